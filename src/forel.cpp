@@ -1,0 +1,142 @@
+#include "forel.h"
+
+#include <cmath>
+
+#include "console.h"
+#include "sample.h"
+#include "state.h"
+
+namespace {
+
+// The reciprocal of a count, formed through the logarithm.
+float weight(int32_t x) {
+  return static_cast<float>(std::exp(-1.0 * std::log(static_cast<double>(x))));
+}
+
+// Toward zero, held within the 16-bit range.
+int16_t trunc16(double x) {
+  if (x >= 32767.0) return 32767;
+  if (x <= -32768.0) return -32768;
+  return static_cast<int16_t>(x);
+}
+
+// Strictly inside the interval; 32-bit bounds, so Range 32767 works.
+bool inside(int16_t value, int16_t ct, int16_t r) {
+  const int32_t lo = ct - r;
+  const int32_t hi = ct + r;
+  return lo < value && value < hi;
+}
+
+// An entry of a taxon listing: a line break after every fifth, a pause
+// after every fiftieth.
+void tacson_entry(int ordinal, int shown, int16_t value) {
+  con::printf("  %.2d=%.2d", shown, value);
+  if (ordinal % 5 == 0) con::printf("\n");
+  if (ordinal % 50 == 0) con::getch();
+}
+
+}  // namespace
+
+int16_t show_tacson(int16_t r, int16_t ct, int16_t nt) {
+  for (int i = 0; i < n; i++) tac[nt][i] = 0;
+  con::printf("\nTacson: \n");
+  int16_t k = 0;
+  for (int i = 0; i < n; i++) {
+    if (!inside(d[i], ct, r)) continue;
+    tacson_entry(k + 1, i + 1, d[i]);
+    tac[nt][k] = d[i];
+    k++;
+  }
+  con::printf("\n%d Elements in tacson. ", k);
+  con::printf("\nComplite (press any key for continue).\n");
+  if (con::getch() == con::key_escape) con::exit(0);
+  return k;
+}
+
+void Forel() {
+  float kof;
+  float p = 0;
+  float Mo;
+  int16_t r;
+  int16_t ct;
+  int16_t nt;
+  int16_t k;
+
+  // Set-up: the coefficient, the range mean and the whole-range view.
+  con::clrscr();
+  con::printf("\nForel tacsonomy produsing...");
+  kof = 0.9f;
+  nt = 0;
+  M = 0;
+  const int32_t top = rz + 1;  // Range 32767 makes this 32768
+  if (top > 0) p = weight(top);
+  con::printf("\nTakson koeficient = ");
+  con::cin >> kof;
+  for (int32_t i = 1; i <= top; i++) M = static_cast<float>(i * double(p) + M);
+  con::printf("\nM[data]=%f", M);
+  con::getch();
+  r_min = static_cast<int16_t>(top / 2);
+  con::printf("\nTacson with minimal radius Rmin=%d.", r_min);
+  show_tacson(r_min, trunc16(M), 0);
+
+  // Taxon loop. It stops early when the table is full or the radius has
+  // come to 0 or less, since no taxon could then take an element.
+  r = r_min;
+  while (n > 0) {
+    if (nt == nn - 1) break;
+    if (r > 0) r = trunc16(r * double(kof));
+    if (r <= 0) break;
+    ct = d[con::random(n)];
+    nt++;
+
+    // Move the center to the center of weight until two passes in a row
+    // agree. The first pass never ends the loop, however the M it brought
+    // along compares: only a repeat makes the row and the elements taken
+    // out below the same set.
+    for (int pass = 1;; pass++) {
+      Mo = M;
+      con::printf("\nTacson with radius R=%d, center=%d", r, ct);
+      k = show_tacson(r, ct, nt);
+      M = 0;
+      if (k > 0) p = weight(k);  // no member: M stays 0, the empty sum
+      for (int i = 0; i < n; i++) {
+        if (inside(d[i], ct, r)) M = static_cast<float>(d[i] * double(p) + M);
+      }
+      con::printf("\nCenter of weight: %f", M);
+      ct = trunc16(M);
+      con::getch();
+      if (pass > 1 && M == Mo) break;
+    }
+
+    // The last pass was centered on trunc(M), so these are its members.
+    int16_t kept = 0;
+    for (int i = 0; i < n; i++) {
+      if (!inside(d[i], ct, r)) d[kept++] = d[i];
+    }
+    n = kept;
+
+    con::clrscr();
+    con::printf("\nData that left without tacsons: ");
+    Dat_Out();
+  }
+
+  // Report.
+  con::clrscr();
+  con::printf("\nTacsons creating complite.");
+  con::printf("\nList of All Tacsons: ");
+  for (int t = 1; t <= nt; t++) {
+    con::printf("\nTacson %d: \n", t);
+    for (int j = 0; j < nn && tac[t][j] != 0; j++) {
+      tacson_entry(j + 1, j + 1, tac[t][j]);
+    }
+  }
+  if (n > 0) {
+    if (nt == nn - 1) {
+      con::printf("\nStopped after 99 tacsons. Left without tacsons: \n");
+    } else {
+      con::printf("\nStopped at radius %d. Left without tacsons: \n", r);
+    }
+    for (int i = 0; i < n; i++) tacson_entry(i + 1, i + 1, d[i]);
+  }
+  con::getch();
+}

@@ -1,0 +1,32 @@
+#include "sample.h"
+
+#include "console.h"
+#include "state.h"
+
+void Dat_Create() {
+  n = 100;  // stays if the entry cannot be read
+  con::clrscr();
+  con::printf("\nNumber of elements: ");
+  con::cin >> n;
+  con::cout << "\nRange 1... ";
+  con::cin >> rz;
+  if (n > nn) n = nn;  // the list holds no more
+
+  con::printf("\nRandomizing Data creating: N=%d; Range=1--%d ...", n, rz);
+  con::randomize();
+  for (int i = 0; i < n; i++) d[i] = static_cast<int16_t>(con::random(rz) + 1);
+  con::printf("\nComplite (press any key for continue).\n");
+  con::getch();
+}
+
+void Dat_Out() {
+  con::printf("Data printing... \n");
+  for (int i = 0; i < n; i++) {
+    const int q = i + 1;
+    if (q % 5 == 0) con::printf("\n");
+    con::printf("  %.2d=%.2d", q, d[i]);
+    if (q % 50 == 0) con::getch();
+  }
+  con::printf("\nComplite (press any key for continue).");
+  con::getch();
+}

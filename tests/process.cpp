@@ -1,0 +1,99 @@
+#include "process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace test {
+
+namespace {
+
+void redirect(const char* path, int flags, int fd) {
+  const int opened = open(path, flags);
+  if (opened < 0) _exit(126);
+  dup2(opened, fd);
+  close(opened);
+}
+
+}  // namespace
+
+Result run_forel(const Launch& launch) {
+  int in[2], out[2], err[2];
+  if (pipe(in) || pipe(out) || pipe(err)) std::abort();
+  signal(SIGPIPE, SIG_IGN);  // the child may end before it read everything
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (launch.stdin_path)
+      redirect(launch.stdin_path, O_RDONLY, 0);
+    else
+      dup2(in[0], 0);
+    if (launch.stdout_path)
+      redirect(launch.stdout_path, O_WRONLY, 1);
+    else
+      dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    signal(SIGPIPE, SIG_DFL);
+    execl(FOREL_BINARY, "forel", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  fcntl(in[1], F_SETFL, O_NONBLOCK);
+
+  Result result;
+  std::size_t sent = 0;
+  int to_child = in[1];
+  if (launch.input.empty()) {
+    close(to_child);
+    to_child = -1;
+  }
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(launch.timeout_ms);
+  int open_outputs = 2;
+  while (open_outputs > 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      result.timed_out = true;
+      kill(pid, SIGKILL);
+      break;
+    }
+    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to_child, POLLOUT, 0}};
+    poll(fds, to_child >= 0 ? 3 : 2, static_cast<int>(left.count()));
+    for (int i = 0; i < 2; i++) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buf[65536];
+      const ssize_t got = read(fds[i].fd, buf, sizeof buf);
+      if (got > 0) {
+        (i == 0 ? result.out : result.err).append(buf, static_cast<std::size_t>(got));
+      } else {
+        close(fds[i].fd);
+        (i == 0 ? out[0] : err[0]) = -1;
+        open_outputs--;
+      }
+    }
+    if (to_child >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      const ssize_t w = write(to_child, launch.input.data() + sent,
+                              launch.input.size() - sent);
+      if (w > 0) sent += static_cast<std::size_t>(w);
+      if (w < 0 || sent == launch.input.size()) {
+        close(to_child);
+        to_child = -1;
+      }
+    }
+  }
+  for (int fd : {out[0], err[0], to_child})
+    if (fd >= 0) close(fd);
+  waitpid(pid, &result.status, 0);
+  return result;
+}
+
+}  // namespace test

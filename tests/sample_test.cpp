@@ -1,0 +1,146 @@
+// Creating the sample and listing the working list.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "sample.h"
+#include "script.h"
+#include "state.h"
+
+namespace {
+
+using test::count;
+using test::pick_value;
+
+class Listing : public test::StageTest {
+ protected:
+  void fill(const std::vector<int16_t>& values) {
+    n = static_cast<int16_t>(values.size());
+    for (std::size_t i = 0; i < values.size(); i++) d[i] = values[i];
+  }
+};
+
+TEST_F(Listing, SevenElementsBreakBeforeTheFifth) {
+  fill({12, 5, 100, 7, 33, 41, 2});
+  Dat_Out();
+  EXPECT_EQ(screen(),
+            "Data printing... \n"
+            "  01=12  02=05  03=100  04=07\n"
+            "  05=33  06=41  07=02\n"
+            "Complite (press any key for continue).[k]");
+}
+
+TEST_F(Listing, AnEmptyListShowsHeadingAndPrompt) {
+  for (int16_t empty : {0, -7}) {
+    script.screen.clear();
+    n = empty;
+    Dat_Out();
+    EXPECT_EQ(screen(),
+              "Data printing... \n\nComplite (press any key for continue).[k]");
+  }
+}
+
+TEST_F(Listing, AHundredElementsPauseAfterFiftyAndAHundred) {
+  fill(std::vector<int16_t>(100, 1));
+  Dat_Out();
+  const std::string& s = screen();
+  EXPECT_EQ(count(s, "[k]"), 3);
+  EXPECT_NE(s.find("  49=01\n  50=01[k]  51=01"), std::string::npos);
+  EXPECT_NE(s.find("  100=01[k]\nComplite (press any key for continue).[k]"),
+            std::string::npos);
+  EXPECT_EQ(count(s, "\n"), 1 + 20 + 1);  // heading, 20 breaks, prompt
+}
+
+TEST_F(Listing, EscapeIsAnOrdinaryKeyHere) {
+  fill(std::vector<int16_t>(50, 3));
+  script.keys = {27, 27};
+  EXPECT_NO_THROW(Dat_Out());
+}
+
+class Creation : public test::StageTest {};
+
+TEST_F(Creation, AsksAnnouncesAndWaits) {
+  script.lines = {"7\n", "100\n"};
+  for (int v : {12, 5, 100, 7, 33, 41, 2})
+    picks.values.push_back(pick_value(v, 100));
+  Dat_Create();
+  EXPECT_EQ(screen(),
+            "\f\nNumber of elements: \nRange 1... "
+            "\nRandomizing Data creating: N=7; Range=1--100 ..."
+            "\nComplite (press any key for continue).\n[k]");
+  EXPECT_TRUE(picks.randomized);
+  EXPECT_EQ(n, 7);
+  EXPECT_EQ(rz, 100);
+  EXPECT_EQ(std::vector<int16_t>(d, d + 7),
+            (std::vector<int16_t>{12, 5, 100, 7, 33, 41, 2}));
+}
+
+TEST_F(Creation, RangeZeroOrOneGivesOnlyOnes) {
+  for (const char* range : {"0\n", "1\n"}) {
+    state_reset();
+    script.lines = {"20\n", range};
+    for (int i = 0; i < 20; i++) picks.values.push_back(i * 1724);
+    picks.values.push_back(32767);
+    Dat_Create();
+    for (int i = 0; i < 20; i++) EXPECT_EQ(d[i], 1) << range << i;
+  }
+}
+
+TEST_F(Creation, TheHighestDrawStaysInRange) {
+  script.lines = {"1\n", "100\n"};
+  picks.values = {32767};
+  Dat_Create();
+  EXPECT_EQ(d[0], 100);
+}
+
+TEST_F(Creation, ACountAboveTheCapacityIsCut) {
+  script.lines = {"150\n", "10\n"};
+  Dat_Create();
+  EXPECT_EQ(n, 100);
+  EXPECT_EQ(picks.drawn, 100);
+  EXPECT_NE(screen().find("N=100; Range=1--10 ..."), std::string::npos);
+}
+
+struct CountCase {
+  const char* entry;
+  int16_t n;
+  const char* shown;
+};
+
+class Counts : public test::StageTest,
+               public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(Counts, GenerateNothingBelowOne) {
+  script.lines = {GetParam().entry, "10\n"};
+  Dat_Create();
+  EXPECT_EQ(n, GetParam().n);
+  EXPECT_EQ(picks.drawn, 0);
+  EXPECT_NE(screen().find(GetParam().shown), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, Counts,
+                         ::testing::Values(CountCase{"0\n", 0, "N=0;"},
+                                           CountCase{"-3\n", -3, "N=-3;"},
+                                           CountCase{"65536\n", 0, "N=0;"}));
+
+TEST_F(Creation, AFailedCountKeepsTheDefaults) {
+  script.lines = {"abc\n", "50\n"};
+  Dat_Create();
+  EXPECT_EQ(n, 100);
+  EXPECT_EQ(rz, 0);
+  EXPECT_NE(screen().find("N=100; Range=1--0 ..."), std::string::npos);
+  for (int i = 0; i < 100; i++) EXPECT_EQ(d[i], 1);
+}
+
+TEST_F(Creation, OctalAndHexCounts) {
+  for (auto [entry, want] : {std::pair{"010\n", 8}, std::pair{"0x20\n", 32}}) {
+    state_reset();
+    con::use(script, picks);
+    script.lines = {entry, "5\n"};
+    Dat_Create();
+    EXPECT_EQ(n, want);
+  }
+}
+
+}  // namespace

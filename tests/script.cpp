@@ -1,0 +1,48 @@
+#include "script.h"
+
+namespace test {
+
+void Script::write(std::string_view bytes) {
+  screen += bytes;
+  writes++;
+}
+
+bool Script::read_line(std::string& line) {
+  if (lines.empty()) return false;
+  line = lines.front();
+  lines.pop_front();
+  return true;
+}
+
+int Script::read_key() {
+  screen += "[k]";
+  if (keys.empty()) return 'k';
+  const int key = keys.front();
+  keys.pop_front();
+  return key;
+}
+
+int Picks::next() {
+  drawn++;
+  if (values.empty()) return 0;
+  const int value = values.front();
+  values.pop_front();
+  return value;
+}
+
+int pick(int want, int num) {
+  int r = (want * 32768 + num - 1) / num;  // the smallest r that reaches want
+  return r;
+}
+
+int pick_value(int value, int range) { return pick(value - 1, range); }
+
+int count(const std::string& text, const std::string& part) {
+  int found = 0;
+  for (auto at = text.find(part); at != std::string::npos;
+       at = text.find(part, at + part.size()))
+    found++;
+  return found;
+}
+
+}  // namespace test

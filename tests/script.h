@@ -1,0 +1,75 @@
+// Test doubles for the console: a device that records what the stages
+// print and plays a script of lines and keys, and a generator that returns
+// chosen values.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console.h"
+
+namespace test {
+
+// What the stages see when con::exit is called: the run stops here.
+struct Quit {
+  int status;
+};
+
+class Script final : public con::Device {
+ public:
+  std::deque<std::string> lines;  // for number entries
+  std::deque<int> keys;           // for key waits; 'k' when used up
+  std::string screen;             // output, with "[k]" at every key wait
+  int writes = 0;
+
+  std::string_view clear_code() override { return "\f"; }
+  void write(std::string_view bytes) override;
+  bool read_line(std::string& line) override;
+  int read_key() override;
+  void quit(int status) override { throw Quit{status}; }
+};
+
+class Picks final : public con::Generator {
+ public:
+  std::deque<int> values;  // 0 when used up
+  int drawn = 0;
+  bool randomized = false;
+
+  void randomize() override { randomized = true; }
+  int next() override;
+};
+
+// The generator value that makes random(num) give want.
+int pick(int want, int num);
+// The generator value that makes random(range) + 1 give value.
+int pick_value(int value, int range);
+// Counts the occurrences of part in text.
+int count(const std::string& text, const std::string& part);
+
+}  // namespace test
+
+#include <gtest/gtest.h>
+
+#include "state.h"
+
+namespace test {
+
+// A fresh working state and number reader, wired to the script.
+class StageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state_reset();
+    con::use(script, picks);
+  }
+  // Everything printed so far, with the output buffer flushed.
+  const std::string& screen() {
+    con::flush();
+    return script.screen;
+  }
+
+  Script script;
+  Picks picks;
+};
+
+}  // namespace test
