@@ -6,6 +6,7 @@
 
 #include "sample.h"
 #include "script.h"
+#include "text.h"
 #include "state.h"
 
 namespace {

@@ -37,12 +37,4 @@ int pick(int want, int num) {
 
 int pick_value(int value, int range) { return pick(value - 1, range); }
 
-int count(const std::string& text, const std::string& part) {
-  int found = 0;
-  for (auto at = text.find(part); at != std::string::npos;
-       at = text.find(part, at + part.size()))
-    found++;
-  return found;
-}
-
 }  // namespace test

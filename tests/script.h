@@ -44,8 +44,6 @@ class Picks final : public con::Generator {
 int pick(int want, int num);
 // The generator value that makes random(range) + 1 give value.
 int pick_value(int value, int range);
-// Counts the occurrences of part in text.
-int count(const std::string& text, const std::string& part);
 
 }  // namespace test
 
