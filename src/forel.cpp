@@ -93,6 +93,13 @@ void Forel() {
     // agree. The first pass never ends the loop, however the M it brought
     // along compares: only a repeat makes the row and the elements taken
     // out below the same set.
+    //
+    // Why it ends: moving the interval right drops its smallest members and
+    // adds larger ones, so its center of weight cannot fall, and moving it
+    // left cannot make it rise. In exact arithmetic the centers therefore
+    // move one way only, within the values, and come to rest. Rounding can
+    // only put M just below a whole number, which moves the center one step
+    // down (or, at radius 1, off every element, to 0, where it rests).
     for (int pass = 1;; pass++) {
       Mo = M;
       con::printf("\nTacson with radius R=%d, center=%d", r, ct);

@@ -1,5 +1,7 @@
 #include "script.h"
 
+#include <stdexcept>
+
 namespace test {
 
 void Script::write(std::string_view bytes) {
@@ -15,6 +17,7 @@ bool Script::read_line(std::string& line) {
 }
 
 int Script::read_key() {
+  if (++waits > wait_limit) throw std::runtime_error("too many key waits");
   screen += "[k]";
   if (keys.empty()) return 'k';
   const int key = keys.front();

@@ -22,6 +22,8 @@ class Script final : public con::Device {
   std::deque<int> keys;           // for key waits; 'k' when used up
   std::string screen;             // output, with "[k]" at every key wait
   int writes = 0;
+  long waits = 0;
+  long wait_limit = 1000000;      // a run that waits more is taken as hung
 
   std::string_view clear_code() override { return "\f"; }
   void write(std::string_view bytes) override;

@@ -1,0 +1,439 @@
+// Taxon extraction, the clustering and its report, with a scripted console.
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "forel.h"
+#include "sample.h"
+#include "script.h"
+#include "state.h"
+#include "text.h"
+
+namespace {
+
+using test::count;
+using test::entries;
+using test::pick;
+using test::pick_value;
+using test::Quit;
+
+const std::string prompt = "\nComplite (press any key for continue).\n";
+const std::string listing_prompt = "\nComplite (press any key for continue).";
+
+class Forel : public test::StageTest {
+ protected:
+  void list(const std::vector<int16_t>& values) {
+    n = static_cast<int16_t>(values.size());
+    std::copy(values.begin(), values.end(), d);
+  }
+  std::vector<int16_t> row(int t, int length) {
+    return std::vector<int16_t>(tac[t], tac[t] + length);
+  }
+  // The whole program, as main runs it.
+  void run() {
+    Dat_Create();
+    Dat_Out();
+    ::Forel();
+  }
+  // Runs Forel on a list set up directly, with Range and coefficient.
+  void cluster(const std::vector<int16_t>& values, int16_t range,
+               const char* coefficient) {
+    list(values);
+    rz = range;
+    script.lines = {coefficient};
+    ::Forel();
+  }
+  std::string report() {
+    const std::string& s = screen();
+    return s.substr(s.rfind("\f\nTacsons creating complite."));
+  }
+};
+
+// ---- show_tacson ------------------------------------------------------------
+
+TEST_F(Forel, ATaxonViewTakesStrictlyInside) {
+  list({5, 6, 10, 14, 15, 7});
+  tac[2][5] = 99;  // stale: the row is cleared over the live part
+  EXPECT_EQ(show_tacson(5, 10, 2), 4);
+  EXPECT_EQ(row(2, 6), (std::vector<int16_t>{6, 10, 14, 7, 0, 0}));
+  EXPECT_EQ(screen(), "\nTacson: \n  02=06  03=10  04=14  06=07\n"
+                      "4 Elements in tacson. " + prompt + "[k]");
+}
+
+TEST_F(Forel, ARadiusOfZeroOrLessFindsNothing) {
+  for (int16_t r : {0, -3}) {
+    script.screen.clear();
+    list({4, 4, 4});
+    tac[1][0] = tac[1][1] = tac[1][2] = 7;
+    EXPECT_EQ(show_tacson(r, 4, 1), 0);
+    EXPECT_EQ(row(1, 3), (std::vector<int16_t>{0, 0, 0}));
+    EXPECT_EQ(screen(), "\nTacson: \n\n0 Elements in tacson. " + prompt + "[k]");
+  }
+}
+
+TEST_F(Forel, RadiusOneTakesOnlyTheCenter) {
+  list({3, 4, 5, 4});
+  EXPECT_EQ(show_tacson(1, 4, 1), 2);
+  EXPECT_EQ(row(1, 2), (std::vector<int16_t>{4, 4}));
+}
+
+TEST_F(Forel, TaxonViewsBreakAfterEveryFifthAndPauseAfterTheFiftieth) {
+  std::vector<int16_t> values(60, 8);
+  values[2] = 30;  // a gap in the positions shown
+  list(values);
+  script.keys = {27, 'k'};  // Escape at the pause is an ordinary key
+  EXPECT_EQ(show_tacson(3, 8, 1), 59);
+  const std::string& s = screen();
+  EXPECT_EQ(s.rfind("\nTacson: \n  01=08  02=08  04=08  05=08  06=08\n  07=08", 0), 0u);
+  EXPECT_NE(s.find("  51=08\n[k]  52=08"), std::string::npos);
+  EXPECT_EQ(count(s, "[k]"), 2);
+}
+
+TEST_F(Forel, EscapeAtATaxonViewEndsTheProgram) {
+  list({1, 2});
+  script.keys = {27};
+  try {
+    show_tacson(2, 1, 1);
+    FAIL() << "did not quit";
+  } catch (const Quit& quit) {
+    EXPECT_EQ(quit.status, 0);
+  }
+  EXPECT_EQ(script.screen.substr(script.screen.size() - prompt.size() - 3),
+            prompt + "[k]");  // flushed before it ended
+}
+
+// ---- Set-up -----------------------------------------------------------------
+
+struct SetUpCase {
+  int16_t range;
+  const char* mean;
+  int16_t r_min;
+  int16_t center;
+};
+
+class SetUp : public Forel, public ::testing::WithParamInterface<SetUpCase> {};
+
+TEST_P(SetUp, RangeMeanRadiusAndCenter) {
+  const SetUpCase& c = GetParam();
+  const int16_t lo = c.center - c.r_min, hi = c.center + c.r_min;
+  script.keys = {'k', 27};  // stop at the whole-range view
+  EXPECT_THROW(cluster({lo, int16_t(lo + 1), int16_t(hi - 1), hi}, c.range, "0.9\n"),
+               Quit);
+  EXPECT_EQ(r_min, c.r_min);
+  EXPECT_NE(screen().find(std::string("\nM[data]=") + c.mean + "[k]" +
+                          "\nTacson with minimal radius Rmin=" +
+                          std::to_string(c.r_min) + "."),
+            std::string::npos)
+      << screen();
+  EXPECT_EQ(row(0, 4), (std::vector<int16_t>{int16_t(lo + 1), int16_t(hi - 1), 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, SetUp,
+                         ::testing::Values(SetUpCase{100, "51.000008", 50, 51},
+                                           SetUpCase{200, "100.999992", 100, 100},
+                                           SetUpCase{1000, "500.999969", 500, 500},
+                                           SetUpCase{10, "6.000000", 5, 6},
+                                           SetUpCase{3, "2.500000", 2, 2}));
+
+TEST_F(Forel, TheWholeRangeViewOfRange100LeavesOutOne) {
+  script.keys = {'k', 27};
+  EXPECT_THROW(cluster({1, 2, 100, 1}, 100, "0.9\n"), Quit);
+  EXPECT_EQ(row(0, 4), (std::vector<int16_t>{2, 100, 0, 0}));
+}
+
+// ---- The taxon loop ----------------------------------------------------------
+
+// Twenty-one elements far apart: each taxon takes one, so every radius shows.
+TEST_F(Forel, TheRadiusShrinksByTheDefaultCoefficient) {
+  std::vector<int16_t> far;
+  for (int i = 1; i <= 21; i++) far.push_back(static_cast<int16_t>(i * 1000));
+  cluster(far, 100, "\n");  // an empty entry, then end of input: 0.9 stays
+  std::vector<int> radii;
+  const std::string& s = screen();
+  for (std::size_t at = s.find("\nTacson with radius R="); at != std::string::npos;
+       at = s.find("\nTacson with radius R=", at + 1))
+    radii.push_back(std::stoi(s.substr(at + 22)));
+  radii.erase(std::unique(radii.begin(), radii.end()), radii.end());
+  EXPECT_EQ(radii, (std::vector<int>{44, 39, 35, 31, 27, 24, 21, 18, 16, 14,
+                                     12, 10, 8, 7, 6, 5, 4, 3, 2, 1}));
+  EXPECT_EQ(n, 1);
+  EXPECT_NE(report().find("\nStopped at radius 0. Left without tacsons: \n"
+                          "  01=21000[k]"),
+            std::string::npos);
+}
+
+TEST_F(Forel, ACoefficientOfOneKeepsTheRadius) {
+  cluster({1000, 2000, 3000}, 100, "1\n");
+  EXPECT_EQ(count(screen(), "\nTacson with radius R=50,"), 6);  // 2 passes each
+}
+
+TEST_F(Forel, TenTwelveAndThirty) {
+  picks.values = {pick(1, 3)};  // start on 12
+  cluster({10, 12, 30}, 10, "1\n");  // carried M is 6; radius 5
+  const std::string& s = screen();
+  const std::string pass = "\nTacson with radius R=5, center=12\nTacson: \n"
+                           "  01=10  02=12\n2 Elements in tacson. " + prompt +
+                           "[k]\nCenter of weight: 11.000000[k]"
+                           "\nTacson with radius R=5, center=11\nTacson: \n"
+                           "  01=10  02=12\n2 Elements in tacson. " + prompt +
+                           "[k]\nCenter of weight: 11.000000[k]"
+                           "\f\nData that left without tacsons: Data printing... \n"
+                           "  01=30" + listing_prompt + "[k]";
+  EXPECT_NE(s.find(pass), std::string::npos) << s;
+  EXPECT_NE(report().find("\nTacson 1: \n  01=10  02=12\nTacson 2: \n  01=30[k]"),
+            std::string::npos);
+}
+
+TEST_F(Forel, AFloatSumOfEqualValuesFallsJustBelow) {
+  cluster({29, 29, 29, 29, 29}, 1, "1\n");  // radius 1
+  EXPECT_NE(screen().find("\nCenter of weight: 28.999998[k]"
+                          "\nTacson with radius R=1, center=28\nTacson: \n\n"
+                          "0 Elements in tacson. "),
+            std::string::npos);
+}
+
+// Range 3 carries M = 2.5 exactly into taxon 1, and its first pass, on
+// {3, 2}, yields 2.5 too. The taxon must still be the set that is taken
+// out: the 1 that the interval around 2 reaches belongs to it.
+TEST_F(Forel, AFirstPassThatMatchesTheCarriedMeanGoesOn) {
+  picks.values = {pick(0, 3)};   // start on 3
+  cluster({3, 2, 1}, 3, "1\n");  // radius 2
+  const std::string& s = screen();
+  EXPECT_NE(s.find("\nTacson with radius R=2, center=3\nTacson: \n  01=03  02=02\n"),
+            std::string::npos);
+  EXPECT_NE(s.find("\nCenter of weight: 2.500000[k]\nTacson with radius R=2, center=2"),
+            std::string::npos);
+  EXPECT_NE(report().find("\nTacson 1: \n  01=03  02=02  03=01[k]"), std::string::npos);
+  EXPECT_EQ(n, 0);
+}
+
+TEST_F(Forel, EscapeEndsTheRunInTheMiddleOfTheIteration) {
+  picks.values = {pick(1, 3)};
+  // M[data], whole-range view, then taxon 1: view, center (Escape, which
+  // continues), view (Escape, which ends the run).
+  script.keys = {'k', 'k', 'k', 27, 27};
+  EXPECT_THROW(cluster({10, 12, 30}, 10, "1\n"), Quit);
+  EXPECT_EQ(count(script.screen, "\nTacson with radius"), 2);
+}
+
+TEST_F(Forel, EscapeElsewhereIsAnOrdinaryKey) {
+  picks.values = {pick(1, 3)};
+  // Escape at M[data], at every center of weight, listing and the report;
+  // 'k' at the five taxon views.
+  script.keys = {27, 'k', 'k', 27, 'k', 27, 27, 'k', 27, 'k', 27, 27, 27};
+  EXPECT_NO_THROW(cluster({10, 12, 30}, 10, "1\n"));
+  EXPECT_EQ(script.waits, 13);
+  EXPECT_EQ(n, 0);
+}
+
+// ---- The report ----------------------------------------------------------------
+
+TEST_F(Forel, ReportLineBreaks) {
+  // Five equal values make one taxon of five, four make one of four.
+  picks.values = {pick(0, 9), pick(0, 4)};
+  cluster({10, 10, 10, 10, 10, 900, 900, 900, 900}, 10, "1\n");
+  EXPECT_EQ(report(),
+            "\f\nTacsons creating complite.\nList of All Tacsons: "
+            "\nTacson 1: \n  01=10  02=10  03=10  04=10  05=10\n"
+            "\nTacson 2: \n  01=900  02=900  03=900  04=900[k]");
+}
+
+TEST_F(Forel, AHundredMembersAreListedInFull) {
+  cluster(std::vector<int16_t>(100, 50), 100, "1\n");
+  const std::string r = report();
+  EXPECT_EQ(entries(r).size(), 100u);
+  EXPECT_NE(r.find("  50=50\n[k]  51=50"), std::string::npos);
+  const std::string end = "  99=50  100=50\n[k][k]";
+  EXPECT_EQ(r.substr(r.size() - end.size()), end);
+}
+
+TEST_F(Forel, NoTaxaShowsOnlyTheHeadings) {
+  cluster({}, 10, "0.9\n");
+  EXPECT_EQ(report(), "\f\nTacsons creating complite.\nList of All Tacsons: [k]");
+}
+
+// ---- Whole runs -------------------------------------------------------------------
+
+TEST_F(Forel, TheSmallRun) {
+  script.lines = {"5\n", "10\n", "0.9\n"};
+  for (int v : {3, 9, 4, 10, 2}) picks.values.push_back(pick_value(v, 10));
+  picks.values.push_back(pick(3, 5));  // taxon 1 starts on the fourth element
+  picks.values.push_back(pick(0, 3));
+  run();
+  const std::string view_9_10 = "\nTacson: \n  02=09  04=10\n2 Elements in tacson. " +
+                                prompt + "[k]\nCenter of weight: 9.500000[k]";
+  const std::string view_3_4_2 = "\nTacson: \n  01=03  02=04  03=02\n"
+                                 "3 Elements in tacson. " + prompt +
+                                 "[k]\nCenter of weight: 3.000000[k]";
+  EXPECT_EQ(screen(),
+            "\f\nNumber of elements: \nRange 1... "
+            "\nRandomizing Data creating: N=5; Range=1--10 ..." + prompt + "[k]"
+            "Data printing... \n  01=03  02=09  03=04  04=10\n  05=02" +
+            listing_prompt + "[k]"
+            "\f\nForel tacsonomy produsing...\nTakson koeficient = "
+            "\nM[data]=6.000000[k]\nTacson with minimal radius Rmin=5."
+            "\nTacson: \n  01=03  02=09  03=04  04=10  05=02\n\n"
+            "5 Elements in tacson. " + prompt + "[k]"
+            "\nTacson with radius R=4, center=10" + view_9_10 +
+            "\nTacson with radius R=4, center=9" + view_9_10 +
+            "\f\nData that left without tacsons: Data printing... \n"
+            "  01=03  02=04  03=02" + listing_prompt + "[k]"
+            "\nTacson with radius R=3, center=3" + view_3_4_2 +
+            "\nTacson with radius R=3, center=3" + view_3_4_2 +
+            "\f\nData that left without tacsons: Data printing... \n" +
+            listing_prompt + "[k]"
+            "\f\nTacsons creating complite.\nList of All Tacsons: "
+            "\nTacson 1: \n  01=09  02=10"
+            "\nTacson 2: \n  01=03  02=04  03=02[k]");
+}
+
+struct StopCase {
+  const char* range;
+  const char* mean;
+  const char* r_min;
+  const char* stop;
+};
+
+class StopsAtOnce : public Forel, public ::testing::WithParamInterface<StopCase> {};
+
+// Range 1 and 2 shrink Rmin 1 to 0; a negative Range has Rmin below 0.
+TEST_P(StopsAtOnce, BeforeAnyTaxon) {
+  const StopCase& c = GetParam();
+  script.lines = {"3\n", c.range};
+  picks.values = {0, 16384, 32767};
+  run();
+  const std::string listed = std::to_string(d[0]);
+  std::string entries_text;
+  for (int i = 0; i < 3; i++) {
+    char entry[16];
+    std::snprintf(entry, sizeof entry, "  %.2d=%.2d", i + 1, d[i]);
+    entries_text += entry;
+  }
+  const std::string s = screen();
+  EXPECT_NE(s.find(std::string("\nM[data]=") + c.mean + "[k]\nTacson with minimal radius Rmin=" +
+                   c.r_min + "."),
+            std::string::npos)
+      << s;
+  EXPECT_EQ(count(s, "Tacson with radius"), 0);
+  EXPECT_EQ(report(), std::string("\f\nTacsons creating complite.\nList of All Tacsons: ") +
+                          c.stop + entries_text + "[k]");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, StopsAtOnce,
+    ::testing::Values(
+        StopCase{"1\n", "1.500000", "1", "\nStopped at radius 0. Left without tacsons: \n"},
+        StopCase{"2\n", "2.000000", "1", "\nStopped at radius 0. Left without tacsons: \n"},
+        StopCase{"0\n", "1.000000", "0", "\nStopped at radius 0. Left without tacsons: \n"},
+        StopCase{"-1\n", "0.000000", "0", "\nStopped at radius 0. Left without tacsons: \n"},
+        StopCase{"-5\n", "0.000000", "-2", "\nStopped at radius -2. Left without tacsons: \n"},
+        StopCase{"-32768\n", "0.000000", "-16383",
+                 "\nStopped at radius -16383. Left without tacsons: \n"}));
+
+TEST_F(Forel, ACoefficientOfZeroOrLessStopsAtOnce) {
+  for (const char* kof : {"0\n", "-1.5\n", "1e-30\n"}) {
+    state_reset();
+    script.screen.clear();
+    cluster({3, 4}, 10, kof);
+    EXPECT_EQ(count(script.screen, "Tacson with radius"), 0) << kof;
+    EXPECT_NE(report().find("Stopped at radius "), std::string::npos) << kof;
+    EXPECT_EQ(n, 2);
+  }
+}
+
+// Radius 1 and coefficient 1 on five 29s: every taxon finds 28.999998, then
+// nothing, and takes out nothing, until the table is full.
+TEST_F(Forel, EmptyTaxaUntilTheTableIsFull) {
+  cluster({29, 29, 29, 29, 29}, 1, "1\n");
+  std::string expected =
+      "\f\nForel tacsonomy produsing...\nTakson koeficient = "
+      "\nM[data]=1.500000[k]\nTacson with minimal radius Rmin=1."
+      "\nTacson: \n\n0 Elements in tacson. " + prompt + "[k]";
+  const std::string left = "\f\nData that left without tacsons: Data printing... \n"
+                           "  01=29  02=29  03=29  04=29\n  05=29" +
+                           listing_prompt + "[k]";
+  const std::string nothing = "\nTacson: \n\n0 Elements in tacson. " + prompt + "[k]";
+  const std::string five = "\nTacson: \n  01=29  02=29  03=29  04=29  05=29\n\n"
+                           "5 Elements in tacson. " + prompt + "[k]";
+  std::string headings;
+  for (int t = 1; t <= 99; t++) {
+    expected += "\nTacson with radius R=1, center=29" + five +
+                "\nCenter of weight: 28.999998[k]"
+                "\nTacson with radius R=1, center=28" + nothing +
+                "\nCenter of weight: 0.000000[k]"
+                "\nTacson with radius R=1, center=0" + nothing +
+                "\nCenter of weight: 0.000000[k]" + left;
+    headings += "\nTacson " + std::to_string(t) + ": \n";
+  }
+  expected += "\f\nTacsons creating complite.\nList of All Tacsons: " + headings +
+              "\nStopped after 99 tacsons. Left without tacsons: \n"
+              "  01=29  02=29  03=29  04=29  05=29\n[k]";
+  EXPECT_EQ(screen(), expected);
+}
+
+TEST_F(Forel, ACoefficientAboveOneGrowsTheRadius) {
+  picks.values = {pick(0, 4)};
+  cluster({1, 5000, 20000, 32767}, 10, "1e30\n");  // clamped to 32767
+  EXPECT_NE(screen().find("\nTacson with radius R=32767, center=1\nTacson: \n"
+                          "  01=01  02=5000  03=20000  04=32767\n"),
+            std::string::npos);
+  EXPECT_EQ(n, 0);
+  EXPECT_NE(report().find("\nTacson 1: \n  01=01  02=5000  03=20000  04=32767[k]"),
+            std::string::npos);
+}
+
+TEST_F(Forel, RangeThirtyTwoThousandSevenHundredSixtySeven) {
+  script.lines = {"3\n", "32767\n", "2\n"};
+  for (int v : {1, 16384, 32767}) picks.values.push_back(pick_value(v, 32767));
+  picks.values.push_back(pick(1, 3));
+  run();
+  const std::string s = screen();
+  EXPECT_NE(s.find("\nM[data]=16384.089844[k]\nTacson with minimal radius Rmin=16384."
+                   "\nTacson: \n  01=01  02=16384  03=32767\n3 Elements in tacson. "),
+            std::string::npos);
+  EXPECT_NE(s.find("\nTacson with radius R=32767, center=16384\nTacson: \n"
+                   "  01=01  02=16384  03=32767\n"),
+            std::string::npos);
+  EXPECT_EQ(report(),
+            "\f\nTacsons creating complite.\nList of All Tacsons: "
+            "\nTacson 1: \n  01=01  02=16384  03=32767[k]");
+}
+
+// ---- Every run ends and keeps every element --------------------------------------
+
+TEST_F(Forel, EveryRunEndsAndAccountsForEveryElement) {
+  std::mt19937 rng(20261222);
+  const std::vector<const char*> kofs = {"0.9\n", "0.5\n", "0.99\n", "1\n", "1.1\n",
+                                         "3\n",   "0.1\n", "0\n",    "-2\n", "x\n"};
+  for (int run_no = 0; run_no < 1500; run_no++) {
+    state_reset();
+    con::use(script, picks);
+    script.screen.clear();
+    script.waits = 0;
+    const int count_in = static_cast<int>(rng() % 130) - 10;
+    const int range = run_no % 10 == 0   ? static_cast<int>(rng() % 65536) - 32768
+                      : run_no % 3 == 0 ? static_cast<int>(rng() % 20)
+                                        : static_cast<int>(rng() % 32768);
+    script.lines = {std::to_string(count_in) + "\n", std::to_string(range) + "\n",
+                    kofs[rng() % kofs.size()]};
+    picks.values.clear();
+    for (int i = 0; i < 5000; i++) picks.values.push_back(static_cast<int>(rng() % 32768));
+    SCOPED_TRACE("run " + std::to_string(run_no));
+    ASSERT_NO_THROW(run());
+
+    const std::string& s = screen();
+    const std::size_t listed = s.find("Data printing... \n");
+    std::vector<int> sample =
+        entries(s.substr(listed, s.find(listing_prompt, listed) - listed));
+    std::vector<int> reported = entries(report());
+    std::sort(sample.begin(), sample.end());
+    std::sort(reported.begin(), reported.end());
+    ASSERT_EQ(sample, reported);
+    ASSERT_EQ(count(report(), "\nTacson 100: "), 0);
+  }
+}
+
+}  // namespace
