@@ -173,12 +173,13 @@ bool input_failed = false;
 
 template <class T>
 void read_number(T& value, ScanResult (*scan)(std::string_view, T&)) {
+  device->line_mode(true);
   flush();
   while (!input_failed) {
     const ScanResult got = scan(std::string_view(held).substr(held_at), value);
     if (got.status == Scan::number) {
       held_at += got.used;
-      return;
+      break;
     }
     if (got.status == Scan::failed || !device->read_line(held)) {
       input_failed = true;
@@ -186,6 +187,7 @@ void read_number(T& value, ScanResult (*scan)(std::string_view, T&)) {
       held_at = 0;
     }
   }
+  device->line_mode(false);
 }
 
 }  // namespace
@@ -395,9 +397,10 @@ class Terminal final : public Device {
     }
   }
 
+  void line_mode(bool on) override { switch_to(on ? mode_line : mode_key); }
+
   bool read_line(std::string& line) override {
     line.clear();
-    switch_to(mode_line);
     for (;;) {
       const std::size_t nl = buf_.find('\n', pos_);
       const std::size_t end = nl == std::string::npos ? buf_.size() : nl + 1;
@@ -405,7 +408,6 @@ class Terminal final : public Device {
       pos_ = end;
       if (nl != std::string::npos || !fill(line_block(), -1)) break;
     }
-    switch_to(mode_key);
     return !line.empty();
   }
 
