@@ -43,7 +43,7 @@ bool key_mode(const termios& t) {
   return !(t.c_lflag & (ICANON | ECHO)) && (t.c_lflag & ISIG);
 }
 
-[[noreturn]] void run_shell(int slave, int report) {
+[[noreturn]] void run_shell(int slave, int report, const char* term) {
   setsid();
   ioctl(slave, TIOCSCTTY, 0);
   const pid_t pid = fork();
@@ -55,7 +55,7 @@ bool key_mode(const termios& t) {
     for (int fd = 0; fd < 3; fd++) dup2(slave, fd);
     if (slave > 2) close(slave);
     close(report);
-    setenv("TERM", "xterm", 1);
+    setenv("TERM", term, 1);
     execl(FOREL_BINARY, "forel", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -76,6 +76,7 @@ bool key_mode(const termios& t) {
 
 class Pty : public ::testing::Test {
  protected:
+  virtual const char* term() const { return "xterm"; }
   void SetUp() override {
     winsize size{24, 80, 0, 0};
     ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
@@ -86,7 +87,7 @@ class Pty : public ::testing::Test {
     if (shell_ == 0) {
       close(master_);
       close(report[0]);
-      run_shell(slave_, report[1]);
+      run_shell(slave_, report[1], term());
     }
     close(report[1]);
     report_ = report[0];
@@ -343,6 +344,20 @@ TEST_F(Pty, AWholeRunDrivenByKeysReachesTheReport) {
   EXPECT_NE(screen_.find("Tacsons creating complite.\r\nList of All Tacsons: "),
             std::string::npos);
   EXPECT_TRUE(same_settings(settings(), before_));
+}
+
+class DumbPty : public Pty {
+ protected:
+  const char* term() const override { return "dumb"; }
+};
+
+TEST_F(DumbPty, ClearsWithAFormFeedAndNoEscapeCodes) {
+  ASSERT_TRUE(wait_for("\f\r\nNumber of elements: "));
+  type("3\r");
+  ASSERT_TRUE(wait_for("Range 1... "));
+  type("1\r");
+  ASSERT_TRUE(wait_for("(press any key for continue).\r\n"));
+  EXPECT_EQ(screen_.find('\x1b'), std::string::npos);
 }
 
 }  // namespace
