@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# The manual page renders without a single groff warning.
+set -euo pipefail
+page=$1
+warnings=$(groff -man -ww -z "$page" 2>&1)
+if [ -n "$warnings" ]; then
+  printf '%s\n' "$warnings"
+  exit 1
+fi
+grep -q '^\.SH EXIT STATUS' "$page"
