@@ -60,7 +60,8 @@ class Draws final : public con::Generator {
   int next() override {
     if (at_ < 2) return 0;
     at_ -= 2;
-    return static_cast<uint8_t>(in_[at_]) | static_cast<uint8_t>(in_[at_ + 1]) << 8;
+    return static_cast<uint8_t>(in_[at_]) | static_cast<uint8_t>(in_[at_ + 1])
+                                                << 8;
   }
 
  private:
@@ -77,7 +78,8 @@ std::vector<int> entries(std::string_view text) {
     const bool negative = i < text.size() && text[i] == '-';
     if (negative) i++;
     int v = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') v = v * 10 + (text[i++] - '0');
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+      v = v * 10 + (text[i++] - '0');
     values.push_back(negative ? -v : v);
   }
   return values;

@@ -123,8 +123,12 @@ ScanResult scan_float(std::string_view s, float& value) {
 KeyScan scan_key(std::string_view b, bool no_more, bool terminal) {
   constexpr KeyScan more{false, 0, 0};
   if (b.empty()) return more;
-  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(b[i]); };
-  const auto final_byte = [](unsigned char c) { return c >= 0x40 && c <= 0x7E; };
+  const auto at = [&](std::size_t i) {
+    return static_cast<unsigned char>(b[i]);
+  };
+  const auto final_byte = [](unsigned char c) {
+    return c >= 0x40 && c <= 0x7E;
+  };
 
   if (at(0) != key_escape) return {true, 1, at(0)};
   if (b.size() == 1) return no_more ? KeyScan{true, 1, key_escape} : more;
@@ -266,9 +270,9 @@ int random(int num) { return random_of(generator->next() & 0x7FFF, num); }
 
 namespace {
 
-constexpr int escape_wait_ms = 40;          // ESC alone, or a sequence?
-constexpr std::size_t pipe_block = 65536;   // read pipes in large blocks
-constexpr std::size_t line_cap = 1 << 20;   // longer lines are cut here
+constexpr int escape_wait_ms = 40;         // ESC alone, or a sequence?
+constexpr std::size_t pipe_block = 65536;  // read pipes in large blocks
+constexpr std::size_t line_cap = 1 << 20;  // longer lines are cut here
 
 enum Mode : int { mode_saved, mode_key, mode_line };
 
@@ -358,7 +362,8 @@ class Terminal final : public Device {
     const char* term = std::getenv("TERM");
     on_screen_ = isatty(STDOUT_FILENO) && term && *term &&
                  std::strcmp(term, "dumb") != 0;
-    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &settings[mode_saved]) != 0)
+    if (!isatty(STDIN_FILENO) ||
+        tcgetattr(STDIN_FILENO, &settings[mode_saved]) != 0)
       return;
     on_tty = true;
     termios& key = settings[mode_key];

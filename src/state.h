@@ -5,12 +5,12 @@
 
 constexpr int nn = 100;  // capacity of the list; rows and columns of the table
 
-extern int16_t n;           // live elements in d; 0 or less means none
-extern int16_t rz;          // Range: generated values lie in 1..rz
-extern int16_t d[nn];       // the working list, in the order of generation
-extern int16_t tac[nn][nn]; // row 0: whole-range view; row t: taxon t
-extern int16_t r_min;       // minimal radius, (rz + 1) / 2
-extern float M;             // range mean, then the running center of weight
+extern int16_t n;            // live elements in d; 0 or less means none
+extern int16_t rz;           // Range: generated values lie in 1..rz
+extern int16_t d[nn];        // the working list, in the order of generation
+extern int16_t tac[nn][nn];  // row 0: whole-range view; row t: taxon t
+extern int16_t r_min;        // minimal radius, (rz + 1) / 2
+extern float M;              // range mean, then the running center of weight
 
 // Puts every variable back to its start value, so one process can run the
 // stages more than once (tests and fuzzing do).

@@ -92,18 +92,17 @@ TEST_P(BinaryEntry, ReadsByTheRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, BinaryEntry,
-    ::testing::Values(
-        EntryCase{"010\n5\n", "N=8; Range=1--5 ..."},
-        EntryCase{"0x1A\n5\n", "N=26; Range=1--5 ..."},
-        EntryCase{"7.5\n100\n0.5\n", "N=7; Range=1--0 ..."},
-        EntryCase{"12abc\n100\n", "N=12; Range=1--0 ..."},
-        EntryCase{"\n\n   \n7\n\n\n3\n", "N=7; Range=1--3 ..."},
-        EntryCase{"65541\n70000\n", "N=5; Range=1--4464 ..."},
-        EntryCase{"-3\n-7\n", "N=-3; Range=1---7 ..."},
-        EntryCase{"+4\n+2", "N=4; Range=1--2 ..."},
-        EntryCase{"7 100\n", "N=7; Range=1--100 ..."},
-        EntryCase{"500\n9\n", "N=100; Range=1--9 ..."},
-        EntryCase{"", "N=100; Range=1--0 ..."}));
+    ::testing::Values(EntryCase{"010\n5\n", "N=8; Range=1--5 ..."},
+                      EntryCase{"0x1A\n5\n", "N=26; Range=1--5 ..."},
+                      EntryCase{"7.5\n100\n0.5\n", "N=7; Range=1--0 ..."},
+                      EntryCase{"12abc\n100\n", "N=12; Range=1--0 ..."},
+                      EntryCase{"\n\n   \n7\n\n\n3\n", "N=7; Range=1--3 ..."},
+                      EntryCase{"65541\n70000\n", "N=5; Range=1--4464 ..."},
+                      EntryCase{"-3\n-7\n", "N=-3; Range=1---7 ..."},
+                      EntryCase{"+4\n+2", "N=4; Range=1--2 ..."},
+                      EntryCase{"7 100\n", "N=7; Range=1--100 ..."},
+                      EntryCase{"500\n9\n", "N=100; Range=1--9 ..."},
+                      EntryCase{"", "N=100; Range=1--0 ..."}));
 
 // Range 5 gives Rmin 3; the coefficient 0.5 then makes the first radius 1,
 // where the default would make it 2.

@@ -38,18 +38,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         IntCase{"42\n", Scan::number, 42, 2},
         IntCase{" \t\r\n 42", Scan::number, 42, 7},
-        IntCase{"010", Scan::number, 8, 3},       // leading 0: octal
-        IntCase{"0x1A", Scan::number, 26, 4},     // 0x: hexadecimal
+        IntCase{"010", Scan::number, 8, 3},    // leading 0: octal
+        IntCase{"0x1A", Scan::number, 26, 4},  // 0x: hexadecimal
         IntCase{"0X1a", Scan::number, 26, 4},
         IntCase{"0x20\n", Scan::number, 32, 4},
-        IntCase{"09", Scan::number, 0, 1},        // 9 cannot continue octal
-        IntCase{"0x", Scan::number, 0, 1},        // no hex digit: the 0 alone
+        IntCase{"09", Scan::number, 0, 1},  // 9 cannot continue octal
+        IntCase{"0x", Scan::number, 0, 1},  // no hex digit: the 0 alone
         IntCase{"0xg", Scan::number, 0, 1},
-        IntCase{"12abc", Scan::number, 12, 2},    // abc stays for later
-        IntCase{"7.5", Scan::number, 7, 1},
-        IntCase{"-5", Scan::number, -5, 2},
-        IntCase{"+7", Scan::number, 7, 2},
-        IntCase{"-0", Scan::number, 0, 2},
+        IntCase{"12abc", Scan::number, 12, 2},  // abc stays for later
+        IntCase{"7.5", Scan::number, 7, 1}, IntCase{"-5", Scan::number, -5, 2},
+        IntCase{"+7", Scan::number, 7, 2}, IntCase{"-0", Scan::number, 0, 2},
         IntCase{"32767", Scan::number, 32767, 5},
         IntCase{"32768", Scan::number, -32768, 5},  // low 16 bits
         IntCase{"40000", Scan::number, -25536, 5},
@@ -59,13 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
         IntCase{"-123456789012345678901234567890", Scan::number, -2770, 31},
         IntCase{"01234567012345670123456701234567", Scan::number, 14711, 32},
         IntCase{"0x123456789abcdef0123456789ABCDEF", Scan::number, -12817, 33},
-        IntCase{"-", Scan::failed, 0, 0},
-        IntCase{"+\n", Scan::failed, 0, 0},
-        IntCase{"- 5", Scan::failed, 0, 0},
-        IntCase{"+-5", Scan::failed, 0, 0},
-        IntCase{"abc", Scan::failed, 0, 0},
-        IntCase{".5", Scan::failed, 0, 0},
-        IntCase{std::string("\0" "5", 2), Scan::failed, 0, 0},
+        IntCase{"-", Scan::failed, 0, 0}, IntCase{"+\n", Scan::failed, 0, 0},
+        IntCase{"- 5", Scan::failed, 0, 0}, IntCase{"+-5", Scan::failed, 0, 0},
+        IntCase{"abc", Scan::failed, 0, 0}, IntCase{".5", Scan::failed, 0, 0},
+        IntCase{std::string("\0"
+                            "5",
+                            2),
+                Scan::failed, 0, 0},
         IntCase{"", Scan::need_more, 0, 0},
         IntCase{" \n\t ", Scan::need_more, 0, 0}));
 
@@ -99,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         FloatCase{".5", Scan::number, 0.5f, 2},
         FloatCase{"-2.5e-1x", Scan::number, -0.25f, 7},
         FloatCase{"+1E3", Scan::number, 1000.0f, 4},
-        FloatCase{"1e", Scan::number, 1.0f, 1},   // no exponent digits
+        FloatCase{"1e", Scan::number, 1.0f, 1},  // no exponent digits
         FloatCase{"1e+", Scan::number, 1.0f, 1},
         FloatCase{"12abc", Scan::number, 12.0f, 2},
         FloatCase{"0x1A", Scan::number, 0.0f, 1},
@@ -283,6 +281,5 @@ INSTANTIATE_TEST_SUITE_P(Values, Random,
                                            RandomCase{32767, -5, -4},
                                            RandomCase{32767, -32768, -32767},
                                            RandomCase{32767, 0, 0}));
-
 
 }  // namespace

@@ -59,8 +59,10 @@ TEST_F(Forel, ATaxonViewTakesStrictlyInside) {
   tac[2][5] = 99;  // stale: the row is cleared over the live part
   EXPECT_EQ(show_tacson(5, 10, 2), 4);
   EXPECT_EQ(row(2, 6), (std::vector<int16_t>{6, 10, 14, 7, 0, 0}));
-  EXPECT_EQ(screen(), "\nTacson: \n  02=06  03=10  04=14  06=07\n"
-                      "4 Elements in tacson. " + prompt + "[k]");
+  EXPECT_EQ(screen(),
+            "\nTacson: \n  02=06  03=10  04=14  06=07\n"
+            "4 Elements in tacson. " +
+                prompt + "[k]");
 }
 
 TEST_F(Forel, ARadiusOfZeroOrLessFindsNothing) {
@@ -70,7 +72,8 @@ TEST_F(Forel, ARadiusOfZeroOrLessFindsNothing) {
     tac[1][0] = tac[1][1] = tac[1][2] = 7;
     EXPECT_EQ(show_tacson(r, 4, 1), 0);
     EXPECT_EQ(row(1, 3), (std::vector<int16_t>{0, 0, 0}));
-    EXPECT_EQ(screen(), "\nTacson: \n\n0 Elements in tacson. " + prompt + "[k]");
+    EXPECT_EQ(screen(),
+              "\nTacson: \n\n0 Elements in tacson. " + prompt + "[k]");
   }
 }
 
@@ -87,7 +90,9 @@ TEST_F(Forel, TaxonViewsBreakAfterEveryFifthAndPauseAfterTheFiftieth) {
   script.keys = {27, 'k'};  // Escape at the pause is an ordinary key
   EXPECT_EQ(show_tacson(3, 8, 1), 59);
   const std::string& s = screen();
-  EXPECT_EQ(s.rfind("\nTacson: \n  01=08  02=08  04=08  05=08  06=08\n  07=08", 0), 0u);
+  EXPECT_EQ(
+      s.rfind("\nTacson: \n  01=08  02=08  04=08  05=08  06=08\n  07=08", 0),
+      0u);
   EXPECT_NE(s.find("  51=08\n[k]  52=08"), std::string::npos);
   EXPECT_EQ(count(s, "[k]"), 2);
 }
@@ -120,23 +125,26 @@ TEST_P(SetUp, RangeMeanRadiusAndCenter) {
   const SetUpCase& c = GetParam();
   const int16_t lo = c.center - c.r_min, hi = c.center + c.r_min;
   script.keys = {'k', 27};  // stop at the whole-range view
-  EXPECT_THROW(cluster({lo, int16_t(lo + 1), int16_t(hi - 1), hi}, c.range, "0.9\n"),
-               Quit);
+  EXPECT_THROW(
+      cluster({lo, int16_t(lo + 1), int16_t(hi - 1), hi}, c.range, "0.9\n"),
+      Quit);
   EXPECT_EQ(r_min, c.r_min);
   EXPECT_NE(screen().find(std::string("\nM[data]=") + c.mean + "[k]" +
                           "\nTacson with minimal radius Rmin=" +
                           std::to_string(c.r_min) + "."),
             std::string::npos)
       << screen();
-  EXPECT_EQ(row(0, 4), (std::vector<int16_t>{int16_t(lo + 1), int16_t(hi - 1), 0, 0}));
+  EXPECT_EQ(row(0, 4),
+            (std::vector<int16_t>{int16_t(lo + 1), int16_t(hi - 1), 0, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Figures, SetUp,
-                         ::testing::Values(SetUpCase{100, "51.000008", 50, 51},
-                                           SetUpCase{200, "100.999992", 100, 100},
-                                           SetUpCase{1000, "500.999969", 500, 500},
-                                           SetUpCase{10, "6.000000", 5, 6},
-                                           SetUpCase{3, "2.500000", 2, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Figures, SetUp,
+    ::testing::Values(SetUpCase{100, "51.000008", 50, 51},
+                      SetUpCase{200, "100.999992", 100, 100},
+                      SetUpCase{1000, "500.999969", 500, 500},
+                      SetUpCase{10, "6.000000", 5, 6},
+                      SetUpCase{3, "2.500000", 2, 2}));
 
 TEST_F(Forel, TheWholeRangeViewOfRange100LeavesOutOne) {
   script.keys = {'k', 27};
@@ -144,7 +152,8 @@ TEST_F(Forel, TheWholeRangeViewOfRange100LeavesOutOne) {
   EXPECT_EQ(row(0, 4), (std::vector<int16_t>{2, 100, 0, 0}));
 }
 
-// ---- The taxon loop ----------------------------------------------------------
+// ---- The taxon loop
+// ----------------------------------------------------------
 
 // Twenty-one elements far apart: each taxon takes one, so every radius shows.
 TEST_F(Forel, TheRadiusShrinksByTheDefaultCoefficient) {
@@ -153,12 +162,12 @@ TEST_F(Forel, TheRadiusShrinksByTheDefaultCoefficient) {
   cluster(far, 100, "\n");  // an empty entry, then end of input: 0.9 stays
   std::vector<int> radii;
   const std::string& s = screen();
-  for (std::size_t at = s.find("\nTacson with radius R="); at != std::string::npos;
-       at = s.find("\nTacson with radius R=", at + 1))
+  for (std::size_t at = s.find("\nTacson with radius R=");
+       at != std::string::npos; at = s.find("\nTacson with radius R=", at + 1))
     radii.push_back(std::stoi(s.substr(at + 22)));
   radii.erase(std::unique(radii.begin(), radii.end()), radii.end());
   EXPECT_EQ(radii, (std::vector<int>{44, 39, 35, 31, 27, 24, 21, 18, 16, 14,
-                                     12, 10, 8, 7, 6, 5, 4, 3, 2, 1}));
+                                     12, 10, 8,  7,  6,  5,  4,  3,  2,  1}));
   EXPECT_EQ(n, 1);
   EXPECT_NE(report().find("\nStopped at radius 0. Left without tacsons: \n"
                           "  01=21000[k]"),
@@ -171,20 +180,25 @@ TEST_F(Forel, ACoefficientOfOneKeepsTheRadius) {
 }
 
 TEST_F(Forel, TenTwelveAndThirty) {
-  picks.values = {pick(1, 3)};  // start on 12
+  picks.values = {pick(1, 3)};       // start on 12
   cluster({10, 12, 30}, 10, "1\n");  // carried M is 6; radius 5
   const std::string& s = screen();
-  const std::string pass = "\nTacson with radius R=5, center=12\nTacson: \n"
-                           "  01=10  02=12\n2 Elements in tacson. " + prompt +
-                           "[k]\nCenter of weight: 11.000000[k]"
-                           "\nTacson with radius R=5, center=11\nTacson: \n"
-                           "  01=10  02=12\n2 Elements in tacson. " + prompt +
-                           "[k]\nCenter of weight: 11.000000[k]"
-                           "\f\nData that left without tacsons: Data printing... \n"
-                           "  01=30" + listing_prompt + "[k]";
+  const std::string pass =
+      "\nTacson with radius R=5, center=12\nTacson: \n"
+      "  01=10  02=12\n2 Elements in tacson. " +
+      prompt +
+      "[k]\nCenter of weight: 11.000000[k]"
+      "\nTacson with radius R=5, center=11\nTacson: \n"
+      "  01=10  02=12\n2 Elements in tacson. " +
+      prompt +
+      "[k]\nCenter of weight: 11.000000[k]"
+      "\f\nData that left without tacsons: Data printing... \n"
+      "  01=30" +
+      listing_prompt + "[k]";
   EXPECT_NE(s.find(pass), std::string::npos) << s;
-  EXPECT_NE(report().find("\nTacson 1: \n  01=10  02=12\nTacson 2: \n  01=30[k]"),
-            std::string::npos);
+  EXPECT_NE(
+      report().find("\nTacson 1: \n  01=10  02=12\nTacson 2: \n  01=30[k]"),
+      std::string::npos);
 }
 
 TEST_F(Forel, AFloatSumOfEqualValuesFallsJustBelow) {
@@ -202,11 +216,15 @@ TEST_F(Forel, AFirstPassThatMatchesTheCarriedMeanGoesOn) {
   picks.values = {pick(0, 3)};   // start on 3
   cluster({3, 2, 1}, 3, "1\n");  // radius 2
   const std::string& s = screen();
-  EXPECT_NE(s.find("\nTacson with radius R=2, center=3\nTacson: \n  01=03  02=02\n"),
+  EXPECT_NE(
+      s.find("\nTacson with radius R=2, center=3\nTacson: \n  01=03  02=02\n"),
+      std::string::npos);
+  EXPECT_NE(
+      s.find(
+          "\nCenter of weight: 2.500000[k]\nTacson with radius R=2, center=2"),
+      std::string::npos);
+  EXPECT_NE(report().find("\nTacson 1: \n  01=03  02=02  03=01[k]"),
             std::string::npos);
-  EXPECT_NE(s.find("\nCenter of weight: 2.500000[k]\nTacson with radius R=2, center=2"),
-            std::string::npos);
-  EXPECT_NE(report().find("\nTacson 1: \n  01=03  02=02  03=01[k]"), std::string::npos);
   EXPECT_EQ(n, 0);
 }
 
@@ -229,7 +247,8 @@ TEST_F(Forel, EscapeElsewhereIsAnOrdinaryKey) {
   EXPECT_EQ(n, 0);
 }
 
-// ---- The report ----------------------------------------------------------------
+// ---- The report
+// ----------------------------------------------------------------
 
 TEST_F(Forel, ReportLineBreaks) {
   // Five equal values make one taxon of five, four make one of four.
@@ -252,10 +271,12 @@ TEST_F(Forel, AHundredMembersAreListedInFull) {
 
 TEST_F(Forel, NoTaxaShowsOnlyTheHeadings) {
   cluster({}, 10, "0.9\n");
-  EXPECT_EQ(report(), "\f\nTacsons creating complite.\nList of All Tacsons: [k]");
+  EXPECT_EQ(report(),
+            "\f\nTacsons creating complite.\nList of All Tacsons: [k]");
 }
 
-// ---- Whole runs -------------------------------------------------------------------
+// ---- Whole runs
+// -------------------------------------------------------------------
 
 TEST_F(Forel, TheSmallRun) {
   script.lines = {"5\n", "10\n", "0.9\n"};
@@ -263,31 +284,41 @@ TEST_F(Forel, TheSmallRun) {
   picks.values.push_back(pick(3, 5));  // taxon 1 starts on the fourth element
   picks.values.push_back(pick(0, 3));
   run();
-  const std::string view_9_10 = "\nTacson: \n  02=09  04=10\n2 Elements in tacson. " +
-                                prompt + "[k]\nCenter of weight: 9.500000[k]";
-  const std::string view_3_4_2 = "\nTacson: \n  01=03  02=04  03=02\n"
-                                 "3 Elements in tacson. " + prompt +
-                                 "[k]\nCenter of weight: 3.000000[k]";
+  const std::string view_9_10 =
+      "\nTacson: \n  02=09  04=10\n2 Elements in tacson. " + prompt +
+      "[k]\nCenter of weight: 9.500000[k]";
+  const std::string view_3_4_2 =
+      "\nTacson: \n  01=03  02=04  03=02\n"
+      "3 Elements in tacson. " +
+      prompt + "[k]\nCenter of weight: 3.000000[k]";
   EXPECT_EQ(screen(),
             "\f\nNumber of elements: \nRange 1... "
-            "\nRandomizing Data creating: N=5; Range=1--10 ..." + prompt + "[k]"
-            "Data printing... \n  01=03  02=09  03=04  04=10\n  05=02" +
-            listing_prompt + "[k]"
-            "\f\nForel tacsonomy produsing...\nTakson koeficient = "
-            "\nM[data]=6.000000[k]\nTacson with minimal radius Rmin=5."
-            "\nTacson: \n  01=03  02=09  03=04  04=10  05=02\n\n"
-            "5 Elements in tacson. " + prompt + "[k]"
-            "\nTacson with radius R=4, center=10" + view_9_10 +
-            "\nTacson with radius R=4, center=9" + view_9_10 +
-            "\f\nData that left without tacsons: Data printing... \n"
-            "  01=03  02=04  03=02" + listing_prompt + "[k]"
-            "\nTacson with radius R=3, center=3" + view_3_4_2 +
-            "\nTacson with radius R=3, center=3" + view_3_4_2 +
-            "\f\nData that left without tacsons: Data printing... \n" +
-            listing_prompt + "[k]"
-            "\f\nTacsons creating complite.\nList of All Tacsons: "
-            "\nTacson 1: \n  01=09  02=10"
-            "\nTacson 2: \n  01=03  02=04  03=02[k]");
+            "\nRandomizing Data creating: N=5; Range=1--10 ..." +
+                prompt +
+                "[k]"
+                "Data printing... \n  01=03  02=09  03=04  04=10\n  05=02" +
+                listing_prompt +
+                "[k]"
+                "\f\nForel tacsonomy produsing...\nTakson koeficient = "
+                "\nM[data]=6.000000[k]\nTacson with minimal radius Rmin=5."
+                "\nTacson: \n  01=03  02=09  03=04  04=10  05=02\n\n"
+                "5 Elements in tacson. " +
+                prompt +
+                "[k]"
+                "\nTacson with radius R=4, center=10" +
+                view_9_10 + "\nTacson with radius R=4, center=9" + view_9_10 +
+                "\f\nData that left without tacsons: Data printing... \n"
+                "  01=03  02=04  03=02" +
+                listing_prompt +
+                "[k]"
+                "\nTacson with radius R=3, center=3" +
+                view_3_4_2 + "\nTacson with radius R=3, center=3" + view_3_4_2 +
+                "\f\nData that left without tacsons: Data printing... \n" +
+                listing_prompt +
+                "[k]"
+                "\f\nTacsons creating complite.\nList of All Tacsons: "
+                "\nTacson 1: \n  01=09  02=10"
+                "\nTacson 2: \n  01=03  02=04  03=02[k]");
 }
 
 struct StopCase {
@@ -297,7 +328,8 @@ struct StopCase {
   const char* stop;
 };
 
-class StopsAtOnce : public Forel, public ::testing::WithParamInterface<StopCase> {};
+class StopsAtOnce : public Forel,
+                    public ::testing::WithParamInterface<StopCase> {};
 
 // Range 1 and 2 shrink Rmin 1 to 0; a negative Range has Rmin below 0.
 TEST_P(StopsAtOnce, BeforeAnyTaxon) {
@@ -313,23 +345,30 @@ TEST_P(StopsAtOnce, BeforeAnyTaxon) {
     entries_text += entry;
   }
   const std::string s = screen();
-  EXPECT_NE(s.find(std::string("\nM[data]=") + c.mean + "[k]\nTacson with minimal radius Rmin=" +
-                   c.r_min + "."),
+  EXPECT_NE(s.find(std::string("\nM[data]=") + c.mean +
+                   "[k]\nTacson with minimal radius Rmin=" + c.r_min + "."),
             std::string::npos)
       << s;
   EXPECT_EQ(count(s, "Tacson with radius"), 0);
-  EXPECT_EQ(report(), std::string("\f\nTacsons creating complite.\nList of All Tacsons: ") +
-                          c.stop + entries_text + "[k]");
+  EXPECT_EQ(
+      report(),
+      std::string("\f\nTacsons creating complite.\nList of All Tacsons: ") +
+          c.stop + entries_text + "[k]");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, StopsAtOnce,
     ::testing::Values(
-        StopCase{"1\n", "1.500000", "1", "\nStopped at radius 0. Left without tacsons: \n"},
-        StopCase{"2\n", "2.000000", "1", "\nStopped at radius 0. Left without tacsons: \n"},
-        StopCase{"0\n", "1.000000", "0", "\nStopped at radius 0. Left without tacsons: \n"},
-        StopCase{"-1\n", "0.000000", "0", "\nStopped at radius 0. Left without tacsons: \n"},
-        StopCase{"-5\n", "0.000000", "-2", "\nStopped at radius -2. Left without tacsons: \n"},
+        StopCase{"1\n", "1.500000", "1",
+                 "\nStopped at radius 0. Left without tacsons: \n"},
+        StopCase{"2\n", "2.000000", "1",
+                 "\nStopped at radius 0. Left without tacsons: \n"},
+        StopCase{"0\n", "1.000000", "0",
+                 "\nStopped at radius 0. Left without tacsons: \n"},
+        StopCase{"-1\n", "0.000000", "0",
+                 "\nStopped at radius 0. Left without tacsons: \n"},
+        StopCase{"-5\n", "0.000000", "-2",
+                 "\nStopped at radius -2. Left without tacsons: \n"},
         StopCase{"-32768\n", "0.000000", "-16383",
                  "\nStopped at radius -16383. Left without tacsons: \n"}));
 
@@ -351,26 +390,33 @@ TEST_F(Forel, EmptyTaxaUntilTheTableIsFull) {
   std::string expected =
       "\f\nForel tacsonomy produsing...\nTakson koeficient = "
       "\nM[data]=1.500000[k]\nTacson with minimal radius Rmin=1."
+      "\nTacson: \n\n0 Elements in tacson. " +
+      prompt + "[k]";
+  const std::string left =
+      "\f\nData that left without tacsons: Data printing... \n"
+      "  01=29  02=29  03=29  04=29\n  05=29" +
+      listing_prompt + "[k]";
+  const std::string nothing =
       "\nTacson: \n\n0 Elements in tacson. " + prompt + "[k]";
-  const std::string left = "\f\nData that left without tacsons: Data printing... \n"
-                           "  01=29  02=29  03=29  04=29\n  05=29" +
-                           listing_prompt + "[k]";
-  const std::string nothing = "\nTacson: \n\n0 Elements in tacson. " + prompt + "[k]";
-  const std::string five = "\nTacson: \n  01=29  02=29  03=29  04=29  05=29\n\n"
-                           "5 Elements in tacson. " + prompt + "[k]";
+  const std::string five =
+      "\nTacson: \n  01=29  02=29  03=29  04=29  05=29\n\n"
+      "5 Elements in tacson. " +
+      prompt + "[k]";
   std::string headings;
   for (int t = 1; t <= 99; t++) {
     expected += "\nTacson with radius R=1, center=29" + five +
                 "\nCenter of weight: 28.999998[k]"
-                "\nTacson with radius R=1, center=28" + nothing +
+                "\nTacson with radius R=1, center=28" +
+                nothing +
                 "\nCenter of weight: 0.000000[k]"
-                "\nTacson with radius R=1, center=0" + nothing +
-                "\nCenter of weight: 0.000000[k]" + left;
+                "\nTacson with radius R=1, center=0" +
+                nothing + "\nCenter of weight: 0.000000[k]" + left;
     headings += "\nTacson " + std::to_string(t) + ": \n";
   }
-  expected += "\f\nTacsons creating complite.\nList of All Tacsons: " + headings +
-              "\nStopped after 99 tacsons. Left without tacsons: \n"
-              "  01=29  02=29  03=29  04=29  05=29\n[k]";
+  expected +=
+      "\f\nTacsons creating complite.\nList of All Tacsons: " + headings +
+      "\nStopped after 99 tacsons. Left without tacsons: \n"
+      "  01=29  02=29  03=29  04=29  05=29\n[k]";
   EXPECT_EQ(screen(), expected);
 }
 
@@ -381,8 +427,9 @@ TEST_F(Forel, ACoefficientAboveOneGrowsTheRadius) {
                           "  01=01  02=5000  03=20000  04=32767\n"),
             std::string::npos);
   EXPECT_EQ(n, 0);
-  EXPECT_NE(report().find("\nTacson 1: \n  01=01  02=5000  03=20000  04=32767[k]"),
-            std::string::npos);
+  EXPECT_NE(
+      report().find("\nTacson 1: \n  01=01  02=5000  03=20000  04=32767[k]"),
+      std::string::npos);
 }
 
 TEST_F(Forel, RangeThirtyTwoThousandSevenHundredSixtySeven) {
@@ -391,9 +438,10 @@ TEST_F(Forel, RangeThirtyTwoThousandSevenHundredSixtySeven) {
   picks.values.push_back(pick(1, 3));
   run();
   const std::string s = screen();
-  EXPECT_NE(s.find("\nM[data]=16384.089844[k]\nTacson with minimal radius Rmin=16384."
-                   "\nTacson: \n  01=01  02=16384  03=32767\n3 Elements in tacson. "),
-            std::string::npos);
+  EXPECT_NE(
+      s.find("\nM[data]=16384.089844[k]\nTacson with minimal radius Rmin=16384."
+             "\nTacson: \n  01=01  02=16384  03=32767\n3 Elements in tacson. "),
+      std::string::npos);
   EXPECT_NE(s.find("\nTacson with radius R=32767, center=16384\nTacson: \n"
                    "  01=01  02=16384  03=32767\n"),
             std::string::npos);
@@ -402,25 +450,28 @@ TEST_F(Forel, RangeThirtyTwoThousandSevenHundredSixtySeven) {
             "\nTacson 1: \n  01=01  02=16384  03=32767[k]");
 }
 
-// ---- Every run ends and keeps every element --------------------------------------
+// ---- Every run ends and keeps every element
+// --------------------------------------
 
 TEST_F(Forel, EveryRunEndsAndAccountsForEveryElement) {
   std::mt19937 rng(20261222);
-  const std::vector<const char*> kofs = {"0.9\n", "0.5\n", "0.99\n", "1\n", "1.1\n",
-                                         "3\n",   "0.1\n", "0\n",    "-2\n", "x\n"};
+  const std::vector<const char*> kofs = {"0.9\n", "0.5\n", "0.99\n", "1\n",
+                                         "1.1\n", "3\n",   "0.1\n",  "0\n",
+                                         "-2\n",  "x\n"};
   for (int run_no = 0; run_no < 1500; run_no++) {
     state_reset();
     con::use(script, picks);
     script.screen.clear();
     script.waits = 0;
     const int count_in = static_cast<int>(rng() % 130) - 10;
-    const int range = run_no % 10 == 0   ? static_cast<int>(rng() % 65536) - 32768
+    const int range = run_no % 10 == 0 ? static_cast<int>(rng() % 65536) - 32768
                       : run_no % 3 == 0 ? static_cast<int>(rng() % 20)
                                         : static_cast<int>(rng() % 32768);
-    script.lines = {std::to_string(count_in) + "\n", std::to_string(range) + "\n",
-                    kofs[rng() % kofs.size()]};
+    script.lines = {std::to_string(count_in) + "\n",
+                    std::to_string(range) + "\n", kofs[rng() % kofs.size()]};
     picks.values.clear();
-    for (int i = 0; i < 5000; i++) picks.values.push_back(static_cast<int>(rng() % 32768));
+    for (int i = 0; i < 5000; i++)
+      picks.values.push_back(static_cast<int>(rng() % 32768));
     SCOPED_TRACE("run " + std::to_string(run_no));
     ASSERT_NO_THROW(run());
 

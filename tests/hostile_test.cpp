@@ -49,21 +49,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileCase{"RandomBytes1", random_bytes(1, 4096)},
         HostileCase{"RandomBytes2", random_bytes(2, 65536)},
-        HostileCase{"RandomBytesAfterNumbers", "50\n100\n" + random_bytes(3, 20000)},
+        HostileCase{"RandomBytesAfterNumbers",
+                    "50\n100\n" + random_bytes(3, 20000)},
         HostileCase{"NulBytes", std::string(5000, '\0')},
         HostileCase{"NulInsideNumbers", std::string("5\0\n9\0\n0.5\0\n", 11)},
         HostileCase{"LongLineOfSpaces", std::string(100000, ' ') + "20\n" +
                                             std::string(100000, ' ') + "50\n"},
         HostileCase{"LongLineOfGarbage", std::string(100000, 'x') + "\n"},
-        HostileCase{"LongLineOfKeys", "30\n60\n" + std::string(100000, 'k') + "\n"},
-        HostileCase{"LongDecimal", digits + "\n" + digits + "\n" + digits + "\n"},
+        HostileCase{"LongLineOfKeys",
+                    "30\n60\n" + std::string(100000, 'k') + "\n"},
+        HostileCase{"LongDecimal",
+                    digits + "\n" + digits + "\n" + digits + "\n"},
         HostileCase{"LongOctal", "0" + std::string(2000, '7') + "\n0" +
                                      std::string(2000, '7') + "\n"},
         HostileCase{"LongHex", "0x" + std::string(2000, 'f') + "\n0X" +
                                    std::string(2000, 'F') + "\n"},
-        HostileCase{"HugeNegative", "-" + digits + "\n-" + digits + "\n-" + digits + "\n"},
-        HostileCase{"HugeCoefficient", "40\n100\n1" + std::string(3000, '0') + "\n"},
-        HostileCase{"TinyCoefficient", "40\n100\n0." + std::string(3000, '0') + "1\n"},
+        HostileCase{"HugeNegative",
+                    "-" + digits + "\n-" + digits + "\n-" + digits + "\n"},
+        HostileCase{"HugeCoefficient",
+                    "40\n100\n1" + std::string(3000, '0') + "\n"},
+        HostileCase{"TinyCoefficient",
+                    "40\n100\n0." + std::string(3000, '0') + "1\n"},
         HostileCase{"SignsAlone", "+\n-\n"},
         HostileCase{"HexPrefixAlone", "0x\n0x\n0x\n"},
         HostileCase{"LoneDot", "20\n30\n.\n"},
@@ -106,7 +112,9 @@ TEST_P(HostileStdin, IsEndOfInput) {
 INSTANTIATE_TEST_SUITE_P(Paths, HostileStdin,
                          ::testing::Values(PathCase{"DevNull", "/dev/null"},
                                            PathCase{"Directory", "/"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(OutputErrors, AFullDiskFailsTheRun) {
   test::Launch launch;

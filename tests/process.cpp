@@ -66,14 +66,17 @@ Result run_forel(const Launch& launch) {
       kill(pid, SIGKILL);
       break;
     }
-    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to_child, POLLOUT, 0}};
+    pollfd fds[3] = {
+        {out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to_child, POLLOUT, 0}};
     poll(fds, to_child >= 0 ? 3 : 2, static_cast<int>(left.count()));
     for (int i = 0; i < 2; i++) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+        continue;
       char buf[65536];
       const ssize_t got = read(fds[i].fd, buf, sizeof buf);
       if (got > 0) {
-        (i == 0 ? result.out : result.err).append(buf, static_cast<std::size_t>(got));
+        (i == 0 ? result.out : result.err)
+            .append(buf, static_cast<std::size_t>(got));
       } else {
         close(fds[i].fd);
         (i == 0 ? out[0] : err[0]) = -1;

@@ -6,9 +6,9 @@
 namespace test {
 
 struct Launch {
-  std::string input;                    // written to a pipe on stdin
-  const char* stdin_path = nullptr;     // or stdin opened from this path
-  const char* stdout_path = nullptr;    // or stdout opened to this path
+  std::string input;                  // written to a pipe on stdin
+  const char* stdin_path = nullptr;   // or stdin opened from this path
+  const char* stdout_path = nullptr;  // or stdout opened to this path
   int timeout_ms = 20000;
 };
 

@@ -138,7 +138,8 @@ class Pty : public ::testing::Test {
   Event next_event(int ms) {
     Event event;
     pollfd p{report_, POLLIN, 0};
-    if (poll(&p, 1, ms) == 1 && read(report_, &event, sizeof event) == sizeof event) {
+    if (poll(&p, 1, ms) == 1 &&
+        read(report_, &event, sizeof event) == sizeof event) {
       if (event.kind == ended) ended_ = true;
       return event;
     }
@@ -190,7 +191,8 @@ class Pty : public ::testing::Test {
     ASSERT_TRUE(wait_for("M[data]=51.000008"));
     type("k");
     ASSERT_TRUE(wait_for("Rmin=50."));
-    ASSERT_TRUE(wait_for("Elements in tacson. \r\nComplite (press any key for continue).\r\n"));
+    ASSERT_TRUE(wait_for(
+        "Elements in tacson. \r\nComplite (press any key for continue).\r\n"));
   }
 
   bool ended_with(int status) {
@@ -209,7 +211,8 @@ class Pty : public ::testing::Test {
  private:
   bool read_some(Clock::time_point deadline) {
     const auto left =
-        std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+        std::chrono::duration_cast<milliseconds>(deadline - Clock::now())
+            .count();
     pollfd p{master_, POLLIN, 0};
     if (left <= 0 || poll(&p, 1, static_cast<int>(left)) != 1) return false;
     char buf[4096];
@@ -251,7 +254,7 @@ TEST_F(Pty, ACursorKeyAtTheWholeRangeViewContinues) {
   type("\x1b[A");
   ASSERT_TRUE(wait_for("Tacson with radius R=44"));
   EXPECT_EQ(next_event(300).kind, -1);  // still running
-  type("\x1bOP");  // F1 at the taxon view
+  type("\x1bOP");                       // F1 at the taxon view
   ASSERT_TRUE(wait_for("Center of weight: "));
   EXPECT_EQ(next_event(300).kind, -1);
 }

@@ -6,8 +6,8 @@
 
 #include "sample.h"
 #include "script.h"
-#include "text.h"
 #include "state.h"
+#include "text.h"
 
 namespace {
 

@@ -23,7 +23,7 @@ class Script final : public con::Device {
   std::string screen;             // output, with "[k]" at every key wait
   int writes = 0;
   long waits = 0;
-  long wait_limit = 1000000;      // a run that waits more is taken as hung
+  long wait_limit = 1000000;  // a run that waits more is taken as hung
 
   std::string_view clear_code() override { return "\f"; }
   void write(std::string_view bytes) override;

@@ -20,8 +20,8 @@ inline int count(const std::string& text, const std::string& part) {
 inline std::vector<int> entries(const std::string& text) {
   static const std::regex entry("  -?\\d\\d+=(-?\\d+)");
   std::vector<int> values;
-  for (std::sregex_iterator it(text.begin(), text.end(), entry), end;
-       it != end; ++it)
+  for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end;
+       ++it)
     values.push_back(std::stoi((*it)[1]));
   return values;
 }
