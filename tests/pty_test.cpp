@@ -175,24 +175,41 @@ class Pty : public ::testing::Test {
     return false;
   }
 
-  // Count 5, Range 100, coefficient 0.9, up to the whole-range view's wait.
-  void reach_whole_range_view() {
+  // Answers the count and the Range, up to the announcement's wait.
+  void enter_sample(const std::string& count, const std::string& range) {
     ASSERT_TRUE(wait_for("Number of elements: "));
-    type("5\r");
+    type(count + "\r");
     ASSERT_TRUE(wait_for("Range 1... "));
-    type("100\r");
+    type(range + "\r");
     ASSERT_TRUE(wait_for("(press any key for continue).\r\n"));
+  }
+
+  // From there: a key for the announcement, one for the listing of a
+  // short sample, and the coefficient.
+  void enter_coefficient(const std::string& kof) {
     type("k");
     ASSERT_TRUE(wait_for("Data printing... "));
     ASSERT_TRUE(wait_for("(press any key for continue)."));
     type("k");
     ASSERT_TRUE(wait_for("Takson koeficient = "));
-    type("0.9\r");
+    type(kof + "\r");
+  }
+
+  // Count 5, Range 100, coefficient 0.9, up to the whole-range view's wait.
+  void reach_whole_range_view() {
+    enter_sample("5", "100");
+    enter_coefficient("0.9");
     ASSERT_TRUE(wait_for("M[data]=51.000008"));
     type("k");
     ASSERT_TRUE(wait_for("Rmin=50."));
     ASSERT_TRUE(wait_for(
         "Elements in tacson. \r\nComplite (press any key for continue).\r\n"));
+  }
+
+  bool ended_by(int sig) {
+    const Event event = next_event_draining(5000);
+    return event.kind == ended && WIFSIGNALED(event.value) &&
+           WTERMSIG(event.value) == sig;
   }
 
   bool ended_with(int status) {
@@ -243,9 +260,7 @@ TEST_F(Pty, EchoesTypedNumbersButNotKeys) {
   type("0.5\r");
   ASSERT_TRUE(wait_for("0.5\r\n\r\nM[data]="));
   kill(child_, SIGTERM);
-  const Event event = next_event_draining(5000);
-  EXPECT_TRUE(event.kind == ended && WIFSIGNALED(event.value) &&
-              WTERMSIG(event.value) == SIGTERM);
+  EXPECT_TRUE(ended_by(SIGTERM));
   EXPECT_TRUE(same_settings(settings(), before_));
 }
 
@@ -267,33 +282,21 @@ TEST_F(Pty, ALoneEscapeAtTheWholeRangeViewEnds) {
 }
 
 TEST_F(Pty, CtrlCEndsByTheSignal) {
-  ASSERT_TRUE(wait_for("Number of elements: "));
-  type("5\r");
-  ASSERT_TRUE(wait_for("Range 1... "));
-  type("10\r");
-  ASSERT_TRUE(wait_for("(press any key for continue).\r\n"));
+  enter_sample("5", "10");
   type("\x03");
-  const Event event = next_event_draining(5000);
-  EXPECT_TRUE(event.kind == ended && WIFSIGNALED(event.value) &&
-              WTERMSIG(event.value) == SIGINT);
+  EXPECT_TRUE(ended_by(SIGINT));
   EXPECT_TRUE(same_settings(settings(), before_));
 }
 
 TEST_F(Pty, CtrlCDuringANumberEntry) {
   ASSERT_TRUE(wait_for("Number of elements: "));
   type("12\x03");
-  const Event event = next_event_draining(5000);
-  EXPECT_TRUE(event.kind == ended && WIFSIGNALED(event.value) &&
-              WTERMSIG(event.value) == SIGINT);
+  EXPECT_TRUE(ended_by(SIGINT));
   EXPECT_TRUE(same_settings(settings(), before_));
 }
 
 TEST_F(Pty, CtrlZRestoresTheTerminalAndResumeTakesItBack) {
-  ASSERT_TRUE(wait_for("Number of elements: "));
-  type("5\r");
-  ASSERT_TRUE(wait_for("Range 1... "));
-  type("10\r");
-  ASSERT_TRUE(wait_for("(press any key for continue).\r\n"));
+  enter_sample("5", "10");
   type("\x1a");
   ASSERT_EQ(next_event_draining(5000).kind, stopped);
   EXPECT_TRUE(same_settings(settings(), before_));
@@ -309,11 +312,7 @@ TEST_F(Pty, CtrlZRestoresTheTerminalAndResumeTakesItBack) {
 }
 
 TEST_F(Pty, KeysTypedAheadSatisfyTheFollowingWaits) {
-  ASSERT_TRUE(wait_for("Number of elements: "));
-  type("3\r");
-  ASSERT_TRUE(wait_for("Range 1... "));
-  type("1\r");
-  ASSERT_TRUE(wait_for("(press any key for continue).\r\n"));
+  enter_sample("3", "1");
   // A paste: a key for the announcement, one for the listing, and the
   // coefficient, which must survive the switch to line mode.
   type("ab\r0.5\r");
@@ -322,17 +321,8 @@ TEST_F(Pty, KeysTypedAheadSatisfyTheFollowingWaits) {
 }
 
 TEST_F(Pty, AWholeRunDrivenByKeysReachesTheReport) {
-  ASSERT_TRUE(wait_for("Number of elements: "));
-  type("6\r");
-  ASSERT_TRUE(wait_for("Range 1... "));
-  type("20\r");
-  ASSERT_TRUE(wait_for("(press any key for continue).\r\n"));
-  type("k");
-  ASSERT_TRUE(wait_for("Data printing... "));
-  ASSERT_TRUE(wait_for("(press any key for continue)."));
-  type("k");
-  ASSERT_TRUE(wait_for("Takson koeficient = "));
-  type("0.8\r");
+  enter_sample("6", "20");
+  enter_coefficient("0.8");
   // No more entries: every wait from here on takes a key.
   const auto deadline = Clock::now() + milliseconds(20000);
   Event event;
@@ -355,11 +345,9 @@ class DumbPty : public Pty {
 };
 
 TEST_F(DumbPty, ClearsWithAFormFeedAndNoEscapeCodes) {
-  ASSERT_TRUE(wait_for("\f\r\nNumber of elements: "));
-  type("3\r");
-  ASSERT_TRUE(wait_for("Range 1... "));
-  type("1\r");
-  ASSERT_TRUE(wait_for("(press any key for continue).\r\n"));
+  ASSERT_TRUE(wait_for("\f\r\nNumber of elements: ", 5000));
+  mark_ = 0;
+  enter_sample("3", "1");
   EXPECT_EQ(screen_.find('\x1b'), std::string::npos);
 }
 
