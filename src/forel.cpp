@@ -97,9 +97,10 @@ void Forel() {
     // Why it ends: moving the interval right drops its smallest members and
     // adds larger ones, so its center of weight cannot fall, and moving it
     // left cannot make it rise. In exact arithmetic the centers therefore
-    // move one way only, within the values, and come to rest. Rounding can
-    // only put M just below a whole number, which moves the center one step
-    // down (or, at radius 1, off every element, to 0, where it rests).
+    // move one way only, within the values, and come to rest. Rounding
+    // matters only where it puts M just below a whole number: the center
+    // then lands one lower, or at radius 1 off every element and on to 0,
+    // where the passes repeat.
     for (int pass = 1;; pass++) {
       Mo = M;
       con::printf("\nTacson with radius R=%d, center=%d", r, ct);
@@ -116,6 +117,7 @@ void Forel() {
     }
 
     // The last pass was centered on trunc(M), so these are its members.
+    // The rest keep their order.
     int16_t kept = 0;
     for (int i = 0; i < n; i++) {
       if (!inside(d[i], ct, r)) d[kept++] = d[i];

@@ -96,10 +96,22 @@ class Pty : public ::testing::Test {
     child_ = first.value;
   }
 
+  // Whatever way a case ends the program, the terminal must be as it was.
+  // A program still running is asked to end with SIGTERM, which must
+  // restore the terminal too; SIGKILL is the last resort of a failed case.
   void TearDown() override {
-    if (!ended_) {
-      kill(child_, SIGKILL);
-      next_event(5000);
+    if (child_ > 0 && !ended_) {
+      kill(child_, SIGTERM);
+      kill(child_, SIGCONT);
+      for (int i = 0; i < 3 && !ended_; i++) next_event_draining(5000);
+      if (!ended_) {
+        ADD_FAILURE() << "forel did not end on SIGTERM";
+        kill(child_, SIGKILL);
+        next_event(5000);
+      }
+    }
+    if (child_ > 0) {
+      EXPECT_TRUE(same_settings(settings(), before_));
     }
     if (shell_ > 0) {
       kill(shell_, SIGKILL);
