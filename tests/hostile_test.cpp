@@ -1,5 +1,6 @@
 // Bad input of every kind, through the built program: each run ends soon,
 // with status 0 and nothing on standard error.
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <random>
@@ -123,6 +124,15 @@ TEST(OutputErrors, AFullDiskFailsTheRun) {
   const test::Result r = test::run_forel(launch);
   EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 1);
   EXPECT_EQ(r.err, "forel: write error: No space left on device\n");
+}
+
+TEST(OutputErrors, AClosedPipeEndsTheRunBySigpipe) {
+  test::Launch launch;
+  launch.input = "5\n10\n";
+  launch.stdout_closed = true;
+  const test::Result r = test::run_forel(launch);
+  EXPECT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == SIGPIPE);
+  EXPECT_EQ(r.err, "");
 }
 
 }  // namespace

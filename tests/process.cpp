@@ -46,6 +46,12 @@ Result run_forel(const Launch& launch) {
   close(in[0]);
   close(out[1]);
   close(err[1]);
+  int open_outputs = 2;
+  if (launch.stdout_closed) {
+    close(out[0]);
+    out[0] = -1;
+    open_outputs = 1;
+  }
   fcntl(in[1], F_SETFL, O_NONBLOCK);
 
   Result result;
@@ -57,7 +63,6 @@ Result run_forel(const Launch& launch) {
   }
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::milliseconds(launch.timeout_ms);
-  int open_outputs = 2;
   while (open_outputs > 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());

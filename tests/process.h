@@ -9,6 +9,7 @@ struct Launch {
   std::string input;                  // written to a pipe on stdin
   const char* stdin_path = nullptr;   // or stdin opened from this path
   const char* stdout_path = nullptr;  // or stdout opened to this path
+  bool stdout_closed = false;         // or a pipe whose reader is gone
   int timeout_ms = 20000;
 };
 
