@@ -30,17 +30,24 @@ std::string repeated(const std::string& part, int times) {
   return all;
 }
 
-class Hostile : public ::testing::TestWithParam<HostileCase> {};
-
-TEST_P(Hostile, EndsCleanly) {
-  test::Launch launch;
-  launch.input = GetParam().input;
+// Runs forel and expects it to end by itself within seconds, with status
+// 0 and nothing on standard error.
+test::Result run_to_a_clean_end(test::Launch launch) {
   launch.timeout_ms = 10000;
   const test::Result r = test::run_forel(launch);
   EXPECT_FALSE(r.timed_out);
   EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.status;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out.rfind("\f\nNumber of elements: ", 0), 0u);
+  return r;
+}
+
+class Hostile : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(Hostile, EndsCleanly) {
+  test::Launch launch;
+  launch.input = GetParam().input;
+  run_to_a_clean_end(launch);
 }
 
 const std::string digits(2000, '9');
@@ -100,11 +107,7 @@ class HostileStdin : public ::testing::TestWithParam<PathCase> {};
 TEST_P(HostileStdin, IsEndOfInput) {
   test::Launch launch;
   launch.stdin_path = GetParam().stdin_path;
-  launch.timeout_ms = 10000;
-  const test::Result r = test::run_forel(launch);
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0);
-  EXPECT_EQ(r.err, "");
+  const test::Result r = run_to_a_clean_end(launch);
   EXPECT_NE(r.out.find("N=100; Range=1--0 ..."), std::string::npos);
   EXPECT_NE(r.out.find("\nStopped at radius 0. Left without tacsons: \n"),
             std::string::npos);
