@@ -11,6 +11,7 @@
 #include "forel.h"
 #include "sample.h"
 #include "state.h"
+#include "text.h"
 
 namespace {
 
@@ -69,22 +70,6 @@ class Draws final : public con::Generator {
   std::size_t at_;
 };
 
-// The values of the "  NN=VV" entries in text.
-std::vector<int> entries(std::string_view text) {
-  std::vector<int> values;
-  for (std::size_t at = text.find('='); at != std::string_view::npos;
-       at = text.find('=', at + 1)) {
-    std::size_t i = at + 1;
-    const bool negative = i < text.size() && text[i] == '-';
-    if (negative) i++;
-    int v = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-      v = v * 10 + (text[i++] - '0');
-    values.push_back(negative ? -v : v);
-  }
-  return values;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -108,11 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const std::size_t report = stream.screen.rfind("\nList of All Tacsons: ");
   require(report != std::string::npos);
-  const std::string_view tail = std::string_view(stream.screen).substr(report);
-  require(tail.find("\nTacson 100: ") == std::string_view::npos);
-  std::vector<int> reported = entries(tail);
+  require(stream.screen.find("\nTacson 100: ", report) == std::string::npos);
   std::sort(sample.begin(), sample.end());
-  std::sort(reported.begin(), reported.end());
-  require(sample == reported);
+  require(sample == test::reported(stream.screen));
   return 0;
 }

@@ -1,7 +1,6 @@
 // The built program, fed through a pipe, compared byte for byte.
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,17 +121,10 @@ TEST(Binary, AWholeRunAccountsForEveryElement) {
   for (int run = 0; run < 5; run++) {
     const test::Result r = run_forel("100\n100\nkkkk0.9\n");
     ASSERT_TRUE(ended_well(r));
-    const std::size_t listed = r.out.find("Data printing... \n");
-    const std::size_t listing_end = r.out.find("\nComplite", listed);
-    const std::size_t report = r.out.find("\nList of All Tacsons: ");
-    ASSERT_NE(report, std::string::npos);
-    std::vector<int> sample =
-        entries(r.out.substr(listed, listing_end - listed));
-    std::vector<int> reported = entries(r.out.substr(report));
+    ASSERT_NE(r.out.find("\nList of All Tacsons: "), std::string::npos);
+    const std::vector<int> sample = test::listed_sample(r.out);
     ASSERT_EQ(sample.size(), 100u);
-    std::sort(sample.begin(), sample.end());
-    std::sort(reported.begin(), reported.end());
-    EXPECT_EQ(sample, reported);
+    EXPECT_EQ(sample, test::reported(r.out));
   }
 }
 

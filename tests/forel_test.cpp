@@ -337,7 +337,6 @@ TEST_P(StopsAtOnce, BeforeAnyTaxon) {
   script.lines = {"3\n", c.range};
   picks.values = {0, 16384, 32767};
   run();
-  const std::string listed = std::to_string(d[0]);
   std::string entries_text;
   for (int i = 0; i < 3; i++) {
     char entry[16];
@@ -475,14 +474,7 @@ TEST_F(Forel, EveryRunEndsAndAccountsForEveryElement) {
     SCOPED_TRACE("run " + std::to_string(run_no));
     ASSERT_NO_THROW(run());
 
-    const std::string& s = screen();
-    const std::size_t listed = s.find("Data printing... \n");
-    std::vector<int> sample =
-        entries(s.substr(listed, s.find(listing_prompt, listed) - listed));
-    std::vector<int> reported = entries(report());
-    std::sort(sample.begin(), sample.end());
-    std::sort(reported.begin(), reported.end());
-    ASSERT_EQ(sample, reported);
+    ASSERT_EQ(test::listed_sample(screen()), test::reported(screen()));
     ASSERT_EQ(count(report(), "\nTacson 100: "), 0);
   }
 }

@@ -1,8 +1,9 @@
-// Small helpers for reading transcripts.
+// Small helpers for reading transcripts, shared by the tests and the fuzzer.
 #pragma once
 
-#include <regex>
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace test {
@@ -16,13 +17,48 @@ inline int count(const std::string& text, const std::string& part) {
   return found;
 }
 
-// The values of the listing entries ("  NN=VV") in text, in order.
-inline std::vector<int> entries(const std::string& text) {
-  static const std::regex entry("  -?\\d\\d+=(-?\\d+)");
+// The values of the listing entries ("  NN=VV", either number possibly
+// negative, NN of at least two digits) in text, in order.
+inline std::vector<int> entries(std::string_view text) {
+  const auto digit = [&](std::size_t i) {
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+  };
   std::vector<int> values;
-  for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end;
-       ++it)
-    values.push_back(std::stoi((*it)[1]));
+  for (std::size_t eq = text.find('='); eq != std::string_view::npos;
+       eq = text.find('=', eq + 1)) {
+    std::size_t start = eq;
+    while (start > 0 && digit(start - 1)) start--;
+    if (eq - start < 2) continue;
+    if (start > 0 && text[start - 1] == '-') start--;
+    if (start < 2 || text.substr(start - 2, 2) != "  ") continue;
+    std::size_t i = eq + 1;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (negative) i++;
+    if (!digit(i)) continue;
+    int v = 0;
+    while (digit(i)) v = v * 10 + (text[i++] - '0');
+    values.push_back(negative ? -v : v);
+  }
+  return values;
+}
+
+// Every value the final report lists, taxa and leftovers, sorted; empty
+// when there is no report.
+inline std::vector<int> reported(std::string_view transcript) {
+  const std::size_t report = transcript.rfind("\nList of All Tacsons: ");
+  if (report == std::string_view::npos) return {};
+  std::vector<int> values = entries(transcript.substr(report));
+  std::sort(values.begin(), values.end());
+  return values;
+}
+
+// The sample as its first listing shows it, sorted.
+inline std::vector<int> listed_sample(std::string_view transcript) {
+  const std::size_t from = transcript.find("Data printing... \n");
+  if (from == std::string_view::npos) return {};
+  const std::size_t to = transcript.find("\nComplite", from);
+  std::vector<int> values = entries(transcript.substr(from, to - from));
+  std::sort(values.begin(), values.end());
   return values;
 }
 
