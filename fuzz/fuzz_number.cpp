@@ -101,7 +101,7 @@ struct Reads {
 Reads read_all(const std::string& text, int16_t int_start, float float_start) {
   Lines lines(text);
   NoDraws draws;
-  con::use(lines, draws);
+  con::connect(lines, draws);
   Reads reads;
   for (int i = 0; i < 8; i++) {
     if (i % 2 == 0) {

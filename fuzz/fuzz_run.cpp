@@ -1,7 +1,7 @@
 // A whole run, in-process: the input is the byte stream a user types (lines
-// for the entries, bytes for the keys) and, read from its end, the draws of
-// the generator. Each run must end, and the taxa plus the elements left
-// must be the sample.
+// for the entries, keys for the waits, through the program's own input
+// policy) and, read from its end, the draws of the generator. Each run must
+// end, and the taxa plus the elements left must be the sample.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "console.h"
 #include "forel.h"
+#include "input.h"
 #include "sample.h"
 #include "state.h"
 #include "text.h"
@@ -21,27 +22,48 @@ void require(bool ok) {
 
 struct Quit {};
 
-class Stream final : public con::Device {
+// The input as a terminal or a pipe would deliver it, in pieces of a size
+// the first byte chooses; a terminal also times out between the pieces.
+class Typed final : public con::ByteSource {
  public:
-  explicit Stream(std::string_view in) : in_(in) {}
+  Typed(std::string_view in, std::size_t piece) : in_(in), piece_(piece) {}
+  con::Fetched read_some(std::string& into, std::size_t most,
+                         int timeout_ms) override {
+    if (at_ >= in_.size()) return con::Fetched::ended;
+    if (timeout_ms >= 0 && (at_ / piece_) % 2 == 1 && !timed_out_) {
+      timed_out_ = true;
+      return con::Fetched::timed_out;
+    }
+    timed_out_ = false;
+    const std::size_t size = std::min({most, piece_, in_.size() - at_});
+    into.append(in_.substr(at_, size));
+    at_ += size;
+    return con::Fetched::bytes;
+  }
+
+ private:
+  std::string_view in_;
+  std::size_t piece_;
+  std::size_t at_ = 0;
+  bool timed_out_ = false;
+};
+
+// The console over the program's own input policy.
+class Console final : public con::Device {
+ public:
+  Console(con::ByteSource& source, bool terminal) : queue_(source, terminal) {}
   std::string screen;
 
   std::string_view clear_code() override { return "\f"; }
   void write(std::string_view bytes) override { screen += bytes; }
-  bool read_line(std::string& line) override {
-    if (pos_ >= in_.size()) return false;
-    std::size_t nl = in_.find('\n', pos_);
-    nl = nl == std::string_view::npos ? in_.size() : nl + 1;
-    line.assign(in_.substr(pos_, nl - pos_));
-    pos_ = nl;
-    return true;
+  void line_mode(bool on) override {
+    if (on) queue_.start_entry();
   }
+  bool read_line(std::string& line) override { return queue_.next_line(line); }
   int read_key() override {
     require(++waits_ < 2000000);  // a run that waits this often is stuck
-    if (pos_ >= in_.size()) return 0;
-    const con::KeyScan key = con::scan_key(in_.substr(pos_), true, false);
-    pos_ += key.length;
-    return key.code;
+    require(queue_.held() <= 65536 + con::key_sequence_cap);
+    return queue_.next_key();
   }
   void quit(int status) override {
     require(status == 0);
@@ -49,8 +71,7 @@ class Stream final : public con::Device {
   }
 
  private:
-  std::string_view in_;
-  std::size_t pos_ = 0;
+  con::InputQueue queue_;
   long waits_ = 0;
 };
 
@@ -73,11 +94,16 @@ class Draws final : public con::Generator {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  const std::string_view in(reinterpret_cast<const char*>(data), size);
+  if (size == 0) return 0;
+  // The first byte: terminal or pipe, and the size of the pieces.
+  const bool terminal = data[0] & 1;
+  const std::size_t piece = 1 + (data[0] >> 1);
+  const std::string_view in(reinterpret_cast<const char*>(data) + 1, size - 1);
   state_reset();
-  Stream stream(in);
+  Typed typed(in, piece);
+  Console stream(typed, terminal);
   Draws draws(in);
-  con::use(stream, draws);
+  con::connect(stream, draws);
 
   std::vector<int> sample;
   try {

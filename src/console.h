@@ -1,16 +1,17 @@
-// Console and random services: the stages' only contact with the platform.
+// Console and random services: all the stages know of the platform.
 //
 // The stages call the services at the top of this header, named as the
 // program has always called them. Underneath, the services talk to a Device
-// (the terminal, or a script in the tests) and a Generator (the C library's
-// well-known generator, or chosen values in the tests). The rules for reading
-// numbers and keys are pure functions over bytes, declared at the bottom.
+// (standard input and output, or a script in the tests) and a Generator
+// (the ISO C sample generator, or chosen values in the tests).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "scan.h"
 
 namespace con {
 
@@ -23,16 +24,14 @@ int getch();  // one key, without echo; Escape gives key_escape
 void randomize();
 int random(int num);  // (r * num) / 32768 for a 15-bit r
 
-constexpr int key_escape = 27;
-
 // `cout << text` writes text; `cin >> v` reads a number by the entry rules.
 struct Output {};
 struct Input {};
 extern Output cout;
 extern Input cin;
-Output& operator<<(Output& out, std::string_view text);
-Input& operator>>(Input& in, int16_t& value);
-Input& operator>>(Input& in, float& value);
+Output& operator<<(Output& output, std::string_view text);
+Input& operator>>(Input& input, int16_t& value);
+Input& operator>>(Input& input, float& value);
 
 // ---- What the services need underneath ----------------------------------
 
@@ -55,39 +54,40 @@ class Device {
 class Generator {
  public:
   virtual ~Generator() = default;
-  virtual void randomize() = 0;  // seed from the clock
+  virtual void randomize() = 0;  // seed, once per run
   virtual int next() = 0;        // uniform in 0..32767
 };
 
-// Routes the services to device and generator and starts a fresh number
-// reader (not failed, nothing held).
-void use(Device& device, Generator& generator);
-// The real terminal and generator; restores the terminal on every way out.
-void start();
+// The ISO C standard's sample rand(): 15 bits of a 32-bit linear
+// congruential generator, the same on every machine.
+class IsoRandom final : public Generator {
+ public:
+  using SeedSource = uint32_t (*)();
+  explicit IsoRandom(SeedSource seed_source) : seed_source_(seed_source) {}
+  // randomize() then uses this seed instead of asking the seed source.
+  void fix_seed(uint32_t seed) {
+    fixed_ = true;
+    state_ = seed;
+  }
+  void randomize() override {
+    if (!fixed_) state_ = seed_source_();
+  }
+  int next() override {
+    state_ = state_ * 1103515245u + 12345u;
+    return static_cast<int>((state_ / 65536) % 32768);
+  }
+
+ private:
+  SeedSource seed_source_;
+  bool fixed_ = false;
+  uint32_t state_ = 1;
+};
+
+// Routes the services to device and generator, with an empty output buffer
+// and a fresh number reader (not failed, nothing left of a line).
+void connect(Device& device, Generator& generator);
+// Sends what the services have buffered; before every wait, and at exit.
 void flush();
-
-// ---- Pure rules --------------------------------------------------------
-
-enum class Scan { number, failed, need_more };
-struct ScanResult {
-  Scan status;
-  std::size_t used;  // bytes taken, white space included, when a number
-};
-
-// Skips white space, then reads the longest number at the start of text.
-// need_more: text was all white space. value changes only on Scan::number.
-ScanResult scan_int(std::string_view text, int16_t& value);
-ScanResult scan_float(std::string_view text, float& value);
-
-// Decodes the key at the start of bytes. no_more says that no further byte
-// will arrive in time; terminal says whether ESC + a printable byte is one
-// key (Alt) or two. Not complete: wait briefly for more bytes and ask again.
-struct KeyScan {
-  bool complete;
-  std::size_t length;
-  int code;  // key_escape for a lone ESC, 0 for a whole escape sequence
-};
-KeyScan scan_key(std::string_view bytes, bool no_more, bool terminal);
 
 int random_of(int r, int num);  // (r * num) / 32768 in 32-bit arithmetic
 

@@ -8,13 +8,18 @@
 
 namespace {
 
-// The reciprocal of a count, formed through the logarithm.
+// The reciprocal of a count, formed as exp(-log(x)) in double and stored
+// as a float, as the program has always formed it: the centers of weight
+// it shows, such as 51.000008 for Range 100, depend on exactly these
+// roundings, and so do the centers of the passes that follow.
 float weight(int32_t x) {
   return static_cast<float>(std::exp(-1.0 * std::log(static_cast<double>(x))));
 }
 
-// Toward zero, held within the 16-bit range.
+// Toward zero, held within the 16-bit range. A NaN cannot arise (the
+// entry rules give finite numbers only), but would otherwise be undefined.
 int16_t trunc16(double x) {
+  if (std::isnan(x)) return 0;
   if (x >= 32767.0) return 32767;
   if (x <= -32768.0) return -32768;
   return static_cast<int16_t>(x);
@@ -72,6 +77,8 @@ void Forel() {
   if (top > 0) p = weight(top);
   con::printf("\nTakson koeficient = ");
   con::cin >> kof;
+  // Each term and the running sum are formed in double and rounded to float
+  // once per step; the rounding decides the center of the view below.
   for (int32_t i = 1; i <= top; i++) M = static_cast<float>(i * double(p) + M);
   con::printf("\nM[data]=%f", M);
   con::getch();
@@ -133,6 +140,8 @@ void Forel() {
   con::clrscr();
   con::printf("\nTacsons creating complite.");
   con::printf("\nList of All Tacsons: ");
+  // A row ends at its first 0: members are live values, which are at least
+  // 1 whenever a taxon can form (Range 1 or more), and the rest is zeros.
   for (int t = 1; t <= nt; t++) {
     con::printf("\nTacson %d: \n", t);
     for (int j = 0; j < nn && tac[t][j] != 0; j++) {

@@ -1,10 +1,12 @@
 // forel: the FOREL taxonomy algorithm, step by step, on a random sample.
-#include "console.h"
+#include <optional>
+
 #include "forel.h"
 #include "sample.h"
+#include "terminal.h"
 
 int main() {
-  con::start();
+  con::start(std::nullopt);
   Dat_Create();
   Dat_Out();
   Forel();

@@ -19,6 +19,9 @@ void Dat_Create() {
   con::getch();
 }
 
+// The line break comes before every fifth entry here, while the taxon
+// listings break after it: the program has always listed the data so, and
+// transcripts people keep depend on it. The first line holds four entries.
 void Dat_Out() {
   con::printf("Data printing... \n");
   for (int i = 0; i < n; i++) {

@@ -371,16 +371,31 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"-32768\n", "0.000000", "-16383",
                  "\nStopped at radius -16383. Left without tacsons: \n"}));
 
-TEST_F(Forel, ACoefficientOfZeroOrLessStopsAtOnce) {
-  for (const char* kof : {"0\n", "-1.5\n", "1e-30\n"}) {
-    state_reset();
-    script.screen.clear();
-    cluster({3, 4}, 10, kof);
-    EXPECT_EQ(count(script.screen, "Tacson with radius"), 0) << kof;
-    EXPECT_NE(report().find("Stopped at radius "), std::string::npos) << kof;
-    EXPECT_EQ(n, 2);
-  }
+struct CoefficientCase {
+  const char* kof;
+  const char* stop;
+};
+
+class LowCoefficient : public Forel,
+                       public ::testing::WithParamInterface<CoefficientCase> {};
+
+// Rmin 5 times the coefficient: 0, or below 0, before any taxon.
+TEST_P(LowCoefficient, StopsAtOnceAtTheShrunkRadius) {
+  cluster({3, 4}, 10, GetParam().kof);
+  EXPECT_EQ(count(screen(), "Tacson with radius"), 0);
+  EXPECT_EQ(report(),
+            std::string("\f\nTacsons creating complite.\nList of All Tacsons: "
+                        "\nStopped at radius ") +
+                GetParam().stop +
+                ". Left without tacsons: \n  01=03  02=04[k]");
+  EXPECT_EQ(n, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Coefficients, LowCoefficient,
+                         ::testing::Values(CoefficientCase{"0\n", "0"},
+                                           CoefficientCase{"-1.5\n", "-7"},
+                                           CoefficientCase{"1e-30\n", "0"},
+                                           CoefficientCase{"0.19\n", "0"}));
 
 // Radius 1 and coefficient 1 on five 29s: every taxon finds 28.999998, then
 // nothing, and takes out nothing, until the table is full.
@@ -458,17 +473,13 @@ TEST_F(Forel, EveryRunEndsAndAccountsForEveryElement) {
                                          "1.1\n", "3\n",   "0.1\n",  "0\n",
                                          "-2\n",  "x\n"};
   for (int run_no = 0; run_no < 1500; run_no++) {
-    state_reset();
-    con::use(script, picks);
-    script.screen.clear();
-    script.waits = 0;
+    fresh_run();
     const int count_in = static_cast<int>(rng() % 130) - 10;
     const int range = run_no % 10 == 0 ? static_cast<int>(rng() % 65536) - 32768
                       : run_no % 3 == 0 ? static_cast<int>(rng() % 20)
                                         : static_cast<int>(rng() % 32768);
     script.lines = {std::to_string(count_in) + "\n",
                     std::to_string(range) + "\n", kofs[rng() % kofs.size()]};
-    picks.values.clear();
     for (int i = 0; i < 5000; i++)
       picks.values.push_back(static_cast<int>(rng() % 32768));
     SCOPED_TRACE("run " + std::to_string(run_no));

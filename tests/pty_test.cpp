@@ -323,13 +323,19 @@ TEST_F(Pty, CtrlZRestoresTheTerminalAndResumeTakesItBack) {
   EXPECT_TRUE(same_settings(settings(), before_));
 }
 
+// A paste of two keys answers the announcement and the listing. Range 20
+// makes Rmin 10, so the coefficient shows in the first radius: 0.5 gives
+// R=5 where the default would give R=8.
 TEST_F(Pty, KeysTypedAheadSatisfyTheFollowingWaits) {
-  enter_sample("3", "1");
-  // A paste: a key for the announcement, one for the listing, and the
-  // coefficient, which must survive the switch to line mode.
-  type("ab\r0.5\r");
+  enter_sample("3", "20");
+  type("ab");
   ASSERT_TRUE(wait_for("Takson koeficient = "));
-  ASSERT_TRUE(wait_for("M[data]=1.500000"));  // the entry was read
+  type("0.5\r");
+  ASSERT_TRUE(wait_for("M[data]="));
+  type("k");
+  ASSERT_TRUE(wait_for("Rmin=10."));
+  type("k");
+  EXPECT_TRUE(wait_for("Tacson with radius R=5,"));
 }
 
 TEST_F(Pty, AWholeRunDrivenByKeysReachesTheReport) {

@@ -1,4 +1,5 @@
 // Creating the sample and listing the working list.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,16 +78,20 @@ TEST_F(Creation, AsksAnnouncesAndWaits) {
             (std::vector<int16_t>{12, 5, 100, 7, 33, 41, 2}));
 }
 
-TEST_F(Creation, RangeZeroOrOneGivesOnlyOnes) {
-  for (const char* range : {"0\n", "1\n"}) {
-    state_reset();
-    script.lines = {"20\n", range};
-    for (int i = 0; i < 20; i++) picks.values.push_back(i * 1724);
-    picks.values.push_back(32767);
-    Dat_Create();
-    for (int i = 0; i < 20; i++) EXPECT_EQ(d[i], 1) << range << i;
-  }
+class SmallRange : public test::StageTest,
+                   public ::testing::WithParamInterface<const char*> {};
+
+// Draws from the lowest to the highest the generator gives.
+TEST_P(SmallRange, GivesOnlyOnes) {
+  script.lines = {"20\n", GetParam()};
+  for (int i = 0; i < 19; i++) picks.values.push_back(i * 1724);
+  picks.values.push_back(32767);
+  Dat_Create();
+  EXPECT_EQ(picks.drawn, 20);
+  for (int i = 0; i < 20; i++) EXPECT_EQ(d[i], 1) << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(Ranges, SmallRange, ::testing::Values("0\n", "1\n"));
 
 TEST_F(Creation, TheHighestDrawStaysInRange) {
   script.lines = {"1\n", "100\n"};
@@ -112,16 +117,19 @@ struct CountCase {
 class Counts : public test::StageTest,
                public ::testing::WithParamInterface<CountCase> {};
 
-TEST_P(Counts, GenerateNothingBelowOne) {
+// Octal and hex entries, and counts below one, which draw nothing.
+TEST_P(Counts, DrawAsManyAsTheCountSays) {
   script.lines = {GetParam().entry, "10\n"};
   Dat_Create();
   EXPECT_EQ(n, GetParam().n);
-  EXPECT_EQ(picks.drawn, 0);
+  EXPECT_EQ(picks.drawn, std::max<int>(n, 0));
   EXPECT_NE(screen().find(GetParam().shown), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, Counts,
-                         ::testing::Values(CountCase{"0\n", 0, "N=0;"},
+                         ::testing::Values(CountCase{"010\n", 8, "N=8;"},
+                                           CountCase{"0x20\n", 32, "N=32;"},
+                                           CountCase{"0\n", 0, "N=0;"},
                                            CountCase{"-3\n", -3, "N=-3;"},
                                            CountCase{"65536\n", 0, "N=0;"}));
 
@@ -132,16 +140,6 @@ TEST_F(Creation, AFailedCountKeepsTheDefaults) {
   EXPECT_EQ(rz, 0);
   EXPECT_NE(screen().find("N=100; Range=1--0 ..."), std::string::npos);
   for (int i = 0; i < 100; i++) EXPECT_EQ(d[i], 1);
-}
-
-TEST_F(Creation, OctalAndHexCounts) {
-  for (auto [entry, want] : {std::pair{"010\n", 8}, std::pair{"0x20\n", 32}}) {
-    state_reset();
-    con::use(script, picks);
-    script.lines = {entry, "5\n"};
-    Dat_Create();
-    EXPECT_EQ(n, want);
-  }
 }
 
 }  // namespace

@@ -6,10 +6,12 @@ namespace test {
 
 void Script::write(std::string_view bytes) {
   screen += bytes;
+  calls.push_back("write");
   writes++;
 }
 
 bool Script::read_line(std::string& line) {
+  calls.push_back("read");
   if (lines.empty()) return false;
   line = lines.front();
   lines.pop_front();

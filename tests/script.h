@@ -21,6 +21,8 @@ class Script final : public con::Device {
   std::deque<std::string> lines;  // for number entries
   std::deque<int> keys;           // for key waits; 'k' when used up
   std::string screen;             // output, with "[k]" at every key wait
+  // Every call in order: "line", "key" (mode switches), "write", "read".
+  std::vector<std::string> calls;
   int writes = 0;
   long waits = 0;
   long wait_limit = 1000000;  // a run that waits more is taken as hung
@@ -28,6 +30,7 @@ class Script final : public con::Device {
   std::string_view clear_code() override { return "\f"; }
   void write(std::string_view bytes) override;
   bool read_line(std::string& line) override;
+  void line_mode(bool on) override { calls.push_back(on ? "line" : "key"); }
   int read_key() override;
   void quit(int status) override { throw Quit{status}; }
 };
@@ -55,12 +58,17 @@ int pick_value(int value, int range);
 
 namespace test {
 
-// A fresh working state and number reader, wired to the script.
+// A fresh run: working state, number reader and output buffer, wired to
+// the script.
 class StageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { fresh_run(); }
+  // Everything back to the start of a run, for tests that make several.
+  void fresh_run() {
     state_reset();
-    con::use(script, picks);
+    script = Script();
+    picks = Picks();
+    con::connect(script, picks);
   }
   // Everything printed so far, with the output buffer flushed.
   const std::string& screen() {

@@ -1,0 +1,58 @@
+// How one input byte stream becomes the lines of number entries and the
+// keys of key waits. Pure: the bytes come from an injected ByteSource (the
+// standard input in the program, a script in tests and fuzzing).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace con {
+
+enum class Fetched { bytes, timed_out, ended };
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Appends at most `most` bytes to `into`, waiting at most timeout_ms, or
+  // as long as it takes when negative. ended: end of input or a read error.
+  virtual Fetched read_some(std::string& into, std::size_t most,
+                            int timeout_ms) = 0;
+  // Throws away what was typed but not yet read (a terminal's queue).
+  virtual void discard_typed_ahead() {}
+};
+
+class InputQueue {
+ public:
+  static constexpr int escape_wait_ms = 40;         // ESC alone, or a sequence?
+  static constexpr std::size_t line_cap = 1 << 20;  // longer lines are cut
+
+  // terminal: the bytes are typed, so the end of the input (Ctrl-D) ends
+  // only the line being typed, several bytes can make one key, and keys
+  // left over from key waits are not taken as the start of an entry.
+  InputQueue(ByteSource& source, bool terminal)
+      : source_(source), terminal_(terminal) {}
+
+  // Called as an entry starts, before its prompt shows: on a terminal,
+  // what was typed at key waits and is still unread is dropped, so the
+  // entry reads what the screen shows.
+  void start_entry();
+  // The next line, with its '\n' when it has one; the part beyond line_cap
+  // is dropped. False at end of input.
+  bool next_line(std::string& line);
+  // The next key; at end of input an ordinary key (0), never Escape.
+  int next_key();
+  // Unread bytes held here; never more than a block and a key sequence.
+  std::size_t held() const { return bytes_.size() - at_; }
+
+ private:
+  bool fetch(int timeout_ms);
+
+  ByteSource& source_;
+  const bool terminal_;
+  std::string bytes_;
+  std::size_t at_ = 0;  // bytes_ before at_ have been read
+  bool ended_ = false;  // for good: a pipe or file at its end
+  bool keys_since_entry_ = false;
+};
+
+}  // namespace con

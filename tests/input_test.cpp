@@ -1,0 +1,188 @@
+// How one byte stream becomes lines and keys, over a scripted byte source:
+// pipes and terminals, the Escape wait, Ctrl-D, keys left over at an
+// entry, the line cap and endless escape sequences.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "input.h"
+#include "scan.h"
+
+namespace {
+
+using con::Fetched;
+using con::InputQueue;
+
+struct Chunk {
+  Fetched kind;
+  std::string bytes;
+};
+
+// Plays chunks; when they are used up, the input has ended.
+class Chunks final : public con::ByteSource {
+ public:
+  std::deque<Chunk> chunks;
+  std::vector<int> timeouts;  // of every read, in order
+  int discards = 0;
+
+  Fetched read_some(std::string& into, std::size_t most,
+                    int timeout_ms) override {
+    timeouts.push_back(timeout_ms);
+    if (chunks.empty()) return Fetched::ended;
+    Chunk chunk = chunks.front();
+    chunks.pop_front();
+    EXPECT_LE(chunk.bytes.size(), most);
+    into += chunk.bytes;
+    return chunk.kind;
+  }
+  void discard_typed_ahead() override {
+    discards++;
+    chunks.clear();
+  }
+};
+
+Chunk bytes(std::string text) { return {Fetched::bytes, std::move(text)}; }
+const Chunk timed_out{Fetched::timed_out, ""};
+const Chunk ended{Fetched::ended, ""};
+
+class Input : public ::testing::Test {
+ protected:
+  std::string line() {
+    std::string text;
+    last_line_ok = queue().next_line(text);
+    return text;
+  }
+  InputQueue& queue(bool terminal = false) {
+    if (!queue_) queue_ = std::make_unique<InputQueue>(source, terminal);
+    return *queue_;
+  }
+
+  Chunks source;
+  bool last_line_ok = false;
+
+ private:
+  std::unique_ptr<InputQueue> queue_;
+};
+
+TEST_F(Input, LinesAndKeysShareOneStream) {
+  source.chunks = {bytes("5\n1"), bytes("0\nkk0.5\n")};
+  EXPECT_EQ(line(), "5\n");
+  EXPECT_EQ(line(), "10\n");
+  EXPECT_EQ(queue().next_key(), 'k');
+  EXPECT_EQ(queue().next_key(), 'k');
+  EXPECT_EQ(line(), "0.5\n");
+}
+
+TEST_F(Input, APipeAtItsEndEndsForGood) {
+  source.chunks = {bytes("7"), ended, bytes("8\n")};
+  EXPECT_EQ(line(), "7");  // the last line, without its '\n'
+  EXPECT_TRUE(last_line_ok);
+  EXPECT_EQ(line(), "");
+  EXPECT_FALSE(last_line_ok);
+  EXPECT_EQ(queue().next_key(), 0);  // an ordinary key, at once
+  EXPECT_EQ(source.chunks.size(), 1u);
+}
+
+// Ctrl-D at an entry ends that entry; the number reader then fails for the
+// rest of the run, but key waits go on waiting for keys.
+TEST_F(Input, CtrlDOnATerminalEndsOnlyTheEntry) {
+  queue(true);
+  source.chunks = {ended, bytes("q")};
+  EXPECT_EQ(line(), "");
+  EXPECT_FALSE(last_line_ok);
+  EXPECT_EQ(queue().next_key(), 'q');
+}
+
+TEST_F(Input, ALoneEscapeIsEscapeOnceTheWaitIsOver) {
+  queue(true);
+  source.chunks = {bytes("\x1b"), timed_out, bytes("k")};
+  EXPECT_EQ(queue().next_key(), con::key_escape);
+  EXPECT_EQ(source.timeouts,
+            (std::vector<int>{-1, InputQueue::escape_wait_ms}));
+  EXPECT_EQ(queue().next_key(), 'k');
+}
+
+TEST_F(Input, ASequenceArrivingInPiecesIsOneKey) {
+  queue(true);
+  source.chunks = {bytes("\x1b"), bytes("["), bytes("1"), bytes("5~k")};
+  EXPECT_EQ(queue().next_key(), 0);
+  EXPECT_EQ(queue().next_key(), 'k');
+}
+
+TEST_F(Input, EscapeAtTheEndOfAPipeIsEscape) {
+  source.chunks = {bytes("\x1b")};
+  EXPECT_EQ(queue().next_key(), con::key_escape);
+}
+
+// Keys pressed once too often at a wait must not become the start of the
+// next entry, where the user cannot see or erase them.
+TEST_F(Input, ATerminalDropsKeysLeftFromWaitsWhenAnEntryStarts) {
+  queue(true);
+  source.chunks = {bytes("kk")};
+  EXPECT_EQ(queue().next_key(), 'k');
+  queue().start_entry();
+  EXPECT_EQ(source.discards, 1);
+  source.chunks = {bytes("0.5\n")};
+  EXPECT_EQ(line(), "0.5\n");
+}
+
+TEST_F(Input, TextTypedBeforeTheFirstWaitReachesTheEntries) {
+  queue(true);
+  source.chunks = {bytes("20\n100\n")};
+  queue().start_entry();
+  EXPECT_EQ(line(), "20\n");
+  queue().start_entry();  // the next entry, with no key wait between
+  EXPECT_EQ(line(), "100\n");
+  EXPECT_EQ(source.discards, 0);
+}
+
+TEST_F(Input, APipeKeepsEverything) {
+  source.chunks = {bytes("kk0.5\n")};
+  EXPECT_EQ(queue().next_key(), 'k');
+  queue().start_entry();
+  EXPECT_EQ(line(), "k0.5\n");
+  EXPECT_EQ(source.discards, 0);
+}
+
+TEST_F(Input, ALongLineIsCutAndTheRestDropped) {
+  const std::string block(65536, 'x');
+  for (int i = 0; i < 20; i++) source.chunks.push_back(bytes(block));
+  source.chunks.push_back(bytes("x\n5\n"));
+  EXPECT_EQ(line().size(), InputQueue::line_cap);
+  EXPECT_EQ(line(), "5\n");
+}
+
+// ESC [ and 32 MB of parameter bytes: the first key is cut at the cap,
+// and nothing piles up while the rest streams through as keys and lines.
+TEST_F(Input, AnEndlessSequenceTakesConstantMemory) {
+  class Endless final : public con::ByteSource {
+   public:
+    std::size_t sent = 0, most_held = 0;
+    const InputQueue* queue = nullptr;
+    Fetched read_some(std::string& into, std::size_t most, int) override {
+      most_held = std::max(most_held, queue->held());
+      if (sent >= (32u << 20)) return Fetched::ended;
+      const std::size_t size = std::min<std::size_t>(most, 65536);
+      into.append(sent == 0 ? "\x1b[" : "", sent == 0 ? 2 : 0);
+      into.append(size - (sent == 0 ? 2 : 0), '1');
+      sent += size;
+      return Fetched::bytes;
+    }
+  } endless;
+  InputQueue queue(endless, false);
+  endless.queue = &queue;
+  EXPECT_EQ(queue.next_key(), 0);
+  EXPECT_EQ(queue.held(), 65536 - con::key_sequence_cap);
+  for (int i = 0; i < 1000; i++) EXPECT_EQ(queue.next_key(), '1');
+  std::string line;
+  EXPECT_TRUE(queue.next_line(line));  // the rest, up to the line cap
+  EXPECT_EQ(line.size(), InputQueue::line_cap);
+  EXPECT_EQ(endless.sent, 32u << 20);
+  EXPECT_LE(endless.most_held, 65536u);
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// The number entry rules and the key decoder: pure functions over bytes.
+#include <cfloat>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "scan.h"
+
+namespace {
+
+using con::Scan;
+
+// One row of a number table: the text, what the scan gives, the value
+// (or, when not a number, that the start value is kept) and the bytes used.
+template <class T>
+struct NumberCase {
+  std::string text;
+  Scan status;
+  T value;
+  std::size_t used;
+};
+
+template <class T>
+void expect_scan(const NumberCase<T>& c,
+                 con::ScanResult (*scan)(std::string_view, T&), T start) {
+  T value = start;
+  const con::ScanResult got = scan(c.text, value);
+  EXPECT_EQ(got.status, c.status);
+  EXPECT_EQ(value, c.status == Scan::number ? c.value : start);
+  if (c.status == Scan::number) {
+    EXPECT_EQ(got.used, c.used);
+  }
+}
+
+using IntCase = NumberCase<int16_t>;
+class ScanInt : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(ScanInt, FollowsTheEntryRules) {
+  expect_scan<int16_t>(GetParam(), con::scan_int, 1234);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ScanInt,
+    ::testing::Values(
+        IntCase{"42\n", Scan::number, 42, 2},
+        IntCase{" \t\r\n 42", Scan::number, 42, 7},
+        IntCase{"010", Scan::number, 8, 3},    // leading 0: octal
+        IntCase{"0x1A", Scan::number, 26, 4},  // 0x: hexadecimal
+        IntCase{"0X1a", Scan::number, 26, 4},
+        IntCase{"0x20\n", Scan::number, 32, 4},
+        IntCase{"09", Scan::number, 0, 1},  // 9 cannot continue octal
+        IntCase{"0x", Scan::number, 0, 1},  // no hex digit: the 0 alone
+        IntCase{"0xg", Scan::number, 0, 1},
+        IntCase{"12abc", Scan::number, 12, 2},  // abc stays for later
+        IntCase{"7.5", Scan::number, 7, 1}, IntCase{"-5", Scan::number, -5, 2},
+        IntCase{"+7", Scan::number, 7, 2}, IntCase{"-0", Scan::number, 0, 2},
+        IntCase{"32767", Scan::number, 32767, 5},
+        IntCase{"32768", Scan::number, -32768, 5},  // low 16 bits
+        IntCase{"40000", Scan::number, -25536, 5},
+        IntCase{"-40000", Scan::number, 25536, 6},
+        IntCase{"65541", Scan::number, 5, 5},
+        IntCase{"123456789012345678901234567890", Scan::number, 2770, 30},
+        IntCase{"-123456789012345678901234567890", Scan::number, -2770, 31},
+        IntCase{"01234567012345670123456701234567", Scan::number, 14711, 32},
+        IntCase{"0x123456789abcdef0123456789ABCDEF", Scan::number, -12817, 33},
+        IntCase{"-", Scan::failed, 0, 0}, IntCase{"+\n", Scan::failed, 0, 0},
+        IntCase{"- 5", Scan::failed, 0, 0}, IntCase{"+-5", Scan::failed, 0, 0},
+        IntCase{"abc", Scan::failed, 0, 0}, IntCase{".5", Scan::failed, 0, 0},
+        IntCase{std::string("\0"
+                            "5",
+                            2),
+                Scan::failed, 0, 0},
+        IntCase{"", Scan::need_more, 0, 0},
+        IntCase{" \n\t ", Scan::need_more, 0, 0}));
+
+using FloatCase = NumberCase<float>;
+class ScanFloat : public ::testing::TestWithParam<FloatCase> {};
+
+TEST_P(ScanFloat, FollowsTheEntryRules) {
+  expect_scan<float>(GetParam(), con::scan_float, 0.25f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ScanFloat,
+    ::testing::Values(
+        FloatCase{"0.9\n", Scan::number, 0.9f, 3},
+        FloatCase{"  1\n", Scan::number, 1.0f, 3},
+        FloatCase{"7.5", Scan::number, 7.5f, 3},
+        FloatCase{"5.", Scan::number, 5.0f, 2},
+        FloatCase{".5", Scan::number, 0.5f, 2},
+        FloatCase{"-2.5e-1x", Scan::number, -0.25f, 7},
+        FloatCase{"+1E3", Scan::number, 1000.0f, 4},
+        FloatCase{"1e", Scan::number, 1.0f, 1},  // no exponent digits
+        FloatCase{"1e+", Scan::number, 1.0f, 1},
+        FloatCase{"12abc", Scan::number, 12.0f, 2},
+        FloatCase{"0x1A", Scan::number, 0.0f, 1},
+        FloatCase{"1e39", Scan::number, FLT_MAX, 4},  // beyond float: largest
+        FloatCase{"-1e39", Scan::number, -FLT_MAX, 5},
+        FloatCase{"1e99999999999999999999", Scan::number, FLT_MAX, 22},
+        FloatCase{"1e-99", Scan::number, 0.0f, 5},
+        FloatCase{".", Scan::failed, 0, 0},
+        FloatCase{"-.e5", Scan::failed, 0, 0},
+        FloatCase{"e5", Scan::failed, 0, 0},
+        FloatCase{"nan", Scan::failed, 0, 0},
+        FloatCase{"inf", Scan::failed, 0, 0},
+        FloatCase{"-infinity", Scan::failed, 0, 0},
+        FloatCase{"", Scan::need_more, 0, 0},
+        FloatCase{"\n\n", Scan::need_more, 0, 0}));
+
+TEST(ScanFloat, ReadsAHundredThousandDigits) {
+  const std::string digits = "0." + std::string(100000, '3');
+  float value = 0;
+  const con::ScanResult got = con::scan_float(digits, value);
+  EXPECT_EQ(got.status, Scan::number);
+  EXPECT_EQ(got.used, digits.size());
+  EXPECT_EQ(value, 1.0f / 3.0f);
+}
+
+// ---- Keys -----------------------------------------------------------------
+
+struct KeyCase {
+  const char* name;
+  std::string bytes;
+  bool no_more;
+  bool terminal;
+  bool complete;
+  std::size_t length;
+  int code;
+};
+
+class ScanKey : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(ScanKey, Decodes) {
+  const KeyCase& c = GetParam();
+  const con::KeyScan got = con::scan_key(c.bytes, c.no_more, c.terminal);
+  EXPECT_EQ(got.complete, c.complete);
+  if (c.complete) {
+    EXPECT_EQ(got.length, c.length);
+    EXPECT_EQ(got.code, c.code);
+  }
+}
+
+const std::string long_csi = "\x1b[" + std::string(100, '1') + "~";
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ScanKey,
+    ::testing::Values(
+        KeyCase{"PlainKey", "ab", false, true, true, 1, 'a'},
+        KeyCase{"CtrlS", "\x13", false, true, true, 1, 0x13},
+        KeyCase{"Latin1ByteOnTerminal", "\xE9k", false, true, true, 1, 0xE9},
+        KeyCase{"HighByteOnPipe", "\xC3\xA9", false, false, true, 1, 0xC3},
+        KeyCase{"TwoByteUtf8", "\xC3\xA9k", false, true, true, 2, 0xE9},
+        KeyCase{"Cyrillic", "\xD0\xB6", false, true, true, 2, 0x436},
+        KeyCase{"Euro", "\xE2\x82\xAC", false, true, true, 3, 0x20AC},
+        KeyCase{"FourByteUtf8", "\xF0\x9D\x84\x9E", false, true, true, 4,
+                0x1D11E},
+        KeyCase{"Utf8Unfinished", "\xE2\x82", false, true, false, 0, 0},
+        KeyCase{"Utf8CutByTheWait", "\xE2\x82", true, true, true, 2, 0xE2},
+        KeyCase{"Utf8CutByAnotherKey", "\xE2k", false, true, true, 1, 0xE2},
+        KeyCase{"LoneEscWaits", "\x1b", false, true, false, 0, 0},
+        KeyCase{"LoneEscAfterTheWait", "\x1b", true, true, true, 1, 27},
+        KeyCase{"LoneEscAtEndOfPipe", "\x1b", true, false, true, 1, 27},
+        KeyCase{"CursorUp", "\x1b[Ak", false, true, true, 3, 0},
+        KeyCase{"CursorUpOnPipe", "\x1b[A", false, false, true, 3, 0},
+        KeyCase{"F5", "\x1b[15~", false, true, true, 5, 0},
+        KeyCase{"ShiftF5", "\x1b[15;2~", false, true, true, 7, 0},
+        KeyCase{"F1", "\x1bOP", false, true, true, 3, 0},
+        KeyCase{"LinuxConsoleF1", "\x1b[[Ak", false, true, true, 4, 0},
+        KeyCase{"LinuxConsoleF5", "\x1b[[E", false, true, true, 4, 0},
+        KeyCase{"LinuxConsoleUnfinished", "\x1b[[", false, true, false, 0, 0},
+        KeyCase{"CsiUnfinished", "\x1b[15", false, true, false, 0, 0},
+        KeyCase{"CsiCutByTheWait", "\x1b[15", true, true, true, 4, 0},
+        KeyCase{"CsiCutByAControlByte", "\x1b[1\n", false, true, true, 3, 0},
+        KeyCase{"CsiCutAtTheCap", long_csi, false, false, true,
+                con::key_sequence_cap, 0},
+        KeyCase{"Ss3Unfinished", "\x1bO", false, true, false, 0, 0},
+        KeyCase{"Ss3CutByTheWait", "\x1bO", true, true, true, 2, 0},
+        KeyCase{"AltKeyOnTerminal", "\x1bx", false, true, true, 2, 0},
+        KeyCase{"AltUtf8OnTerminal", "\x1b\xC3\xA9k", false, true, true, 3, 0},
+        KeyCase{"AltUtf8Unfinished", "\x1b\xE2\x82", false, true, false, 0, 0},
+        KeyCase{"EscThenKeyOnPipe", "\x1bx", false, false, true, 1, 27},
+        KeyCase{"EscEsc", "\x1b\x1b", false, true, true, 1, 27},
+        KeyCase{"NothingYet", "", false, true, false, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScanKey, ASequenceSplitAcrossReadsIsOneKey) {
+  for (const std::string whole : {"\x1b[15~", "\x1b[[B", "\x1b\xE2\x82\xAC"}) {
+    for (std::size_t have = 1; have < whole.size(); have++)
+      EXPECT_FALSE(con::scan_key(whole.substr(0, have), false, true).complete)
+          << have;
+    const con::KeyScan got = con::scan_key(whole, false, true);
+    EXPECT_TRUE(got.complete);
+    EXPECT_EQ(got.length, whole.size());
+    EXPECT_NE(got.code, con::key_escape);
+  }
+}
+
+}  // namespace
