@@ -14,9 +14,7 @@ namespace {
 using test::entries;
 using test::run_forel;
 
-bool ended_well(const test::Result& r) {
-  return !r.timed_out && WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0;
-}
+bool ended_well(const test::Result& r) { return test::exited_with(r, 0); }
 
 const char* const sample_of_ones =
     "\f\nNumber of elements: \nRange 1... "
@@ -101,21 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"+4\n+2", "N=4; Range=1--2 ..."},
                       EntryCase{"7 100\n", "N=7; Range=1--100 ..."},
                       EntryCase{"500\n9\n", "N=100; Range=1--9 ..."},
-                      EntryCase{"", "N=100; Range=1--0 ..."}));
-
-// Range 5 gives Rmin 3; the coefficient 0.5 then makes the first radius 1,
-// where the default would make it 2.
-TEST(Binary, TheRestOfALineStaysForTheNextEntry) {
-  const test::Result r = run_forel("3 5 0.5\n");
-  ASSERT_TRUE(ended_well(r));
-  EXPECT_NE(r.out.find("Tacson with radius R=1,"), std::string::npos);
-}
-
-TEST(Binary, KeysTakeBytesBetweenLines) {
-  const test::Result r = run_forel("3\n5\nkk0.5\n");
-  ASSERT_TRUE(ended_well(r));
-  EXPECT_NE(r.out.find("Tacson with radius R=1,"), std::string::npos);
-}
+                      EntryCase{"", "N=100; Range=1--0 ..."},
+                      // Range 5 gives Rmin 3; the coefficient 0.5 then
+                      // makes the first radius 1, where 0.9 would make 2.
+                      EntryCase{"3 5 0.5\n", "Tacson with radius R=1,"},
+                      EntryCase{"3\n5\nkk0.5\n", "Tacson with radius R=1,"}));
 
 TEST(Binary, AWholeRunAccountsForEveryElement) {
   for (int run = 0; run < 5; run++) {
@@ -128,25 +116,30 @@ TEST(Binary, AWholeRunAccountsForEveryElement) {
   }
 }
 
-TEST(Binary, EscapeAtTheWholeRangeViewEndsTheRun) {
-  const test::Result r = run_forel("5\n100\nkk0.9\nk\x1b");
+struct EscapeCase {
+  const char* name;
+  const char* input;
+  int taxon_views;  // shown before the Escape
+};
+
+class BinaryEscape : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(BinaryEscape, AtATaxonViewEndsTheRunThere) {
+  const test::Result r = run_forel(GetParam().input);
   ASSERT_TRUE(ended_well(r));
   const std::string view_end =
       "Elements in tacson. \nComplite (press any key for continue).\n";
   ASSERT_GE(r.out.size(), view_end.size());
   EXPECT_EQ(r.out.substr(r.out.size() - view_end.size()), view_end);
-  EXPECT_EQ(r.out.find("Tacson with radius"), std::string::npos);
-}
-
-TEST(Binary, EscapeAtTheFirstTaxonViewEndsTheRun) {
-  const test::Result r = run_forel("5\n100\nkk0.9\nkk\x1b");
-  ASSERT_TRUE(ended_well(r));
-  const std::string view_end =
-      "Elements in tacson. \nComplite (press any key for continue).\n";
-  EXPECT_EQ(r.out.substr(r.out.size() - view_end.size()), view_end);
-  EXPECT_EQ(test::count(r.out, "Tacson with radius"), 1);
+  EXPECT_EQ(test::count(r.out, "Tacson with radius"), GetParam().taxon_views);
   EXPECT_EQ(r.out.find("Center of weight"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, BinaryEscape,
+    ::testing::Values(EscapeCase{"WholeRange", "5\n100\nkk0.9\nk\x1b", 0},
+                      EscapeCase{"FirstTaxon", "5\n100\nkk0.9\nkk\x1b", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Binary, ACursorKeyOnAPipeIsNotEscape) {
   const test::Result r = run_forel("5\n100\nkk0.9\nk\x1b[A");

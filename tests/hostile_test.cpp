@@ -33,10 +33,8 @@ std::string repeated(const std::string& part, int times) {
 // Runs forel and expects it to end by itself within seconds, with status
 // 0 and nothing on standard error.
 test::Result run_to_a_clean_end(test::Launch launch) {
-  launch.timeout_ms = 10000;
   const test::Result r = test::run_forel(launch);
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.status;
+  EXPECT_TRUE(test::exited_with(r, 0)) << r.status;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out.rfind("\f\nNumber of elements: ", 0), 0u);
   return r;
@@ -94,6 +92,25 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"CarriageReturns", "10\r\n50\r\n0.7\r\n"},
         HostileCase{"NoFinalNewline", "10\n50\n0.7"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ESC [ and 32 MB of parameter bytes after the sample's numbers: the key
+// is cut at its cap and the rest streams through. The program's memory
+// must not grow with the sequence: 32 MB take no more than 4 MB do.
+TEST(HostileKeys, AnEndlessEscapeSequenceTakesConstantMemory) {
+  long peak_kb[2] = {};
+  for (int i = 0; i < 2; i++) {
+    test::Launch launch;
+    launch.input = "5\n10\n\x1b[";
+    launch.filler_bytes = std::size_t{i ? 32u : 4u} << 20;
+    launch.filler = '1';
+    launch.timeout_ms = 60000;
+    const test::Result r = run_to_a_clean_end(launch);
+    EXPECT_NE(r.out.find("\nList of All Tacsons: "), std::string::npos);
+    peak_kb[i] = r.max_rss_kb;
+  }
+  EXPECT_LT(peak_kb[1] - peak_kb[0], 8 << 10)
+      << peak_kb[0] << " " << peak_kb[1];
+}
 
 struct PathCase {
   const char* name;

@@ -3,11 +3,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace test {
 
@@ -28,6 +32,7 @@ Result run_forel(const Launch& launch) {
   signal(SIGPIPE, SIG_IGN);  // the child may end before it read everything
 
   const pid_t pid = fork();
+  if (pid < 0) std::abort();  // no child: nothing to run, wait for or kill
   if (pid == 0) {
     if (launch.stdin_path)
       redirect(launch.stdin_path, O_RDONLY, 0);
@@ -40,7 +45,11 @@ Result run_forel(const Launch& launch) {
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
     signal(SIGPIPE, SIG_DFL);
-    execl(FOREL_BINARY, "forel", static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>("forel")};
+    for (const std::string& arg : launch.args)
+      argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(FOREL_BINARY, argv.data());
     _exit(127);
   }
   close(in[0]);
@@ -57,7 +66,9 @@ Result run_forel(const Launch& launch) {
   Result result;
   std::size_t sent = 0;
   int to_child = in[1];
-  if (launch.input.empty()) {
+  const std::size_t total = launch.input.size() + launch.filler_bytes;
+  const std::string filler(65536, launch.filler);
+  if (total == 0) {
     close(to_child);
     to_child = -1;
   }
@@ -89,10 +100,13 @@ Result run_forel(const Launch& launch) {
       }
     }
     if (to_child >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-      const ssize_t w = write(to_child, launch.input.data() + sent,
-                              launch.input.size() - sent);
+      const bool in_input = sent < launch.input.size();
+      const char* from = in_input ? launch.input.data() + sent : filler.data();
+      const std::size_t size = in_input ? launch.input.size() - sent
+                                        : std::min(filler.size(), total - sent);
+      const ssize_t w = write(to_child, from, size);
       if (w > 0) sent += static_cast<std::size_t>(w);
-      if (w < 0 || sent == launch.input.size()) {
+      if (w < 0 || sent == total) {
         close(to_child);
         to_child = -1;
       }
@@ -100,8 +114,15 @@ Result run_forel(const Launch& launch) {
   }
   for (int fd : {out[0], err[0], to_child})
     if (fd >= 0) close(fd);
-  waitpid(pid, &result.status, 0);
+  rusage usage{};
+  wait4(pid, &result.status, 0, &usage);
+  result.max_rss_kb = usage.ru_maxrss;
   return result;
+}
+
+bool exited_with(const Result& result, int status) {
+  return !result.timed_out && WIFEXITED(result.status) &&
+         WEXITSTATUS(result.status) == status;
 }
 
 }  // namespace test

@@ -2,14 +2,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace test {
 
 struct Launch {
   std::string input;                  // written to a pipe on stdin
+  std::size_t filler_bytes = 0;       // then this many of filler, made
+  char filler = ' ';                  // as they are sent, not held
   const char* stdin_path = nullptr;   // or stdin opened from this path
   const char* stdout_path = nullptr;  // or stdout opened to this path
   bool stdout_closed = false;         // or a pipe whose reader is gone
+  std::vector<std::string> args;      // after the program's name
   int timeout_ms = 20000;
 };
 
@@ -18,9 +22,13 @@ struct Result {
   std::string err;
   int status = -1;  // as waitpid gives it
   bool timed_out = false;
+  long max_rss_kb = 0;  // the child's peak memory
 };
 
 Result run_forel(const Launch& launch);
+
+// Ended by itself in time, with this exit status.
+bool exited_with(const Result& result, int status);
 inline Result run_forel(const std::string& input) {
   Launch launch;
   launch.input = input;

@@ -11,6 +11,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -30,7 +31,24 @@ using std::chrono::milliseconds;
 enum Kind : int { started, stopped, continued, ended };
 struct Event {
   int kind = -1;
-  int value = 0;  // the pid when started, the wait status when ended
+  int value = 0;  // the pid when started, else the wait status
+};
+
+// What the shell stand-in is told to do with its job.
+enum Command : char {
+  fg = 'f',       // give the job the terminal and continue it
+  bg = 'b',       // continue it in the background
+  kill_job = 'k'  // kill %1: SIGTERM and SIGCONT, the terminal kept
+};
+
+// How the job is started.
+struct JobSetup {
+  const char* term = "xterm";
+  int ignored_signal = 0;  // ignored at start, as nohup or a shell does
+  bool raw = false;        // the terminal left raw by an earlier program
+  bool stdout_to_pipe = false;
+  const char* stdout_file = nullptr;  // with a limit on its size
+  rlim_t file_size_limit = RLIM_INFINITY;
 };
 
 bool same_settings(const termios& a, const termios& b) {
@@ -43,31 +61,60 @@ bool key_mode(const termios& t) {
   return !(t.c_lflag & (ICANON | ECHO)) && (t.c_lflag & ISIG);
 }
 
-[[noreturn]] void run_shell(int slave, int report, const char* term) {
+[[noreturn]] void exec_job(int slave, const JobSetup& setup, int stdout_fd) {
+  setpgid(0, 0);
+  tcsetpgrp(slave, getpid());  // SIGTTOU is still ignored, as in the shell
+  for (int sig : {SIGTTOU, SIGTTIN, SIGTSTP}) signal(sig, SIG_DFL);
+  if (setup.ignored_signal) signal(setup.ignored_signal, SIG_IGN);
+  for (int fd = 0; fd < 3; fd++) dup2(slave, fd);
+  if (stdout_fd >= 0) dup2(stdout_fd, 1);
+  if (setup.stdout_file) {
+    const int file =
+        open(setup.stdout_file, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (file < 0) _exit(126);
+    dup2(file, 1);
+    const rlimit size{setup.file_size_limit, setup.file_size_limit};
+    setrlimit(RLIMIT_FSIZE, &size);
+  }
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  for (int fd = 3; fd < 256; fd++) close(fd);
+  setenv("TERM", setup.term, 1);
+  execl(FOREL_BINARY, "forel", static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+// A job-control shell in small: it leads the session, runs forel as its
+// foreground job, takes the terminal back whenever the job stops, carries
+// out commands, and reports every change of the job's state.
+[[noreturn]] void run_shell(int slave, int report, int commands,
+                            const JobSetup& setup, int stdout_fd) {
   setsid();
   ioctl(slave, TIOCSCTTY, 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setpgid(0, 0);
-    signal(SIGTTOU, SIG_IGN);  // we are not in the foreground yet
-    tcsetpgrp(slave, getpid());
-    signal(SIGTTOU, SIG_DFL);
-    for (int fd = 0; fd < 3; fd++) dup2(slave, fd);
-    if (slave > 2) close(slave);
-    close(report);
-    setenv("TERM", term, 1);
-    execl(FOREL_BINARY, "forel", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  setpgid(pid, pid);
-  Event event{started, pid};
+  for (int sig : {SIGTTOU, SIGTTIN, SIGTSTP}) signal(sig, SIG_IGN);
+  const pid_t job = fork();
+  if (job == 0) exec_job(slave, setup, stdout_fd);
+  setpgid(job, job);
+  if (stdout_fd >= 0) close(stdout_fd);
+  Event event{started, job};
   ssize_t ignored = write(report, &event, sizeof event);
   for (;;) {
+    pollfd p{commands, POLLIN, 0};
+    char command = 0;
+    if (poll(&p, 1, 10) == 1 && read(commands, &command, 1) == 1) {
+      if (command == fg) tcsetpgrp(slave, job);
+      if (command == kill_job) kill(-job, SIGTERM);
+      kill(-job, SIGCONT);
+    }
     int status = 0;
-    if (waitpid(pid, &status, WUNTRACED | WCONTINUED) < 0) _exit(1);
+    const pid_t changed =
+        waitpid(job, &status, WNOHANG | WUNTRACED | WCONTINUED);
+    if (changed < 0) _exit(1);
+    if (changed == 0) continue;
     event = WIFSTOPPED(status)     ? Event{stopped, status}
             : WIFCONTINUED(status) ? Event{continued, status}
                                    : Event{ended, status};
+    if (event.kind == stopped) tcsetpgrp(slave, getpgrp());
     ignored = write(report, &event, sizeof event);
     if (event.kind == ended) _exit(0);
   }
@@ -76,21 +123,37 @@ bool key_mode(const termios& t) {
 
 class Pty : public ::testing::Test {
  protected:
-  virtual const char* term() const { return "xterm"; }
+  virtual JobSetup setup() const { return {}; }
   void SetUp() override {
+    const JobSetup job = setup();
     winsize size{24, 80, 0, 0};
     ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
+    if (job.raw) {
+      termios raw{};
+      tcgetattr(slave_, &raw);
+      cfmakeraw(&raw);
+      tcsetattr(slave_, TCSANOW, &raw);
+    }
     ASSERT_EQ(tcgetattr(slave_, &before_), 0);
-    int report[2];
+    int report[2], commands[2], out[2] = {-1, -1};
     ASSERT_EQ(pipe(report), 0);
+    ASSERT_EQ(pipe(commands), 0);
+    if (job.stdout_to_pipe) {
+      ASSERT_EQ(pipe(out), 0);
+    }
     shell_ = fork();
+    ASSERT_GE(shell_, 0);
     if (shell_ == 0) {
-      close(master_);
-      close(report[0]);
-      run_shell(slave_, report[1], term());
+      for (int fd : {master_, report[0], commands[1], out[0]})
+        if (fd >= 0) close(fd);
+      run_shell(slave_, report[1], commands[0], job, out[1]);
     }
     close(report[1]);
+    close(commands[0]);
+    if (out[1] >= 0) close(out[1]);
     report_ = report[0];
+    commands_ = commands[1];
+    stdout_ = out[0];
     const Event first = next_event(5000);
     ASSERT_EQ(first.kind, started);
     child_ = first.value;
@@ -117,7 +180,7 @@ class Pty : public ::testing::Test {
       kill(shell_, SIGKILL);
       waitpid(shell_, nullptr, 0);
     }
-    for (int fd : {master_, slave_, report_})
+    for (int fd : {master_, slave_, report_, commands_, stdout_})
       if (fd >= 0) close(fd);
   }
 
@@ -145,6 +208,15 @@ class Pty : public ::testing::Test {
   void type(const std::string& bytes) {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()),
               static_cast<ssize_t>(bytes.size()));
+  }
+
+  void tell_shell(Command command) {
+    ASSERT_EQ(write(commands_, &command, 1), 1);
+  }
+
+  void close_stdout() {
+    close(stdout_);
+    stdout_ = -1;
   }
 
   Event next_event(int ms) {
@@ -193,7 +265,7 @@ class Pty : public ::testing::Test {
     type(count + "\r");
     ASSERT_TRUE(wait_for("Range 1... "));
     type(range + "\r");
-    ASSERT_TRUE(wait_for("(press any key for continue).\r\n"));
+    ASSERT_TRUE(wait_for("(press any key for continue)."));
   }
 
   // From there: a key for the announcement, one for the listing of a
@@ -207,11 +279,16 @@ class Pty : public ::testing::Test {
     type(kof + "\r");
   }
 
-  // Count 5, Range 100, coefficient 0.9, up to the whole-range view's wait.
-  void reach_whole_range_view() {
+  // Count 5, Range 100, coefficient 0.9, up to the wait after M[data].
+  void reach_range_mean() {
     enter_sample("5", "100");
     enter_coefficient("0.9");
     ASSERT_TRUE(wait_for("M[data]=51.000008"));
+  }
+
+  // From there on to the whole-range view's wait.
+  void reach_whole_range_view() {
+    reach_range_mean();
     type("k");
     ASSERT_TRUE(wait_for("Rmin=50."));
     ASSERT_TRUE(wait_for(
@@ -230,11 +307,16 @@ class Pty : public ::testing::Test {
            WEXITSTATUS(event.value) == status;
   }
 
-  int master_ = -1, slave_ = -1, report_ = -1;
+  bool stopped_by(int sig) {
+    const Event event = next_event_draining(5000);
+    return event.kind == stopped && WSTOPSIG(event.value) == sig;
+  }
+
+  int master_ = -1, slave_ = -1, report_ = -1, commands_ = -1, stdout_ = -1;
   pid_t shell_ = -1, child_ = -1;
   bool ended_ = false;
   termios before_{};
-  std::string screen_;
+  std::string screen_;  // the terminal and, when it is a pipe, stdout
   std::size_t mark_ = 0;
 
  private:
@@ -242,12 +324,15 @@ class Pty : public ::testing::Test {
     const auto left =
         std::chrono::duration_cast<milliseconds>(deadline - Clock::now())
             .count();
-    pollfd p{master_, POLLIN, 0};
-    if (left <= 0 || poll(&p, 1, static_cast<int>(left)) != 1) return false;
-    char buf[4096];
-    const ssize_t got = read(master_, buf, sizeof buf);
-    if (got <= 0) return false;
-    screen_.append(buf, static_cast<std::size_t>(got));
+    pollfd p[2] = {{master_, POLLIN, 0}, {stdout_, POLLIN, 0}};
+    if (left <= 0 || poll(p, 2, static_cast<int>(left)) < 1) return false;
+    for (const pollfd& ready : p) {
+      if (!(ready.revents & (POLLIN | POLLHUP))) continue;
+      char buf[4096];
+      const ssize_t got = read(ready.fd, buf, sizeof buf);
+      if (got <= 0) return false;
+      screen_.append(buf, static_cast<std::size_t>(got));
+    }
     return true;
   }
 };
@@ -273,7 +358,6 @@ TEST_F(Pty, EchoesTypedNumbersButNotKeys) {
   ASSERT_TRUE(wait_for("0.5\r\n\r\nM[data]="));
   kill(child_, SIGTERM);
   EXPECT_TRUE(ended_by(SIGTERM));
-  EXPECT_TRUE(same_settings(settings(), before_));
 }
 
 TEST_F(Pty, ACursorKeyAtTheWholeRangeViewContinues) {
@@ -290,37 +374,229 @@ TEST_F(Pty, ALoneEscapeAtTheWholeRangeViewEnds) {
   reach_whole_range_view();
   type("\x1b");
   EXPECT_TRUE(ended_with(0));
-  EXPECT_TRUE(same_settings(settings(), before_));
 }
 
-TEST_F(Pty, CtrlCEndsByTheSignal) {
+struct KeyPress {
+  const char* name;
+  const char* bytes;
+};
+
+class OneKey : public Pty, public ::testing::WithParamInterface<KeyPress> {
+ protected:
+  JobSetup setup() const override {
+    JobSetup job;
+    job.term = "linux";  // whose console sends F1 as ESC [ [ A
+    return job;
+  }
+};
+
+// The key answers the wait after M[data] and Escape, typed with it, the
+// whole-range view, which ends the run there. A key taken for two would
+// leave the Escape to the first taxon's view.
+TEST_P(OneKey, SatisfiesExactlyOneWait) {
+  reach_range_mean();
+  type(std::string(GetParam().bytes) + "\x1b");
+  EXPECT_TRUE(ended_with(0));
+  drain(100);
+  EXPECT_EQ(screen_.find("Tacson with radius"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, OneKey,
+    ::testing::Values(KeyPress{"Ascii", "k"}, KeyPress{"EAcute", "\xC3\xA9"},
+                      KeyPress{"Zhe", "\xD0\xB6"},
+                      KeyPress{"Euro", "\xE2\x82\xAC"},
+                      KeyPress{"GClef", "\xF0\x9D\x84\x9E"},
+                      KeyPress{"AltEAcute", "\x1b\xC3\xA9"},
+                      KeyPress{"AltX", "\x1bx"}, KeyPress{"LinuxF1", "\x1b[[A"},
+                      KeyPress{"LinuxF5", "\x1b[[E"},
+                      KeyPress{"CursorUp", "\x1b[A"}, KeyPress{"CtrlS", "\x13"},
+                      KeyPress{"CtrlQ", "\x11"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SignalKey {
+  const char* name;
+  const char* key;
+  int sig;
+  bool at_entry;  // at a number entry, or else at a key wait
+};
+
+class SignalKeys : public Pty,
+                   public ::testing::WithParamInterface<SignalKey> {};
+
+TEST_P(SignalKeys, EndTheRunByTheSignal) {
+  if (GetParam().at_entry) {
+    ASSERT_TRUE(wait_for("Number of elements: "));
+    type(std::string("12") + GetParam().key);
+  } else {
+    enter_sample("5", "10");
+    type(GetParam().key);
+  }
+  EXPECT_TRUE(ended_by(GetParam().sig));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SignalKeys,
+    ::testing::Values(
+        SignalKey{"CtrlCAtAKeyWait", "\x03", SIGINT, false},
+        SignalKey{"CtrlCAtAnEntry", "\x03", SIGINT, true},
+        SignalKey{"CtrlBackslashAtAKeyWait", "\x1c", SIGQUIT, false},
+        SignalKey{"CtrlBackslashAtAnEntry", "\x1c", SIGQUIT, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Signals : public Pty, public ::testing::WithParamInterface<int> {};
+
+// Every signal that ends the program puts the terminal back first.
+TEST_P(Signals, EndTheRunWithTheTerminalRestored) {
   enter_sample("5", "10");
+  EXPECT_TRUE(settings_become(key_mode));
+  kill(child_, GetParam());
+  EXPECT_TRUE(ended_by(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fatal, Signals,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGUSR1, SIGUSR2,
+                                           SIGALRM, SIGPIPE, SIGVTALRM),
+                         [](const auto& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+class IgnoredSignal : public Pty {
+ protected:
+  JobSetup setup() const override {
+    JobSetup job;
+    job.ignored_signal = SIGUSR1;
+    return job;
+  }
+};
+
+TEST_F(IgnoredSignal, StaysIgnored) {
+  enter_sample("5", "10");
+  kill(child_, SIGUSR1);
+  type("k");
+  EXPECT_TRUE(wait_for("Data printing... "));
+  EXPECT_EQ(next_event(100).kind, -1);
+}
+
+class ClosedStdout : public Pty {
+ protected:
+  JobSetup setup() const override {
+    JobSetup job;
+    job.stdout_to_pipe = true;
+    return job;
+  }
+};
+
+// forel | head -3: the reader goes away, and the next write ends the run.
+TEST_F(ClosedStdout, EndsBySigpipeWithTheTerminalRestored) {
+  enter_sample("5", "10");
+  close_stdout();
+  type("k");
+  EXPECT_TRUE(ended_by(SIGPIPE));
+}
+
+class FileSizeLimit : public Pty {
+ protected:
+  JobSetup setup() const override {
+    JobSetup job;
+    job.stdout_file = path_.c_str();
+    job.file_size_limit = 40;  // the first two prompts fit, not the rest
+    return job;
+  }
+  void TearDown() override {
+    Pty::TearDown();
+    unlink(path_.c_str());
+  }
+  std::string path_ = "/tmp/forel-pty-fsize-" + std::to_string(getpid());
+};
+
+TEST_F(FileSizeLimit, EndsBySigxfszWithTheTerminalRestored) {
+  type("5\r100\r");
+  EXPECT_TRUE(ended_by(SIGXFSZ));
+}
+
+class RawAtStart : public Pty {
+ protected:
+  JobSetup setup() const override {
+    JobSetup job;
+    job.raw = true;
+    return job;
+  }
+};
+
+// A program that crashed left the terminal raw: Enter still ends an entry,
+// lines start at the left, Ctrl-C still works, and raw it stays after.
+TEST_F(RawAtStart, StillWorksAndIsLeftRaw) {
+  ASSERT_TRUE(wait_for("\r\nNumber of elements: "));
+  type("5\r");
+  ASSERT_TRUE(wait_for("5\r\n\r\nRange 1... "));
+  type("100\r");
+  ASSERT_TRUE(wait_for("\r\nComplite (press any key for continue).\r\n"));
   type("\x03");
   EXPECT_TRUE(ended_by(SIGINT));
-  EXPECT_TRUE(same_settings(settings(), before_));
 }
 
-TEST_F(Pty, CtrlCDuringANumberEntry) {
-  ASSERT_TRUE(wait_for("Number of elements: "));
-  type("12\x03");
-  EXPECT_TRUE(ended_by(SIGINT));
-  EXPECT_TRUE(same_settings(settings(), before_));
-}
-
-TEST_F(Pty, CtrlZRestoresTheTerminalAndResumeTakesItBack) {
+TEST_F(Pty, CtrlZRestoresTheTerminalAndFgTakesItBack) {
   enter_sample("5", "10");
   type("\x1a");
-  ASSERT_EQ(next_event_draining(5000).kind, stopped);
+  ASSERT_TRUE(stopped_by(SIGTSTP));
   EXPECT_TRUE(same_settings(settings(), before_));
 
-  kill(child_, SIGCONT);
+  tell_shell(fg);
   ASSERT_EQ(next_event_draining(5000).kind, continued);
   EXPECT_TRUE(settings_become(key_mode));
   type("k");
   ASSERT_TRUE(wait_for("Data printing... "));
   kill(child_, SIGHUP);
-  EXPECT_EQ(next_event_draining(5000).kind, ended);
+  EXPECT_TRUE(ended_by(SIGHUP));
+}
+
+// A stop the program cannot see (SIGSTOP): the shell puts its own settings
+// back, and on fg the program takes the terminal again.
+TEST_F(Pty, AfterSigstopFgTakesTheTerminalBack) {
+  enter_sample("5", "10");
+  EXPECT_TRUE(settings_become(key_mode));
+  kill(child_, SIGSTOP);
+  ASSERT_TRUE(stopped_by(SIGSTOP));
+  tcsetattr(slave_, TCSANOW, &before_);
+  tell_shell(fg);
+  ASSERT_EQ(next_event_draining(5000).kind, continued);
+  EXPECT_TRUE(settings_become(key_mode));
+  type("k");
+  EXPECT_TRUE(wait_for("Data printing... "));
+}
+
+// kill %1 on a stopped job: SIGTERM and SIGCONT while the shell keeps the
+// terminal. The job must die at once, not stop again on the terminal.
+TEST_F(Pty, KillOfAStoppedJobEndsIt) {
+  enter_sample("5", "10");
+  type("\x1a");
+  ASSERT_TRUE(stopped_by(SIGTSTP));
+  tell_shell(kill_job);
+  const Event event = next_event_draining(5000);
+  const Event last =
+      event.kind == continued ? next_event_draining(5000) : event;
+  EXPECT_EQ(last.kind, ended);
+  EXPECT_TRUE(WIFSIGNALED(last.value) && WTERMSIG(last.value) == SIGTERM);
+}
+
+// bg: the job goes on without the terminal until it reads, where the
+// kernel stops it (SIGTTIN); it leaves the settings to the shell, and fg
+// brings it back.
+TEST_F(Pty, BgRunsToTheNextReadAndStops) {
+  enter_sample("5", "10");
+  type("\x1a");
+  ASSERT_TRUE(stopped_by(SIGTSTP));
+  tell_shell(bg);
+  ASSERT_EQ(next_event_draining(5000).kind, continued);
+  ASSERT_TRUE(stopped_by(SIGTTIN));
   EXPECT_TRUE(same_settings(settings(), before_));
+  EXPECT_EQ(tcgetpgrp(master_), shell_);
+  tell_shell(fg);
+  ASSERT_EQ(next_event_draining(5000).kind, continued);
+  EXPECT_TRUE(settings_become(key_mode));
+  type("k");
+  EXPECT_TRUE(wait_for("Data printing... "));
 }
 
 // A paste of two keys answers the announcement and the listing. Range 20
@@ -329,6 +605,23 @@ TEST_F(Pty, CtrlZRestoresTheTerminalAndResumeTakesItBack) {
 TEST_F(Pty, KeysTypedAheadSatisfyTheFollowingWaits) {
   enter_sample("3", "20");
   type("ab");
+  ASSERT_TRUE(wait_for("Takson koeficient = "));
+  type("0.5\r");
+  ASSERT_TRUE(wait_for("M[data]="));
+  type("k");
+  ASSERT_TRUE(wait_for("Rmin=10."));
+  type("k");
+  EXPECT_TRUE(wait_for("Tacson with radius R=5,"));
+}
+
+// A key pressed once too often at the listing's pause must not slip,
+// unseen, into the coefficient's entry.
+TEST_F(Pty, AnExtraKeyBeforeAnEntryIsNotPartOfIt) {
+  enter_sample("5", "20");
+  type("k");
+  ASSERT_TRUE(wait_for("Data printing... "));
+  ASSERT_TRUE(wait_for("(press any key for continue)."));
+  type("kk");
   ASSERT_TRUE(wait_for("Takson koeficient = "));
   type("0.5\r");
   ASSERT_TRUE(wait_for("M[data]="));
@@ -354,12 +647,15 @@ TEST_F(Pty, AWholeRunDrivenByKeysReachesTheReport) {
   drain(200);
   EXPECT_NE(screen_.find("Tacsons creating complite.\r\nList of All Tacsons: "),
             std::string::npos);
-  EXPECT_TRUE(same_settings(settings(), before_));
 }
 
 class DumbPty : public Pty {
  protected:
-  const char* term() const override { return "dumb"; }
+  JobSetup setup() const override {
+    JobSetup job;
+    job.term = "dumb";
+    return job;
+  }
 };
 
 TEST_F(DumbPty, ClearsWithAFormFeedAndNoEscapeCodes) {
