@@ -47,7 +47,7 @@ bool InputQueue::next_line(std::string& line) {
 
 int InputQueue::next_key() {
   keys_since_entry_ = true;
-  if (held() == 0 && !fetch(-1)) return 0;
+  if (unread() == 0 && !fetch(-1)) return 0;
   bool no_more = false;
   for (;;) {
     const KeyScan key =

@@ -26,9 +26,11 @@ class InputQueue {
   static constexpr int escape_wait_ms = 40;         // ESC alone, or a sequence?
   static constexpr std::size_t line_cap = 1 << 20;  // longer lines are cut
 
-  // terminal: the bytes are typed, so the end of the input (Ctrl-D) ends
-  // only the line being typed, several bytes can make one key, and keys
-  // left over from key waits are not taken as the start of an entry.
+  // terminal: the bytes are typed, so several bytes can make one key, keys
+  // left over from key waits are not taken as the start of an entry, and
+  // the end of the input (Ctrl-D) is not for good: it ends the line being
+  // typed, which fails that entry and, since a failed entry is for the rest
+  // of the run, every later one; key waits still wait for keys.
   InputQueue(ByteSource& source, bool terminal)
       : source_(source), terminal_(terminal) {}
 
@@ -42,7 +44,7 @@ class InputQueue {
   // The next key; at end of input an ordinary key (0), never Escape.
   int next_key();
   // Unread bytes held here; never more than a block and a key sequence.
-  std::size_t held() const { return bytes_.size() - at_; }
+  std::size_t unread() const { return bytes_.size() - at_; }
 
  private:
   bool fetch(int timeout_ms);

@@ -1,12 +1,42 @@
 // forel: the FOREL taxonomy algorithm, step by step, on a random sample.
-#include <optional>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "forel.h"
+#include "options.h"
 #include "sample.h"
 #include "terminal.h"
 
-int main() {
-  con::start(std::nullopt);
+namespace {
+
+// --help and --version: text on standard output, which may fail to go out.
+int print(const char* text) {
+  std::fputs(text, stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "forel: write error: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const Options options = parse_options(argc, argv);
+  switch (options.action) {
+    case Options::help:
+      return print(usage_text);
+    case Options::version:
+      return print("forel " FOREL_VERSION "\n");
+    case Options::error:
+      std::fprintf(stderr, "forel: %s\nTry 'forel --help'.\n",
+                   options.error_message.c_str());
+      return 2;
+    case Options::run:
+      break;
+  }
+  con::start(options.seed);
   Dat_Create();
   Dat_Out();
   Forel();

@@ -43,7 +43,7 @@ bool in_foreground() {
 }
 
 // Async-signal-safe: the signal handlers use it.
-void set_terminal_mode(int mode) {
+void set_terminal_mode(Mode mode) {
   if (!stdin_is_terminal || !in_foreground()) return;
   while (tcsetattr(STDIN_FILENO, TCSANOW, &settings[mode]) != 0 &&
          errno == EINTR) {
@@ -117,7 +117,7 @@ extern "C" void on_stop_signal(int) {
   sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
   raise(SIGTSTP);  // stops here until SIGCONT
   set_handler(SIGTSTP, on_stop_signal);
-  set_terminal_mode(mode_in_force);
+  set_terminal_mode(static_cast<Mode>(mode_in_force));
   errno = saved_errno;
 }
 
@@ -125,7 +125,7 @@ extern "C" void on_stop_signal(int) {
 // a background read (SIGTTIN) followed by fg.
 extern "C" void on_continue(int) {
   const int saved_errno = errno;
-  set_terminal_mode(mode_in_force);
+  set_terminal_mode(static_cast<Mode>(mode_in_force));
   errno = saved_errno;
 }
 

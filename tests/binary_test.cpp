@@ -106,8 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"3\n5\nkk0.5\n", "Tacson with radius R=1,"}));
 
 TEST(Binary, AWholeRunAccountsForEveryElement) {
-  for (int run = 0; run < 5; run++) {
-    const test::Result r = run_forel("100\n100\nkkkk0.9\n");
+  for (int seed = 1; seed <= 5; seed++) {
+    test::Launch launch;
+    launch.input = "100\n100\nkkkk0.9\n";
+    launch.args = {"--seed", std::to_string(seed)};
+    const test::Result r = run_forel(launch);
     ASSERT_TRUE(ended_well(r));
     ASSERT_NE(r.out.find("\nList of All Tacsons: "), std::string::npos);
     const std::vector<int> sample = test::listed_sample(r.out);

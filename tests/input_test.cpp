@@ -161,10 +161,10 @@ TEST_F(Input, ALongLineIsCutAndTheRestDropped) {
 TEST_F(Input, AnEndlessSequenceTakesConstantMemory) {
   class Endless final : public con::ByteSource {
    public:
-    std::size_t sent = 0, most_held = 0;
+    std::size_t sent = 0, most_unread = 0;
     const InputQueue* queue = nullptr;
     Fetched read_some(std::string& into, std::size_t most, int) override {
-      most_held = std::max(most_held, queue->held());
+      most_unread = std::max(most_unread, queue->unread());
       if (sent >= (32u << 20)) return Fetched::ended;
       const std::size_t size = std::min<std::size_t>(most, 65536);
       into.append(sent == 0 ? "\x1b[" : "", sent == 0 ? 2 : 0);
@@ -176,13 +176,13 @@ TEST_F(Input, AnEndlessSequenceTakesConstantMemory) {
   InputQueue queue(endless, false);
   endless.queue = &queue;
   EXPECT_EQ(queue.next_key(), 0);
-  EXPECT_EQ(queue.held(), 65536 - con::key_sequence_cap);
+  EXPECT_EQ(queue.unread(), 65536 - con::key_sequence_cap);
   for (int i = 0; i < 1000; i++) EXPECT_EQ(queue.next_key(), '1');
   std::string line;
   EXPECT_TRUE(queue.next_line(line));  // the rest, up to the line cap
   EXPECT_EQ(line.size(), InputQueue::line_cap);
   EXPECT_EQ(endless.sent, 32u << 20);
-  EXPECT_LE(endless.most_held, 65536u);
+  EXPECT_LE(endless.most_unread, 65536u);
 }
 
 }  // namespace

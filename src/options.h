@@ -1,0 +1,17 @@
+// The command line: what the user asked for, or why it cannot be done.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Options {
+  enum Action { run, help, version, error } action = run;
+  std::optional<uint32_t> seed;  // --seed N: the sample from N, not the clock
+  std::string error_message;     // for Action::error, without "forel: "
+};
+
+Options parse_options(int argc, char* argv[]);
+
+// What --help prints.
+extern const char usage_text[];
