@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time.
-# Any finding fails the run; a machine without clang's fuzzer skips it.
+# Any finding fails the run. A machine without clang's fuzzer skips it,
+# except under CI=true, where that fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
@@ -10,7 +11,10 @@ trap 'rm -rf "$probe"' EXIT
 echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' >"$probe/probe.cpp"
 if ! command -v clang++ >/dev/null ||
    ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null; then
-  echo "fuzz: skipped: clang++ with libFuzzer is not installed (apt-get install clang libclang-rt-14-dev)"
+  echo "fuzz: clang++ with libFuzzer is not installed (apt-get install clang libclang-rt-14-dev)"
+  # In CI a green run must mean fuzzed; elsewhere this is only a skip.
+  [ "${CI:-}" = true ] && exit 1
+  echo "fuzz: skipped"
   exit 0
 fi
 

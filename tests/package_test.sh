@@ -2,6 +2,8 @@
 # Installs into a scratch prefix, builds the .deb and .tar.gz, unpacks the
 # .deb and runs the unpacked program through a piped whole run.
 set -euo pipefail
+. "${0%/*}/need.sh"
+need cpack dpkg-deb dpkg-shlibdeps file
 build=$1
 version=$2
 work=$(mktemp -d)
