@@ -1,16 +1,20 @@
 // The number reader: no crash, the value kept after a failure, a failure
 // for good, the low 16 bits, and agreement with the C library where the
-// rules coincide with it.
+// rules coincide with it; and the printf conversions against vsnprintf.
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "console.h"
+#include "formatting.h"
 
 namespace {
 
@@ -55,6 +59,34 @@ void check_float(const std::string& text) {
     const std::size_t x = text.find_first_of("xX");
     require(x != std::string::npos && x == got.used);
   }
+}
+
+__attribute__((format(printf, 1, 2))) void check_formatting(const char* format,
+                                                            ...) {
+  va_list args, again;
+  va_start(args, format);
+  va_copy(again, args);
+  std::string fast;
+  require(con::append_formatted(fast, format, args));
+  char printed[512];
+  std::vsnprintf(printed, sizeof printed, format, again);
+  require(fast == printed);
+  va_end(again);
+  va_end(args);
+}
+
+// The stages' conversions, written without vsnprintf, against vsnprintf:
+// an int and a double from the input's first bytes, and the double as
+// the float that the stages print.
+void check_formatting(const uint8_t* data, std::size_t size) {
+  if (size < sizeof(int) + sizeof(double)) return;
+  int i = 0;
+  double x = 0;
+  std::memcpy(&i, data, sizeof i);
+  std::memcpy(&x, data + sizeof i, sizeof x);
+  check_formatting("  %.2d=%.2d %d", i, static_cast<int16_t>(i), i);
+  check_formatting("%f", x);
+  check_formatting("\nM[data]=%f", static_cast<double>(static_cast<float>(x)));
 }
 
 class Lines final : public con::Device {
@@ -146,5 +178,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   check_int(text);
   check_float(text);
   check_failure_is_for_good(text);
+  check_formatting(data, size);
   return 0;
 }

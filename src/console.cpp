@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "formatting.h"
+
 namespace con {
 
 Output cout;
@@ -62,17 +64,24 @@ void flush() {
 
 void clrscr() { pending_output += device->clear_code(); }
 
+// The stages' own conversions go straight into the buffer; anything else
+// through vsnprintf, which measures first and then writes.
 void printf(const char* format, ...) {
   va_list args;
-  va_list again;
   va_start(args, format);
+  va_list again;
   va_copy(again, args);
-  const int len = std::vsnprintf(nullptr, 0, format, args);
-  if (len > 0) {
-    const std::size_t at = pending_output.size();
-    pending_output.resize(at + len + 1);
-    std::vsnprintf(pending_output.data() + at, len + 1, format, again);
-    pending_output.resize(at + len);
+  if (!append_formatted(pending_output, format, args)) {
+    va_list measure;
+    va_copy(measure, again);
+    const int len = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (len > 0) {
+      const std::size_t at = pending_output.size();
+      pending_output.resize(at + len + 1);
+      std::vsnprintf(pending_output.data() + at, len + 1, format, again);
+      pending_output.resize(at + len);
+    }
   }
   va_end(again);
   va_end(args);

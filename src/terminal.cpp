@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -194,11 +195,14 @@ class StandardInput final : public ByteSource {
         if (ready == 0) return Fetched::timed_out;
         if (ready < 0) return Fetched::ended;
       }
-      const std::size_t old = into.size();
-      into.resize(old + most);
-      const ssize_t got = ::read(STDIN_FILENO, into.data() + old, most);
-      into.resize(old + (got > 0 ? static_cast<std::size_t>(got) : 0));
-      if (got > 0) return Fetched::bytes;
+      // Read into a block of our own: growing into by a whole block first
+      // would clear it, byte by byte, at every read.
+      const ssize_t got =
+          ::read(STDIN_FILENO, block_, std::min(most, sizeof block_));
+      if (got > 0) {
+        into.append(block_, static_cast<std::size_t>(got));
+        return Fetched::bytes;
+      }
       if (got < 0 && errno == EINTR) continue;
       if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
         // A non-blocking standard input, left so by whoever opened it.
@@ -212,6 +216,9 @@ class StandardInput final : public ByteSource {
   void discard_typed_ahead() override {
     if (stdin_is_terminal && in_foreground()) tcflush(STDIN_FILENO, TCIFLUSH);
   }
+
+ private:
+  char block_[65536];
 };
 
 // The console's device: standard input and output, whether terminals,

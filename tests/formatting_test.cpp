@@ -1,0 +1,79 @@
+// The stages' printf conversions, written without vsnprintf, must give
+// exactly vsnprintf's bytes.
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "formatting.h"
+
+namespace {
+
+// What append_formatted writes, or "<vsnprintf>" when it declines.
+__attribute__((format(printf, 1, 2))) std::string written(const char* format,
+                                                          ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = "[";
+  const bool done = con::append_formatted(text, format, args);
+  va_end(args);
+  return done ? text.substr(1) : "<vsnprintf>";
+}
+
+__attribute__((format(printf, 1, 2))) std::string printed(const char* format,
+                                                          ...) {
+  va_list args;
+  va_start(args, format);
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
+class Ints : public ::testing::TestWithParam<int> {};
+
+TEST_P(Ints, AreWrittenAsPrintfWritesThem) {
+  const int v = GetParam();
+  EXPECT_EQ(written("%d", v), printed("%d", v));
+  EXPECT_EQ(written("  %.2d=%.2d", v, v), printed("  %.2d=%.2d", v, v));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Ints,
+                         ::testing::Values(0, 1, 5, 9, 10, 99, 100, 123, -1, -5,
+                                           -9, -10, -123, 32767, -32768,
+                                           INT_MAX, INT_MIN));
+
+class Floats : public ::testing::TestWithParam<double> {};
+
+TEST_P(Floats, AreWrittenAsPrintfWritesThem) {
+  const double v = GetParam();
+  EXPECT_EQ(written("\nM[data]=%f", v), printed("\nM[data]=%f", v));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Floats,
+    ::testing::Values(0.0, -0.0, 1.0, 0.5, -2.5, 51.000008f, 100.999992f,
+                      500.999969f, 28.999998f, 16384.089844f, 6.0000005f,
+                      0.0078125,  // a tie at the sixth decimal: to even
+                      0.0234375,  // and one that rounds up
+                      1e-7, 4.9999995e-7, 123456789.123456789, FLT_MAX,
+                      -FLT_MAX, FLT_MIN, DBL_MAX, 1e300, NAN, -NAN, INFINITY,
+                      -INFINITY));
+
+TEST(Formatting, KeepsTheTextAroundTheConversions) {
+  EXPECT_EQ(written("\nTacson with radius R=%d, center=%d", 44, -3),
+            "\nTacson with radius R=44, center=-3");
+  EXPECT_EQ(written("\nComplite (press any key for continue).\n"),
+            "\nComplite (press any key for continue).\n");
+}
+
+TEST(Formatting, DeclinesEveryOtherConversion) {
+  for (const char* format : {"%s", "%5d", "%x", "%%", "%.3d", "%ld", "%"})
+    EXPECT_EQ(written(format, 0), "<vsnprintf>") << format;
+}
+
+}  // namespace
