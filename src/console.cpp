@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "formatting.h"
+#include "plot.h"
 
 namespace con {
 
@@ -24,6 +25,8 @@ std::string pending_output;
 std::string entry_line;
 std::size_t entry_at = 0;
 bool input_failed = false;
+
+bool pictures = false;
 
 template <class T>
 void read_number(T& value, ScanResult (*scan)(std::string_view, T&)) {
@@ -54,6 +57,21 @@ void connect(Device& d, Generator& g) {
   entry_line.clear();
   entry_at = 0;
   input_failed = false;
+  pictures = false;
+}
+
+void show_pictures() { pictures = true; }
+
+// A blank line, the density line and the interval line; the view's own
+// "\nTacson: " ends the last of them.
+void picture(std::span<const int16_t> values, int range, int ct, int r) {
+  if (!pictures) return;
+  const plot::NumberLine line =
+      plot::number_line(values, range, ct, r, device->columns());
+  pending_output += "\n\n";
+  pending_output += line.density;
+  pending_output += '\n';
+  pending_output += line.interval;
 }
 
 void flush() {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ int getch();  // one key, without echo; Escape gives key_escape
 [[noreturn]] void exit(int status);
 void randomize();
 int random(int num);  // (r * num) / 32768 for a 15-bit r
+
+// With pictures on (--plot): the number line of a taxon view, after its
+// heading line. Nothing when they are off.
+void picture(std::span<const int16_t> values, int range, int ct, int r);
 
 // `cout << text` writes text; `cin >> v` reads a number by the entry rules.
 struct Output {};
@@ -48,7 +53,8 @@ class Device {
   virtual void line_mode(bool /*on*/) {}
   // The next key; at end of input an ordinary key, never Escape.
   virtual int read_key() = 0;
-  virtual void quit(int status) = 0;  // must not return to the stage
+  virtual void quit(int status) = 0;    // must not return to the stage
+  virtual int columns() { return 80; }  // how wide a picture may be
 };
 
 class Generator {
@@ -86,6 +92,8 @@ class IsoRandom final : public Generator {
 // Routes the services to device and generator, with an empty output buffer
 // and a fresh number reader (not failed, nothing left of a line).
 void connect(Device& device, Generator& generator);
+// Turns pictures on; connect turns them off.
+void show_pictures();
 // Sends what the services have buffered; before every wait, and at exit.
 void flush();
 

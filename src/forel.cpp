@@ -1,6 +1,8 @@
 #include "forel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "console.h"
 #include "sample.h"
@@ -43,6 +45,7 @@ void tacson_entry(int ordinal, int shown, int16_t value) {
 }  // namespace
 
 int16_t show_tacson(int16_t r, int16_t ct, int16_t nt) {
+  con::picture(std::span(d, std::max<int>(n, 0)), rz, ct, r);
   for (int i = 0; i < n; i++) tac[nt][i] = 0;
   con::printf("\nTacson: \n");
   int16_t k = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console.h"
 #include "forel.h"
 #include "options.h"
 #include "sample.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[]) {
       break;
   }
   con::start(options.seed);
+  if (options.plot) con::show_pictures();
   Dat_Create();
   Dat_Out();
   Forel();

@@ -7,12 +7,13 @@
 
 namespace {
 
-enum : int { opt_help = 256, opt_version, opt_seed };
+enum : int { opt_help = 256, opt_version, opt_seed, opt_plot };
 
 const option long_options[] = {
     {"help", no_argument, nullptr, opt_help},
     {"version", no_argument, nullptr, opt_version},
     {"seed", required_argument, nullptr, opt_seed},
+    {"plot", no_argument, nullptr, opt_plot},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -35,7 +36,7 @@ Options fail(std::string message) {
 }  // namespace
 
 const char usage_text[] =
-    "Usage: forel [--seed N]\n"
+    "Usage: forel [--seed N] [--plot]\n"
     "Watch the FOREL clustering (\"taxonomy\") algorithm work, step by step,\n"
     "on a random sample of integers.\n"
     "\n"
@@ -53,6 +54,9 @@ const char usage_text[] =
     "Options:\n"
     "  --seed N   draw from seed N (0 to 4294967295), not from the clock,\n"
     "             so the same N gives the same run on every machine\n"
+    "  --plot     draw each view on the number line: the elements\n"
+    "             (. one, : two, # three or more) and the interval\n"
+    "             ([ first inside, ] last, ^ center, < > past the ends)\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "\n"
@@ -76,6 +80,9 @@ Options parse_options(int argc, char* argv[]) {
         if (!options.seed)
           return fail(std::string("invalid seed '") + optarg +
                       "': a whole number from 0 to 4294967295 is needed");
+        break;
+      case opt_plot:
+        options.plot = true;
         break;
       case ':':
         return fail(std::string("option '") + argv[optind - 1] +

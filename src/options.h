@@ -8,6 +8,7 @@
 struct Options {
   enum Action { run, help, version, error } action = run;
   std::optional<uint32_t> seed;  // --seed N: the sample from N, not the clock
+  bool plot = false;             // --plot: a number line at every view
   std::string error_message;     // for Action::error, without "forel: "
 };
 

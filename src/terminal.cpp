@@ -8,6 +8,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -270,6 +271,15 @@ class StandardStreams final : public Device {
   void quit(int status) override {
     restore_terminal();
     std::exit(status);
+  }
+
+  // The window's width on a terminal, within reason; 80 off one.
+  int columns() override {
+    winsize size{};
+    if (!isatty(STDOUT_FILENO) ||
+        ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+      return 80;
+    return std::min<int>(size.ws_col, 160);
   }
 
  private:

@@ -1,5 +1,6 @@
 // The command line, through the built program: each option form, and each
 // bad form with its exit status and message.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ test::Result run_with(std::vector<std::string> args,
 TEST(Options, HelpTellsWhatTheProgramDoesAndReadsNoInput) {
   const test::Result r = run_with({"--help"});
   ASSERT_TRUE(test::exited_with(r, 0));
-  EXPECT_EQ(r.out.rfind("Usage: forel [--seed N]", 0), 0u);
+  EXPECT_EQ(r.out.rfind("Usage: forel [--seed N] [--plot]", 0), 0u);
   for (const char* part :
        {"Number of elements", "Range 1...", "Takson koeficient", "Escape",
         "Ctrl-C", "Ctrl-Z", "--seed N", "--version", "See forel(1).\n"})
@@ -143,6 +144,64 @@ INSTANTIATE_TEST_SUITE_P(
         BadForm{"ExtraAfterDashDash",
                 {"--", "--help"},
                 "unexpected argument '--help'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Takes every picture out of a --plot transcript: a blank line, the
+// density line and the interval line before each "\nTacson: \n". Counts
+// them in pictures.
+std::string without_pictures(const std::string& plotted, int& pictures) {
+  std::string plain;
+  pictures = 0;
+  std::size_t from = 0;
+  for (std::size_t at = plotted.find("\n\n1 |"); at != std::string::npos;
+       at = plotted.find("\n\n1 |", from)) {
+    const std::size_t view = plotted.find("\nTacson: \n", at);
+    if (view == std::string::npos) break;
+    EXPECT_EQ(std::count(plotted.begin() + at, plotted.begin() + view, '\n'),
+              3);
+    plain += plotted.substr(from, at - from);
+    from = view;
+    pictures++;
+  }
+  return plain + plotted.substr(from);
+}
+
+struct PlotRun {
+  const char* name;
+  const char* seed;
+  const char* input;
+};
+
+class Plot : public ::testing::TestWithParam<PlotRun> {};
+
+TEST_P(Plot, AddsAPictureAtEveryViewAndNothingElse) {
+  const test::Result plain =
+      run_with({"--seed", GetParam().seed}, GetParam().input);
+  const test::Result plotted =
+      run_with({"--seed", GetParam().seed, "--plot"}, GetParam().input);
+  ASSERT_TRUE(test::exited_with(plotted, 0));
+  int pictures = 0;
+  EXPECT_EQ(without_pictures(plotted.out, pictures), plain.out);
+  EXPECT_EQ(pictures, test::count(plain.out, "Tacson with minimal radius") +
+                          test::count(plain.out, "Tacson with radius"));
+  std::size_t longest = 0;
+  for (std::size_t at = 0, nl; at < plotted.out.size(); at = nl + 1) {
+    nl = plotted.out.find('\n', at);
+    if (nl == std::string::npos) nl = plotted.out.size();
+    if (plotted.out.compare(at, 3, "1 |") == 0)
+      longest = std::max(longest, nl - at);
+  }
+  EXPECT_LE(longest, 80u);  // off a terminal, 80 columns
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Plot,
+    ::testing::Values(PlotRun{"Small", "105", "8\n20\nkk0.9\n"},
+                      PlotRun{"Hundred", "3", "100\n100\nkkkk0.9\n"},
+                      PlotRun{"WideRange", "4", "30\n32767\nkk0.7\n"},
+                      PlotRun{"RangeOne", "5", "6\n1\n"},
+                      PlotRun{"RangeBelowOne", "6", "6\n-4\n"},
+                      PlotRun{"NoElements", "7", "0\n10\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

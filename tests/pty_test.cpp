@@ -49,6 +49,8 @@ struct JobSetup {
   bool stdout_to_pipe = false;
   const char* stdout_file = nullptr;  // with a limit on its size
   rlim_t file_size_limit = RLIM_INFINITY;
+  bool plot = false;            // run with --plot
+  unsigned short columns = 80;  // the window's width
 };
 
 bool same_settings(const termios& a, const termios& b) {
@@ -80,7 +82,10 @@ bool key_mode(const termios& t) {
   setrlimit(RLIMIT_CORE, &no_core);
   for (int fd = 3; fd < 256; fd++) close(fd);
   setenv("TERM", setup.term, 1);
-  execl(FOREL_BINARY, "forel", static_cast<char*>(nullptr));
+  if (setup.plot)
+    execl(FOREL_BINARY, "forel", "--plot", static_cast<char*>(nullptr));
+  else
+    execl(FOREL_BINARY, "forel", static_cast<char*>(nullptr));
   _exit(127);
 }
 
@@ -126,7 +131,7 @@ class Pty : public ::testing::Test {
   virtual JobSetup setup() const { return {}; }
   void SetUp() override {
     const JobSetup job = setup();
-    winsize size{24, 80, 0, 0};
+    winsize size{24, job.columns, 0, 0};
     ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
     if (job.raw) {
       termios raw{};
@@ -647,6 +652,29 @@ TEST_F(Pty, AWholeRunDrivenByKeysReachesTheReport) {
   drain(200);
   EXPECT_NE(screen_.find("Tacsons creating complite.\r\nList of All Tacsons: "),
             std::string::npos);
+}
+
+class NarrowPty : public Pty {
+ protected:
+  JobSetup setup() const override {
+    JobSetup job;
+    job.plot = true;
+    job.columns = 40;
+    return job;
+  }
+};
+
+// On a terminal the picture fits the window.
+TEST_F(NarrowPty, PicturesFitTheWindow) {
+  enter_sample("5", "100");
+  enter_coefficient("0.9");
+  ASSERT_TRUE(wait_for("M[data]=51.000008"));
+  type("k");
+  ASSERT_TRUE(wait_for("Rmin=50.\r\n\r\n"));
+  const std::size_t picture = mark_;
+  ASSERT_TRUE(wait_for("| 100\r\n"));
+  EXPECT_EQ(mark_ - picture, 40u + 2);  // a full line of 40, and "\r\n"
+  EXPECT_EQ(screen_.compare(picture, 3, "1 |"), 0);
 }
 
 class DumbPty : public Pty {
