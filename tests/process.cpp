@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -28,11 +29,17 @@ void redirect(const char* path, int flags, int fd) {
 
 Result run_forel(const Launch& launch) {
   int in[2], out[2], err[2];
-  if (pipe(in) || pipe(out) || pipe(err)) std::abort();
+  if (pipe(in) || pipe(out) || pipe(err)) {
+    std::perror("pipe");
+    std::abort();
+  }
   signal(SIGPIPE, SIG_IGN);  // the child may end before it read everything
 
   const pid_t pid = fork();
-  if (pid < 0) std::abort();  // no child: nothing to run, wait for or kill
+  if (pid < 0) {  // no child: nothing to run, wait for or kill
+    std::perror("fork");
+    std::abort();
+  }
   if (pid == 0) {
     if (launch.stdin_path)
       redirect(launch.stdin_path, O_RDONLY, 0);
