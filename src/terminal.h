@@ -9,8 +9,9 @@ namespace con {
 
 // Connects the console services to standard input and output and to the
 // ISO C generator, seeded with seed or else from the clock. On a terminal,
-// reads keys without echo, and every way out of the program, signals
-// included, puts back the terminal's settings found here.
+// reads keys without echo, and every way out that the program sees (its
+// end, Escape, a write error, any signal but SIGKILL and SIGSTOP) puts back
+// the terminal's settings found here.
 void start(std::optional<uint32_t> seed);
 
 }  // namespace con

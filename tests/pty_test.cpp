@@ -128,9 +128,8 @@ bool key_mode(const termios& t) {
 
 class Pty : public ::testing::Test {
  protected:
-  virtual JobSetup setup() const { return {}; }
   void SetUp() override {
-    const JobSetup job = setup();
+    const JobSetup& job = job_;
     winsize size{24, job.columns, 0, 0};
     ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
     if (job.raw) {
@@ -300,6 +299,26 @@ class Pty : public ::testing::Test {
         "Elements in tacson. \r\nComplite (press any key for continue).\r\n"));
   }
 
+  // At the coefficient prompt of a Range 20 run: 0.5, typed now, is the
+  // coefficient used, since Rmin 10 then gives R=5 (and 0.9 would give 8).
+  void expect_the_coefficient_typed_now_is_used() {
+    type("0.5\r");
+    ASSERT_TRUE(wait_for("M[data]="));
+    type("k");
+    ASSERT_TRUE(wait_for("Rmin=10."));
+    type("k");
+    EXPECT_TRUE(wait_for("Tacson with radius R=5,"));
+  }
+
+  // fg for a stopped job: it must take the terminal again and go on with
+  // the key wait it stopped in, which this key answers.
+  void resume_in_the_foreground() {
+    tell_shell(fg);
+    ASSERT_EQ(next_event_draining(5000).kind, continued);
+    EXPECT_TRUE(settings_become(key_mode));
+    type("k");
+  }
+
   bool ended_by(int sig) {
     const Event event = next_event_draining(5000);
     return event.kind == ended && WIFSIGNALED(event.value) &&
@@ -317,6 +336,7 @@ class Pty : public ::testing::Test {
     return event.kind == stopped && WSTOPSIG(event.value) == sig;
   }
 
+  JobSetup job_;  // fixtures for other setups change it in their constructor
   int master_ = -1, slave_ = -1, report_ = -1, commands_ = -1, stdout_ = -1;
   pid_t shell_ = -1, child_ = -1;
   bool ended_ = false;
@@ -388,11 +408,7 @@ struct KeyPress {
 
 class OneKey : public Pty, public ::testing::WithParamInterface<KeyPress> {
  protected:
-  JobSetup setup() const override {
-    JobSetup job;
-    job.term = "linux";  // whose console sends F1 as ESC [ [ A
-    return job;
-  }
+  OneKey() { job_.term = "linux"; }  // whose console sends F1 as ESC [ [ A
 };
 
 // The key answers the wait after M[data] and Escape, typed with it, the
@@ -468,11 +484,7 @@ INSTANTIATE_TEST_SUITE_P(Fatal, Signals,
 
 class IgnoredSignal : public Pty {
  protected:
-  JobSetup setup() const override {
-    JobSetup job;
-    job.ignored_signal = SIGUSR1;
-    return job;
-  }
+  IgnoredSignal() { job_.ignored_signal = SIGUSR1; }
 };
 
 TEST_F(IgnoredSignal, StaysIgnored) {
@@ -485,11 +497,7 @@ TEST_F(IgnoredSignal, StaysIgnored) {
 
 class ClosedStdout : public Pty {
  protected:
-  JobSetup setup() const override {
-    JobSetup job;
-    job.stdout_to_pipe = true;
-    return job;
-  }
+  ClosedStdout() { job_.stdout_to_pipe = true; }
 };
 
 // forel | head -3: the reader goes away, and the next write ends the run.
@@ -502,11 +510,9 @@ TEST_F(ClosedStdout, EndsBySigpipeWithTheTerminalRestored) {
 
 class FileSizeLimit : public Pty {
  protected:
-  JobSetup setup() const override {
-    JobSetup job;
-    job.stdout_file = path_.c_str();
-    job.file_size_limit = 40;  // the first two prompts fit, not the rest
-    return job;
+  FileSizeLimit() {
+    job_.stdout_file = path_.c_str();
+    job_.file_size_limit = 40;  // the first two prompts fit, not the rest
   }
   void TearDown() override {
     Pty::TearDown();
@@ -522,11 +528,7 @@ TEST_F(FileSizeLimit, EndsBySigxfszWithTheTerminalRestored) {
 
 class RawAtStart : public Pty {
  protected:
-  JobSetup setup() const override {
-    JobSetup job;
-    job.raw = true;
-    return job;
-  }
+  RawAtStart() { job_.raw = true; }
 };
 
 // A program that crashed left the terminal raw: Enter still ends an entry,
@@ -547,10 +549,7 @@ TEST_F(Pty, CtrlZRestoresTheTerminalAndFgTakesItBack) {
   ASSERT_TRUE(stopped_by(SIGTSTP));
   EXPECT_TRUE(same_settings(settings(), before_));
 
-  tell_shell(fg);
-  ASSERT_EQ(next_event_draining(5000).kind, continued);
-  EXPECT_TRUE(settings_become(key_mode));
-  type("k");
+  resume_in_the_foreground();
   ASSERT_TRUE(wait_for("Data printing... "));
   kill(child_, SIGHUP);
   EXPECT_TRUE(ended_by(SIGHUP));
@@ -564,10 +563,7 @@ TEST_F(Pty, AfterSigstopFgTakesTheTerminalBack) {
   kill(child_, SIGSTOP);
   ASSERT_TRUE(stopped_by(SIGSTOP));
   tcsetattr(slave_, TCSANOW, &before_);
-  tell_shell(fg);
-  ASSERT_EQ(next_event_draining(5000).kind, continued);
-  EXPECT_TRUE(settings_become(key_mode));
-  type("k");
+  resume_in_the_foreground();
   EXPECT_TRUE(wait_for("Data printing... "));
 }
 
@@ -597,10 +593,7 @@ TEST_F(Pty, BgRunsToTheNextReadAndStops) {
   ASSERT_TRUE(stopped_by(SIGTTIN));
   EXPECT_TRUE(same_settings(settings(), before_));
   EXPECT_EQ(tcgetpgrp(master_), shell_);
-  tell_shell(fg);
-  ASSERT_EQ(next_event_draining(5000).kind, continued);
-  EXPECT_TRUE(settings_become(key_mode));
-  type("k");
+  resume_in_the_foreground();
   EXPECT_TRUE(wait_for("Data printing... "));
 }
 
@@ -611,12 +604,7 @@ TEST_F(Pty, KeysTypedAheadSatisfyTheFollowingWaits) {
   enter_sample("3", "20");
   type("ab");
   ASSERT_TRUE(wait_for("Takson koeficient = "));
-  type("0.5\r");
-  ASSERT_TRUE(wait_for("M[data]="));
-  type("k");
-  ASSERT_TRUE(wait_for("Rmin=10."));
-  type("k");
-  EXPECT_TRUE(wait_for("Tacson with radius R=5,"));
+  expect_the_coefficient_typed_now_is_used();
 }
 
 // A key pressed once too often at the listing's pause must not slip,
@@ -628,12 +616,7 @@ TEST_F(Pty, AnExtraKeyBeforeAnEntryIsNotPartOfIt) {
   ASSERT_TRUE(wait_for("(press any key for continue)."));
   type("kk");
   ASSERT_TRUE(wait_for("Takson koeficient = "));
-  type("0.5\r");
-  ASSERT_TRUE(wait_for("M[data]="));
-  type("k");
-  ASSERT_TRUE(wait_for("Rmin=10."));
-  type("k");
-  EXPECT_TRUE(wait_for("Tacson with radius R=5,"));
+  expect_the_coefficient_typed_now_is_used();
 }
 
 TEST_F(Pty, AWholeRunDrivenByKeysReachesTheReport) {
@@ -656,11 +639,9 @@ TEST_F(Pty, AWholeRunDrivenByKeysReachesTheReport) {
 
 class NarrowPty : public Pty {
  protected:
-  JobSetup setup() const override {
-    JobSetup job;
-    job.plot = true;
-    job.columns = 40;
-    return job;
+  NarrowPty() {
+    job_.plot = true;
+    job_.columns = 40;
   }
 };
 
@@ -679,11 +660,7 @@ TEST_F(NarrowPty, PicturesFitTheWindow) {
 
 class DumbPty : public Pty {
  protected:
-  JobSetup setup() const override {
-    JobSetup job;
-    job.term = "dumb";
-    return job;
-  }
+  DumbPty() { job_.term = "dumb"; }
 };
 
 TEST_F(DumbPty, ClearsWithAFormFeedAndNoEscapeCodes) {
