@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 
 namespace con {
 
@@ -12,18 +11,18 @@ namespace {
 
 enum class Conversion { none, decimal, two_digits, fixed };
 
-// The conversion at the '%' that starts spec, and its length; none for
-// anything this file does not write.
-Conversion conversion_at(const char* spec, std::size_t& length) {
-  if (spec[1] == 'd') {
+// The conversion that starts at percent, and its length; none for anything
+// this file does not write.
+Conversion conversion_at(const char* percent, std::size_t& length) {
+  if (percent[1] == 'd') {
     length = 2;
     return Conversion::decimal;
   }
-  if (spec[1] == 'f') {
+  if (percent[1] == 'f') {
     length = 2;
     return Conversion::fixed;
   }
-  if (std::strncmp(spec + 1, ".2d", 3) == 0) {
+  if (std::strncmp(percent + 1, ".2d", 3) == 0) {
     length = 4;
     return Conversion::two_digits;
   }

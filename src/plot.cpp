@@ -1,7 +1,6 @@
 #include "plot.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace plot {
 
@@ -39,7 +38,8 @@ NumberLine number_line(std::span<const int16_t> values, int range, int ct,
   std::string marks(static_cast<std::size_t>(cells), ' ');
   const int64_t lo = int64_t{ct} - r + 1, hi = int64_t{ct} + r - 1;
   if (lo <= hi) {
-    const bool cut_left = lo<1, cut_right = hi> top;
+    const bool cut_left = lo < 1;
+    const bool cut_right = hi > top;
     const int from = cut_left ? 0 : column_of(lo, top, cells);
     const int to = cut_right ? cells - 1 : column_of(hi, top, cells);
     if (hi >= 1 && lo <= top) {  // some of it lies on the axis
