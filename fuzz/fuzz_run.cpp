@@ -62,7 +62,7 @@ class Console final : public con::Device {
   bool read_line(std::string& line) override { return queue_.next_line(line); }
   int read_key() override {
     require(++waits_ < 2000000);  // a run that waits this often is stuck
-    require(queue_.unread() <= 65536 + con::key_sequence_cap);
+    require(queue_.unread() <= con::InputQueue::block + con::key_sequence_cap);
     return queue_.next_key();
   }
   void quit(int status) override {

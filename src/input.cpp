@@ -7,12 +7,6 @@
 
 namespace con {
 
-namespace {
-// Pipes and files are read in large blocks. A terminal's read returns what
-// has been typed, never much.
-constexpr std::size_t block = 65536;
-}  // namespace
-
 // More bytes behind those unread. False on time-out or at end of input.
 // Only a pipe's or file's end is for good: on a terminal Ctrl-D ends the
 // line being typed, and the next read waits for more.

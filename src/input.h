@@ -25,6 +25,9 @@ class InputQueue {
  public:
   static constexpr int escape_wait_ms = 40;         // ESC alone, or a sequence?
   static constexpr std::size_t line_cap = 1 << 20;  // longer lines are cut
+  // The most asked of the source at once: pipes and files are read in
+  // large blocks; a terminal's read returns what has been typed, never much.
+  static constexpr std::size_t block = 65536;
 
   // terminal: the bytes are typed, so several bytes can make one key, keys
   // left over from key waits are not taken as the start of an entry, and

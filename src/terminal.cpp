@@ -219,22 +219,18 @@ class StandardInput final : public ByteSource {
   }
 
  private:
-  char block_[65536];
+  char block_[InputQueue::block];
 };
 
 // The console's device: standard input and output, whether terminals,
 // pipes or files.
 class StandardStreams final : public Device {
  public:
-  StandardStreams()
-      : stdin_is_terminal_(isatty(STDIN_FILENO) &&
-                           tcgetattr(STDIN_FILENO, &settings[mode_saved]) == 0),
-        queue_(standard_input_, stdin_is_terminal_) {
+  StandardStreams() : queue_(standard_input_, find_terminal()) {
     const char* term = std::getenv("TERM");
     stdout_is_screen_ = isatty(STDOUT_FILENO) && term && *term &&
                         std::strcmp(term, "dumb") != 0;
-    if (!stdin_is_terminal_) return;
-    stdin_is_terminal = true;
+    if (!stdin_is_terminal) return;
     derive_modes();
     catch_signals();
     // Keys typed while output is printed are not echoed either.
@@ -283,7 +279,14 @@ class StandardStreams final : public Device {
   }
 
  private:
-  const bool stdin_is_terminal_;
+  // Whether standard input is a terminal, with its settings saved; the
+  // queue needs to know before the constructor's body runs.
+  static bool find_terminal() {
+    stdin_is_terminal = isatty(STDIN_FILENO) &&
+                        tcgetattr(STDIN_FILENO, &settings[mode_saved]) == 0;
+    return stdin_is_terminal;
+  }
+
   bool stdout_is_screen_ = false;
   StandardInput standard_input_;
   InputQueue queue_;

@@ -149,7 +149,7 @@ TEST_F(Input, APipeKeepsEverything) {
 }
 
 TEST_F(Input, ALongLineIsCutAndTheRestDropped) {
-  const std::string block(65536, 'x');
+  const std::string block(InputQueue::block, 'x');
   for (int i = 0; i < 20; i++) source.chunks.push_back(bytes(block));
   source.chunks.push_back(bytes("x\n5\n"));
   EXPECT_EQ(line().size(), InputQueue::line_cap);
@@ -166,7 +166,7 @@ TEST_F(Input, AnEndlessSequenceTakesConstantMemory) {
     Fetched read_some(std::string& into, std::size_t most, int) override {
       most_unread = std::max(most_unread, queue->unread());
       if (sent >= (32u << 20)) return Fetched::ended;
-      const std::size_t size = std::min<std::size_t>(most, 65536);
+      const std::size_t size = std::min(most, InputQueue::block);
       into.append(sent == 0 ? "\x1b[" : "", sent == 0 ? 2 : 0);
       into.append(size - (sent == 0 ? 2 : 0), '1');
       sent += size;
@@ -176,13 +176,13 @@ TEST_F(Input, AnEndlessSequenceTakesConstantMemory) {
   InputQueue queue(endless, false);
   endless.queue = &queue;
   EXPECT_EQ(queue.next_key(), 0);
-  EXPECT_EQ(queue.unread(), 65536 - con::key_sequence_cap);
+  EXPECT_EQ(queue.unread(), InputQueue::block - con::key_sequence_cap);
   for (int i = 0; i < 1000; i++) EXPECT_EQ(queue.next_key(), '1');
   std::string line;
   EXPECT_TRUE(queue.next_line(line));  // the rest, up to the line cap
   EXPECT_EQ(line.size(), InputQueue::line_cap);
   EXPECT_EQ(endless.sent, 32u << 20);
-  EXPECT_LE(endless.most_unread, 65536u);
+  EXPECT_LE(endless.most_unread, InputQueue::block);
 }
 
 }  // namespace
