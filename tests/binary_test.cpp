@@ -14,8 +14,6 @@ namespace {
 using test::entries;
 using test::run_forel;
 
-bool ended_well(const test::Result& r) { return test::exited_with(r, 0); }
-
 const char* const sample_of_ones =
     "\f\nNumber of elements: \nRange 1... "
     "\nRandomizing Data creating: N=7; Range=1--1 ..."
@@ -27,7 +25,7 @@ const char* const sample_of_ones =
 
 TEST(Binary, AnnouncesAndListsTheSample) {
   const test::Result r = run_forel("7\n100\nkk");
-  ASSERT_TRUE(ended_well(r));
+  ASSERT_TRUE(test::exited_with(r, 0));
   EXPECT_EQ(r.out.rfind("\f\nNumber of elements: \nRange 1... "
                         "\nRandomizing Data creating: N=7; Range=1--100 ..."
                         "\nComplite (press any key for continue).\n"
@@ -41,7 +39,7 @@ TEST(Binary, AnnouncesAndListsTheSample) {
 
 TEST(Binary, WholeRunWithRangeOne) {
   const test::Result r = run_forel("7\n1\n");
-  ASSERT_TRUE(ended_well(r));
+  ASSERT_TRUE(test::exited_with(r, 0));
   EXPECT_EQ(r.out, std::string(sample_of_ones) +
                        "\f\nForel tacsonomy produsing..."
                        "\nTakson koeficient = "
@@ -61,7 +59,7 @@ TEST(Binary, WholeRunWithRangeOne) {
 
 TEST(Binary, WholeRunWithNoElements) {
   const test::Result r = run_forel("0\n5\n");
-  ASSERT_TRUE(ended_well(r));
+  ASSERT_TRUE(test::exited_with(r, 0));
   EXPECT_EQ(r.out,
             "\f\nNumber of elements: \nRange 1... "
             "\nRandomizing Data creating: N=0; Range=1--5 ..."
@@ -83,7 +81,7 @@ class BinaryEntry : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(BinaryEntry, ReadsByTheRules) {
   const test::Result r = run_forel(GetParam().input);
-  ASSERT_TRUE(ended_well(r));
+  ASSERT_TRUE(test::exited_with(r, 0));
   EXPECT_NE(r.out.find(GetParam().announcement), std::string::npos) << r.out;
 }
 
@@ -107,11 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Binary, AWholeRunAccountsForEveryElement) {
   for (int seed = 1; seed <= 5; seed++) {
-    test::Launch launch;
-    launch.input = "100\n100\nkkkk0.9\n";
-    launch.args = {"--seed", std::to_string(seed)};
-    const test::Result r = run_forel(launch);
-    ASSERT_TRUE(ended_well(r));
+    const test::Result r =
+        run_forel("100\n100\nkkkk0.9\n", {"--seed", std::to_string(seed)});
+    ASSERT_TRUE(test::exited_with(r, 0));
     ASSERT_NE(r.out.find("\nList of All Tacsons: "), std::string::npos);
     const std::vector<int> sample = test::listed_sample(r.out);
     ASSERT_EQ(sample.size(), 100u);
@@ -129,7 +125,7 @@ class BinaryEscape : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(BinaryEscape, AtATaxonViewEndsTheRunThere) {
   const test::Result r = run_forel(GetParam().input);
-  ASSERT_TRUE(ended_well(r));
+  ASSERT_TRUE(test::exited_with(r, 0));
   const std::string view_end =
       "Elements in tacson. \nComplite (press any key for continue).\n";
   ASSERT_GE(r.out.size(), view_end.size());
@@ -146,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Binary, ACursorKeyOnAPipeIsNotEscape) {
   const test::Result r = run_forel("5\n100\nkk0.9\nk\x1b[A");
-  ASSERT_TRUE(ended_well(r));
+  ASSERT_TRUE(test::exited_with(r, 0));
   EXPECT_NE(r.out.find("List of All Tacsons"), std::string::npos);
 }
 

@@ -11,12 +11,10 @@
 
 namespace {
 
+// With a short sample's answers, which only a run reads.
 test::Result run_with(std::vector<std::string> args,
                       const std::string& input = "5\n10\n") {
-  test::Launch launch;
-  launch.args = std::move(args);
-  launch.input = input;
-  return test::run_forel(launch);
+  return test::run_forel(input, std::move(args));
 }
 
 TEST(Options, HelpTellsWhatTheProgramDoesAndReadsNoInput) {

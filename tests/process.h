@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -29,9 +30,12 @@ Result run_forel(const Launch& launch);
 
 // Ended by itself in time, with this exit status.
 bool exited_with(const Result& result, int status);
-inline Result run_forel(const std::string& input) {
+// With input on a pipe and, after the program's name, these arguments.
+inline Result run_forel(const std::string& input,
+                        std::vector<std::string> args = {}) {
   Launch launch;
   launch.input = input;
+  launch.args = std::move(args);
   return run_forel(launch);
 }
 
