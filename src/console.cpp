@@ -28,24 +28,28 @@ bool input_failed = false;
 
 bool pictures = false;
 
+// Reads from the device only when the rest of the line holds no number:
+// only then is line mode set and the prompt sent. A failed reader reads
+// nothing, so keys typed ahead stay for the waits that follow.
 template <class T>
 void read_number(T& value, ScanResult (*scan)(std::string_view, T&)) {
-  device->line_mode(true);
-  flush();
-  while (!input_failed) {
-    const ScanResult got =
-        scan(std::string_view(entry_line).substr(entry_at), value);
-    if (got.status == Scan::number) {
-      entry_at += got.used;
-      break;
-    }
-    if (got.status == Scan::failed || !device->read_line(entry_line)) {
-      input_failed = true;
-    } else {
+  if (input_failed) return;
+  ScanResult got = scan(std::string_view(entry_line).substr(entry_at), value);
+  if (got.status == Scan::need_more) {
+    device->line_mode(true);
+    flush();
+    entry_at = 0;
+    while (got.status == Scan::need_more && device->read_line(entry_line)) {
       entry_at = 0;
+      got = scan(entry_line, value);
     }
+    device->line_mode(false);
   }
-  device->line_mode(false);
+  if (got.status == Scan::number) {
+    entry_at += got.used;
+  } else {
+    input_failed = true;
+  }
 }
 
 }  // namespace
@@ -68,6 +72,7 @@ void picture(std::span<const int16_t> values, int range, int ct, int r) {
   if (!pictures) return;
   const plot::NumberLine line =
       plot::number_line(values, range, ct, r, device->columns());
+  if (line.density.empty()) return;  // too narrow to show anything
   pending_output += "\n\n";
   pending_output += line.density;
   pending_output += '\n';

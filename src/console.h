@@ -48,8 +48,9 @@ class Device {
   // The next line for a number entry, with its '\n' when it has one.
   // False at end of input.
   virtual bool read_line(std::string& line) = 0;
-  // Around a number entry: on, before its prompt goes out, so that what is
-  // typed after the prompt shows; off once the entry is read.
+  // Around an entry that reads: on, before its prompt goes out, so that
+  // what is typed after the prompt shows; off once the entry is read. A
+  // terminal may stay in line mode until a key wait needs key mode.
   virtual void line_mode(bool /*on*/) {}
   // The next key; at end of input an ordinary key, never Escape.
   virtual int read_key() = 0;

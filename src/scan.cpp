@@ -111,11 +111,15 @@ namespace {
 
 constexpr KeyScan need_more_bytes{false, 0, 0};
 
+unsigned char byte_at(std::string_view b, std::size_t i) {
+  return static_cast<unsigned char>(b[i]);
+}
+
 bool is_final_byte(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
-bool is_printable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
+bool is_parameter_byte(unsigned char c) { return c >= 0x20 && c <= 0x3F; }
 
 // How many bytes a UTF-8 character that starts with lead has; 0 when lead
-// cannot start one.
+// cannot start one (C0 and C1 only ever start overlong forms).
 std::size_t utf8_length(unsigned char lead) {
   if (lead >= 0xC2 && lead <= 0xDF) return 2;
   if (lead >= 0xE0 && lead <= 0xEF) return 3;
@@ -127,67 +131,77 @@ std::size_t utf8_length(unsigned char lead) {
 // code is the character's. One cut short, by the wait or by a byte that
 // cannot continue it, ends there, with the lead byte as its code.
 KeyScan scan_utf8(std::string_view b, std::size_t at, bool no_more) {
-  const auto byte = [&](std::size_t i) {
-    return static_cast<unsigned char>(b[i]);
-  };
-  const std::size_t length = utf8_length(byte(at));
-  int code = byte(at) & (0x7F >> length);
+  const unsigned char lead = byte_at(b, at);
+  const std::size_t length = utf8_length(lead);
+  int code = lead & (0x7F >> length);
   for (std::size_t i = at + 1; i < at + length; i++) {
     if (i == b.size())
-      return no_more ? KeyScan{true, i, byte(at)} : need_more_bytes;
-    if ((byte(i) & 0xC0) != 0x80) return {true, i, byte(at)};
-    code = code << 6 | (byte(i) & 0x3F);
+      return no_more ? KeyScan{true, i, lead} : need_more_bytes;
+    if ((byte_at(b, i) & 0xC0) != 0x80) return {true, i, lead};
+    code = code << 6 | (byte_at(b, i) & 0x3F);
   }
   return {true, at + length, code};
 }
 
-// CSI: parameter and intermediate bytes, then one final byte, cut at the
-// cap. The Linux console sends F1 to F5 as ESC [ [ and one letter.
-KeyScan scan_csi(std::string_view b, bool no_more) {
-  const auto byte = [&](std::size_t i) {
-    return static_cast<unsigned char>(b[i]);
-  };
-  if (b.size() > 2 && byte(2) == '[') {
-    if (b.size() == 3) return no_more ? KeyScan{true, 3, 0} : need_more_bytes;
-    return {true, is_final_byte(byte(3)) ? 4u : 3u, 0};
-  }
-  for (std::size_t i = 2; i < b.size(); i++) {
-    if (is_final_byte(byte(i))) return {true, i + 1, 0};
-    if (byte(i) < 0x20 || byte(i) > 0x3F) return {true, i, 0};  // cut short
+// The rest of a CSI or SS3 sequence from b[from]: parameter and
+// intermediate bytes, then one final byte, cut at the cap. Shift+F1 sends
+// ESC O 2 P, so SS3 takes parameters too.
+KeyScan scan_parameters(std::string_view b, std::size_t from, bool no_more) {
+  for (std::size_t i = from; i < b.size(); i++) {
+    if (is_final_byte(byte_at(b, i))) return {true, i + 1, 0};
+    if (!is_parameter_byte(byte_at(b, i))) return {true, i, 0};  // cut short
     if (i + 1 == key_sequence_cap) return {true, key_sequence_cap, 0};
   }
   return no_more ? KeyScan{true, b.size(), 0} : need_more_bytes;
 }
 
+// The sequence whose ESC is at b[at] and whose introducer, '[' or 'O',
+// follows it. The Linux console sends F1 to F5 as ESC [ [ and one letter.
+KeyScan scan_sequence(std::string_view b, std::size_t at, bool no_more) {
+  const std::size_t from = at + 2;
+  if (byte_at(b, at + 1) == '[' && b.size() > from && byte_at(b, from) == '[') {
+    if (b.size() == from + 1)
+      return no_more ? KeyScan{true, from + 1, 0} : need_more_bytes;
+    return {true, is_final_byte(byte_at(b, from + 1)) ? from + 2 : from + 1, 0};
+  }
+  return scan_parameters(b, from, no_more);
+}
+
+bool starts_sequence(unsigned char c) { return c == '[' || c == 'O'; }
+
 }  // namespace
 
 KeyScan scan_key(std::string_view b, bool no_more, bool terminal) {
   if (b.empty()) return need_more_bytes;
-  const auto byte = [&](std::size_t i) {
-    return static_cast<unsigned char>(b[i]);
-  };
-
-  if (byte(0) != key_escape) {
-    if (terminal && utf8_length(byte(0)) > 0) return scan_utf8(b, 0, no_more);
-    return {true, 1, byte(0)};
+  const unsigned char first = byte_at(b, 0);
+  if (first != key_escape) {
+    if (terminal && utf8_length(first) > 0) return scan_utf8(b, 0, no_more);
+    return {true, 1, first};
   }
   if (b.size() == 1)
     return no_more ? KeyScan{true, 1, key_escape} : need_more_bytes;
 
-  if (byte(1) == '[') return scan_csi(b, no_more);
-  if (byte(1) == 'O') {
-    // SS3: one final byte, as F1 to F4 send on many terminals.
-    if (b.size() == 2) return no_more ? KeyScan{true, 2, 0} : need_more_bytes;
-    return {true, is_final_byte(byte(2)) ? 3u : 2u, 0};
+  const unsigned char second = byte_at(b, 1);
+  if (starts_sequence(second)) return scan_sequence(b, 0, no_more);
+  // On a pipe, ESC starts a key only with '[' or 'O'.
+  if (!terminal) return {true, 1, key_escape};
+
+  // On a terminal, ESC and a byte in quick succession is Alt with a key,
+  // whatever the key: Alt+Backspace, Alt+Enter and Alt+Tab send a control
+  // byte. rxvt sends Alt with a cursor key as ESC and the whole sequence;
+  // two ESCs that start nothing are Escape pressed twice.
+  if (second == key_escape) {
+    if (b.size() == 2)
+      return no_more ? KeyScan{true, 1, key_escape} : need_more_bytes;
+    if (starts_sequence(byte_at(b, 2))) return scan_sequence(b, 1, no_more);
+    return {true, 1, key_escape};
   }
-  // On a terminal, ESC and a character in quick succession is Alt+key.
-  if (terminal && is_printable(byte(1))) return {true, 2, 0};
-  if (terminal && utf8_length(byte(1)) > 0) {
+  if (utf8_length(second) > 0) {
     const KeyScan character = scan_utf8(b, 1, no_more);
     if (!character.complete) return need_more_bytes;
     return {true, character.length, 0};
   }
-  return {true, 1, key_escape};
+  return {true, 2, 0};
 }
 
 }  // namespace con

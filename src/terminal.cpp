@@ -233,8 +233,6 @@ class StandardStreams final : public Device {
     if (!stdin_is_terminal) return;
     derive_modes();
     catch_signals();
-    // Keys typed while output is printed are not echoed either.
-    enter_mode(mode_key);
   }
 
   std::string_view clear_code() override {
@@ -256,13 +254,23 @@ class StandardStreams final : public Device {
     }
   }
 
+  // The mode changes only when the next read needs the other one: leaving
+  // line mode makes the driver take a half-typed line as finished, so that
+  // Backspace no longer reaches it. So the program starts in the mode it
+  // finds, stays in line mode from one entry to the next, and enters key
+  // mode only when a key wait comes.
   void line_mode(bool on) override {
-    enter_mode(on ? mode_line : mode_key);
-    if (on) queue_.start_entry();
+    if (!on) return;
+    if (mode_in_force != mode_line) enter_mode(mode_line);
+    queue_.start_entry();
   }
 
   bool read_line(std::string& line) override { return queue_.next_line(line); }
-  int read_key() override { return queue_.next_key(); }
+
+  int read_key() override {
+    if (stdin_is_terminal && mode_in_force != mode_key) enter_mode(mode_key);
+    return queue_.next_key();
+  }
 
   void quit(int status) override {
     restore_terminal();

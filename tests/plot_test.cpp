@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "   [" + std::string(188, '=') + "^"},
         PictureCase{
             "TooNarrowForLabels", {1, 5}, 10, 5, 1, 8, "|. .   |", "   ^"},
-        PictureCase{"TooNarrowForAnything", {1}, 10, 5, 1, 2, "", ""}),
+        PictureCase{"TooNarrowForAnything", {1}, 10, 5, 1, 2, "", ""},
+        PictureCase{"OneColumn", {1}, 10, 5, 1, 1, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColumnOf, GivesEveryColumnAnEqualShare) {

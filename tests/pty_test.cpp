@@ -49,8 +49,9 @@ struct JobSetup {
   bool stdout_to_pipe = false;
   const char* stdout_file = nullptr;  // with a limit on its size
   rlim_t file_size_limit = RLIM_INFINITY;
-  bool plot = false;            // run with --plot
-  unsigned short columns = 80;  // the window's width
+  bool plot = false;                    // run with --plot
+  unsigned short columns = 80;          // the window's width
+  const char* typed_before_start = "";  // typed while the shell starts it
 };
 
 bool same_settings(const termios& a, const termios& b) {
@@ -139,6 +140,7 @@ class Pty : public ::testing::Test {
       tcsetattr(slave_, TCSANOW, &raw);
     }
     ASSERT_EQ(tcgetattr(slave_, &before_), 0);
+    type(job.typed_before_start);
     int report[2], commands[2], out[2] = {-1, -1};
     ASSERT_EQ(pipe(report), 0);
     ASSERT_EQ(pipe(commands), 0);
@@ -424,15 +426,18 @@ TEST_P(OneKey, SatisfiesExactlyOneWait) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, OneKey,
-    ::testing::Values(KeyPress{"Ascii", "k"}, KeyPress{"EAcute", "\xC3\xA9"},
-                      KeyPress{"Zhe", "\xD0\xB6"},
-                      KeyPress{"Euro", "\xE2\x82\xAC"},
-                      KeyPress{"GClef", "\xF0\x9D\x84\x9E"},
-                      KeyPress{"AltEAcute", "\x1b\xC3\xA9"},
-                      KeyPress{"AltX", "\x1bx"}, KeyPress{"LinuxF1", "\x1b[[A"},
-                      KeyPress{"LinuxF5", "\x1b[[E"},
-                      KeyPress{"CursorUp", "\x1b[A"}, KeyPress{"CtrlS", "\x13"},
-                      KeyPress{"CtrlQ", "\x11"}),
+    ::testing::Values(
+        KeyPress{"Ascii", "k"}, KeyPress{"EAcute", "\xC3\xA9"},
+        KeyPress{"Zhe", "\xD0\xB6"}, KeyPress{"Euro", "\xE2\x82\xAC"},
+        KeyPress{"GClef", "\xF0\x9D\x84\x9E"},
+        KeyPress{"AltEAcute", "\x1b\xC3\xA9"}, KeyPress{"AltX", "\x1bx"},
+        KeyPress{"LinuxF1", "\x1b[[A"}, KeyPress{"LinuxF5", "\x1b[[E"},
+        KeyPress{"CursorUp", "\x1b[A"}, KeyPress{"CtrlS", "\x13"},
+        KeyPress{"CtrlQ", "\x11"}, KeyPress{"AltBackspace", "\x1b\x7f"},
+        KeyPress{"AltEnter", "\x1b\r"},
+        KeyPress{"AltTabOrLinuxShiftTab", "\x1b\t"},
+        KeyPress{"CtrlAltA", "\x1b\x01"}, KeyPress{"RxvtAltUp", "\x1b\x1b[A"},
+        KeyPress{"ShiftF1Ss3", "\x1bO2P"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SignalKey {
@@ -637,26 +642,84 @@ TEST_F(Pty, AWholeRunDrivenByKeysReachesTheReport) {
             std::string::npos);
 }
 
-class NarrowPty : public Pty {
+// Typed quickly, the Range's first digit arrives while the count is read;
+// Backspace must still reach it.
+TEST_F(Pty, AnEntryReadsWhatItsLineShowsAfterAPaste) {
+  ASSERT_TRUE(wait_for("Number of elements: "));
+  type("5\r1");
+  ASSERT_TRUE(wait_for("Range 1... "));
+  type(
+      "\x7f"
+      "2\r");
+  EXPECT_TRUE(wait_for("N=5; Range=1--2 ..."));
+}
+
+class TypedBeforeStart : public Pty {
  protected:
-  NarrowPty() {
+  TypedBeforeStart() { job_.typed_before_start = "7"; }
+};
+
+TEST_F(TypedBeforeStart, CanStillBeErased) {
+  ASSERT_TRUE(wait_for("Number of elements: "));
+  type(
+      "\x7f"
+      "5\r");
+  ASSERT_TRUE(wait_for("Range 1... "));
+  type("100\r");
+  EXPECT_TRUE(wait_for("N=5; Range=1--100 ..."));
+}
+
+// Ctrl-D fails the count, and so every later entry, which then reads
+// nothing: the five keys answer the announcement, the three waits of the
+// 100-element listing and the wait after M[data].
+TEST_F(Pty, KeysTypedAfterAFailedEntryAreKept) {
+  ASSERT_TRUE(wait_for("Number of elements: "));
+  type("\x04");
+  ASSERT_TRUE(wait_for("N=100; Range=1--0 ..."));
+  ASSERT_TRUE(wait_for("(press any key for continue)."));
+  type("kkkkk");
+  EXPECT_TRUE(wait_for("Tacson with minimal radius Rmin=0."));
+}
+
+struct WindowWidth {
+  unsigned short columns;
+  std::size_t picture_width;  // 0: no picture
+};
+
+class PictureWidth : public Pty,
+                     public ::testing::WithParamInterface<WindowWidth> {
+ protected:
+  PictureWidth() {
     job_.plot = true;
-    job_.columns = 40;
+    job_.columns = GetParam().columns;
   }
 };
 
-// On a terminal the picture fits the window.
-TEST_F(NarrowPty, PicturesFitTheWindow) {
-  enter_sample("5", "100");
+// On a terminal the picture fits the window, up to 160 columns, and a
+// window too narrow for it gets none.
+TEST_P(PictureWidth, FollowsTheWindow) {
+  enter_sample("5", "1000");  // a value per column would need 1009
   enter_coefficient("0.9");
-  ASSERT_TRUE(wait_for("M[data]=51.000008"));
+  ASSERT_TRUE(wait_for("M[data]=500.999969"));
   type("k");
-  ASSERT_TRUE(wait_for("Rmin=50.\r\n\r\n"));
+  ASSERT_TRUE(wait_for("Rmin=500.\r\n"));
   const std::size_t picture = mark_;
-  ASSERT_TRUE(wait_for("| 100\r\n"));
-  EXPECT_EQ(mark_ - picture, 40u + 2);  // a full line of 40, and "\r\n"
-  EXPECT_EQ(screen_.compare(picture, 3, "1 |"), 0);
+  ASSERT_TRUE(wait_for("Tacson: \r\n"));
+  if (GetParam().picture_width == 0) {
+    EXPECT_EQ(mark_ - picture, std::string("Tacson: \r\n").size());
+    return;
+  }
+  const std::size_t end = screen_.find("| 1000\r\n", picture);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(screen_.compare(picture, 5, "\r\n1 |"), 0);
+  EXPECT_EQ(end + 6 - (picture + 2), GetParam().picture_width);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, PictureWidth,
+    ::testing::Values(WindowWidth{40, 40}, WindowWidth{200, 160},
+                      WindowWidth{2, 0}, WindowWidth{1, 0}),
+    [](const auto& info) { return std::to_string(info.param.columns); });
 
 class DumbPty : public Pty {
  protected:

@@ -179,12 +179,29 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AltUtf8OnTerminal", "\x1b\xC3\xA9k", false, true, true, 3, 0},
         KeyCase{"AltUtf8Unfinished", "\x1b\xE2\x82", false, true, false, 0, 0},
         KeyCase{"EscThenKeyOnPipe", "\x1bx", false, false, true, 1, 27},
-        KeyCase{"EscEsc", "\x1b\x1b", false, true, true, 1, 27},
+        // Alt with a key that sends a control byte is one key too.
+        KeyCase{"AltBackspace", "\x1b\x7f", false, true, true, 2, 0},
+        KeyCase{"AltEnter", "\x1b\r", false, true, true, 2, 0},
+        KeyCase{"AltTab", "\x1b\t", false, true, true, 2, 0},
+        KeyCase{"CtrlAltA", "\x1b\x01", false, true, true, 2, 0},
+        KeyCase{"RxvtAltUp", "\x1b\x1b[Ak", false, true, true, 4, 0},
+        KeyCase{"RxvtAltF1", "\x1b\x1bOP", false, true, true, 4, 0},
+        KeyCase{"ShiftF1Ss3", "\x1bO2Pk", false, true, true, 4, 0},
+        KeyCase{"Ss3ParametersUnfinished", "\x1bO2", false, true, false, 0, 0},
+        KeyCase{"EscapeInsideCsi", "\x1b[1\x1b", false, true, true, 3, 0},
+        // Escape twice: the second may start rxvt's Alt+sequence, so wait.
+        KeyCase{"EscEscWaits", "\x1b\x1b", false, true, false, 0, 0},
+        KeyCase{"EscEscAfterTheWait", "\x1b\x1b", true, true, true, 1, 27},
+        KeyCase{"EscEscThenKey", "\x1b\x1bx", false, true, true, 1, 27},
+        KeyCase{"EscEscOnPipe", "\x1b\x1b", false, false, true, 1, 27},
+        KeyCase{"Utf8LeadC0IsNoLead", "\xC0\x80", false, true, true, 1, 0xC0},
+        KeyCase{"Utf8LeadC1IsNoLead", "\xC1\xBF", false, true, true, 1, 0xC1},
         KeyCase{"NothingYet", "", false, true, false, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScanKey, ASequenceSplitAcrossReadsIsOneKey) {
-  for (const std::string whole : {"\x1b[15~", "\x1b[[B", "\x1b\xE2\x82\xAC"}) {
+  for (const std::string whole :
+       {"\x1b[15~", "\x1b[[B", "\x1b\xE2\x82\xAC", "\x1b\x1b[A", "\x1bO2P"}) {
     for (std::size_t have = 1; have < whole.size(); have++)
       EXPECT_FALSE(con::scan_key(whole.substr(0, have), false, true).complete)
           << have;
