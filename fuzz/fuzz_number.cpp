@@ -24,8 +24,8 @@ void require(bool ok) {
 
 void check_int(const std::string& text) {
   int16_t value = 12345;
-  const con::ScanResult got = con::scan_int(text, value);
-  if (got.status != con::Scan::number) {
+  const rules::ScanResult got = rules::scan_int(text, value);
+  if (got.status != rules::Scan::number) {
     require(value == 12345);
     return;
   }
@@ -42,8 +42,8 @@ void check_int(const std::string& text) {
 
 void check_float(const std::string& text) {
   float value = 0.5f;
-  const con::ScanResult got = con::scan_float(text, value);
-  if (got.status != con::Scan::number) {
+  const rules::ScanResult got = rules::scan_float(text, value);
+  if (got.status != rules::Scan::number) {
     require(value == 0.5f);
     return;
   }
@@ -67,7 +67,7 @@ __attribute__((format(printf, 1, 2))) void check_formatting(const char* format,
   va_start(args, format);
   va_copy(again, args);
   std::string fast;
-  require(con::append_formatted(fast, format, args));
+  require(rules::append_formatted(fast, format, args));
   char printed[512];
   std::vsnprintf(printed, sizeof printed, format, again);
   require(fast == printed);

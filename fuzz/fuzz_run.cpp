@@ -24,21 +24,21 @@ struct Quit {};
 
 // The input as a terminal or a pipe would deliver it, in pieces of a size
 // the first byte chooses; a terminal also times out between the pieces.
-class Typed final : public con::ByteSource {
+class Typed final : public rules::ByteSource {
  public:
   Typed(std::string_view in, std::size_t piece) : in_(in), piece_(piece) {}
-  con::Fetched read_some(std::string& into, std::size_t most,
-                         int timeout_ms) override {
-    if (at_ >= in_.size()) return con::Fetched::ended;
+  rules::Fetched read_some(std::string& into, std::size_t most,
+                           int timeout_ms) override {
+    if (at_ >= in_.size()) return rules::Fetched::ended;
     if (timeout_ms >= 0 && (at_ / piece_) % 2 == 1 && !timed_out_) {
       timed_out_ = true;
-      return con::Fetched::timed_out;
+      return rules::Fetched::timed_out;
     }
     timed_out_ = false;
     const std::size_t size = std::min({most, piece_, in_.size() - at_});
     into.append(in_.substr(at_, size));
     at_ += size;
-    return con::Fetched::bytes;
+    return rules::Fetched::bytes;
   }
 
  private:
@@ -51,7 +51,8 @@ class Typed final : public con::ByteSource {
 // The console over the program's own input policy.
 class Console final : public con::Device {
  public:
-  Console(con::ByteSource& source, bool terminal) : queue_(source, terminal) {}
+  Console(rules::ByteSource& source, bool terminal)
+      : queue_(source, terminal) {}
   std::string screen;
 
   std::string_view clear_code() override { return "\f"; }
@@ -62,7 +63,8 @@ class Console final : public con::Device {
   bool read_line(std::string& line) override { return queue_.next_line(line); }
   int read_key() override {
     require(++waits_ < 2000000);  // a run that waits this often is stuck
-    require(queue_.unread() <= con::InputQueue::block + con::key_sequence_cap);
+    require(queue_.unread() <=
+            rules::InputQueue::block + rules::key_sequence_cap);
     return queue_.next_key();
   }
   void quit(int status) override {
@@ -71,7 +73,7 @@ class Console final : public con::Device {
   }
 
  private:
-  con::InputQueue queue_;
+  rules::InputQueue queue_;
   long waits_ = 0;
 };
 

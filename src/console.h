@@ -11,15 +11,60 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "scan.h"
 
 namespace con {
 
+using rules::key_escape;
+
+// ---- printf's format, checked where it is written ---------------------------
+
+// The stages print with %d, %.2d and %f only, which the console writes
+// itself. Any other conversion, or an argument of the wrong kind, fails
+// to compile.
+template <class T>
+consteval char conversion_kind() {
+  if constexpr (std::is_floating_point_v<T>) return 'f';
+  if constexpr (std::is_integral_v<T> && sizeof(T) <= sizeof(int)) return 'd';
+  return '?';
+}
+
+consteval bool conversions_fit(const char* format, const char* kinds) {
+  for (const char* at = format; *at; at++) {
+    if (*at != '%') continue;
+    char kind = '?';
+    if (at[1] == 'd' || at[1] == 'f') {
+      kind = at[1];
+      at += 1;
+    } else if (at[1] == '.' && at[2] == '2' && at[3] == 'd') {
+      kind = 'd';
+      at += 3;
+    }
+    if (kind == '?' || *kinds++ != kind) return false;
+  }
+  return *kinds == '\0';
+}
+
+template <class... Args>
+struct Format {
+  const char* text;
+  consteval Format(const char* format) : text(format) {
+    constexpr char kinds[] = {conversion_kind<Args>()..., '\0'};
+    if (!conversions_fit(format, kinds))
+      throw "con::printf takes %d, %.2d and %f, each with its own argument";
+  }
+};
+
 // ---- Services for the stages -------------------------------------------
 
 void clrscr();
-void printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void print_formatted(const char* format, ...);
+template <class... Args>
+void printf(Format<std::type_identity_t<Args>...> format, Args... args) {
+  print_formatted(format.text, args...);
+}
 int getch();  // one key, without echo; Escape gives key_escape
 [[noreturn]] void exit(int status);
 void randomize();
@@ -90,14 +135,20 @@ class IsoRandom final : public Generator {
   uint32_t state_ = 1;
 };
 
+// What the options add to the dialogue; connect turns everything off.
+struct Features {
+  bool pictures = false;  // --plot
+};
+
 // Routes the services to device and generator, with an empty output buffer
 // and a fresh number reader (not failed, nothing left of a line).
 void connect(Device& device, Generator& generator);
-// Turns pictures on; connect turns them off.
-void show_pictures();
+void enable(const Features& features);
 // Sends what the services have buffered; before every wait, and at exit.
 void flush();
 
-int random_of(int r, int num);  // (r * num) / 32768 in 32-bit arithmetic
+// (r * num) / 32768 in 32-bit arithmetic, which holds it, since r is at
+// most 32767 and |num| at most 65536 (the stages pass 16-bit counts).
+int random_of(int r, int num);
 
 }  // namespace con

@@ -1,38 +1,18 @@
 #include "forel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <span>
 
+#include "arithmetic.h"
 #include "console.h"
 #include "sample.h"
 #include "state.h"
 
 namespace {
 
-// The reciprocal of a count, formed as exp(-log(x)) in double and stored
-// as a float, as the program has always formed it: the centers of weight
-// it shows, such as 51.000008 for Range 100, depend on exactly these
-// roundings, and so do the centers of the passes that follow.
-float weight(int32_t x) {
-  return static_cast<float>(std::exp(-1.0 * std::log(static_cast<double>(x))));
-}
-
-// Toward zero, held within the 16-bit range. A NaN cannot arise (the
-// entry rules give finite numbers only), but would otherwise be undefined.
-int16_t trunc16(double x) {
-  if (std::isnan(x)) return 0;
-  if (x >= 32767.0) return 32767;
-  if (x <= -32768.0) return -32768;
-  return static_cast<int16_t>(x);
-}
-
-// Strictly inside the interval; 32-bit bounds, so Range 32767 works.
-bool inside(int16_t value, int16_t ct, int16_t r) {
-  const int32_t lo = ct - r;
-  const int32_t hi = ct + r;
-  return lo < value && value < hi;
-}
+using rules::inside;
+using rules::trunc16;
+using rules::weight;
 
 // An entry of a taxon listing: a line break after every fifth, a pause
 // after every fiftieth.
@@ -115,11 +95,8 @@ void Forel() {
       Mo = M;
       con::printf("\nTacson with radius R=%d, center=%d", r, ct);
       k = show_tacson(r, ct, nt);
-      M = 0;
-      if (k > 0) p = weight(k);  // no member: M stays 0, the empty sum
-      for (int i = 0; i < n; i++) {
-        if (inside(d[i], ct, r)) M = static_cast<float>(d[i] * double(p) + M);
-      }
+      // The row holds the members in list order, as the sum takes them.
+      M = rules::center_of_weight(std::span(tac[nt], k));
       con::printf("\nCenter of weight: %f", M);
       ct = trunc16(M);
       con::getch();

@@ -1,11 +1,9 @@
 #include "formatting.h"
 
 #include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 
-namespace con {
+namespace rules {
 
 namespace {
 
@@ -41,14 +39,10 @@ void append_int(std::string& text, int value, std::size_t min_digits) {
   text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
-// %f: six decimals, correctly rounded as glibc's printf rounds them.
+// %f: six decimals, correctly rounded as glibc's printf rounds them; inf
+// and nan are spelled as printf spells them.
 void append_fixed(std::string& text, double value) {
-  char digits[400];             // the largest double has 309 integer digits
-  if (!std::isfinite(value)) {  // nan and inf keep printf's own spelling
-    const int length = std::snprintf(digits, sizeof digits, "%f", value);
-    text.append(digits, static_cast<std::size_t>(length));
-    return;
-  }
+  char digits[400];  // the largest double has 309 integer digits
   const char* end = std::to_chars(digits, digits + sizeof digits, value,
                                   std::chars_format::fixed, 6)
                         .ptr;
@@ -86,4 +80,4 @@ bool append_formatted(std::string& text, const char* format, va_list args) {
   return true;
 }
 
-}  // namespace con
+}  // namespace rules

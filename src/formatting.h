@@ -5,12 +5,11 @@
 #include <cstdarg>
 #include <string>
 
-namespace con {
+namespace rules {
 
 // Appends what printf(format, ...) would print to text and returns true,
 // when format converts only with %d, %.2d and %f. Otherwise it leaves text
-// as it was and returns false, having read some of args, so the caller
-// formats from a copy of them with vsnprintf.
+// as it was and returns false.
 bool append_formatted(std::string& text, const char* format, va_list args);
 
-}  // namespace con
+}  // namespace rules

@@ -5,7 +5,7 @@
 
 #include "scan.h"
 
-namespace con {
+namespace rules {
 
 // More bytes behind those unread. False on time-out or at end of input.
 // Only a pipe's or file's end is for good: on a terminal Ctrl-D ends the
@@ -55,4 +55,4 @@ int InputQueue::next_key() {
   }
 }
 
-}  // namespace con
+}  // namespace rules

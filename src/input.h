@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-namespace con {
+namespace rules {
 
 enum class Fetched { bytes, timed_out, ended };
 
@@ -60,4 +60,4 @@ class InputQueue {
   bool keys_since_entry_ = false;
 };
 
-}  // namespace con
+}  // namespace rules

@@ -1,7 +1,6 @@
 // forel: the FOREL taxonomy algorithm, step by step, on a random sample.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "console.h"
 #include "forel.h"
@@ -14,10 +13,8 @@ namespace {
 // --help and --version: text on standard output, which may fail to go out.
 int print(const char* text) {
   std::fputs(text, stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "forel: write error: %s\n", std::strerror(errno));
-    return 1;
-  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    con::fail_io("write", errno);
   return 0;
 }
 
@@ -38,7 +35,7 @@ int main(int argc, char* argv[]) {
       break;
   }
   con::start(options.seed);
-  if (options.plot) con::show_pictures();
+  con::enable({.pictures = options.plot});
   Dat_Create();
   Dat_Out();
   Forel();

@@ -7,9 +7,13 @@
 
 struct Options {
   enum Action { run, help, version, error } action = run;
+  enum Colour { colour_auto, colour_always, colour_never };
   std::optional<uint32_t> seed;  // --seed N: the sample from N, not the clock
   bool plot = false;             // --plot: a number line at every view
-  std::string error_message;     // for Action::error, without "forel: "
+  Colour colour = colour_auto;   // --color[=WHEN]: colour in the pictures
+  bool explain = false;          // --explain: every step said in words
+  std::optional<std::string> data_path;  // --data FILE: the sample from FILE
+  std::string error_message;             // for Action::error, without "forel: "
 };
 
 Options parse_options(int argc, char* argv[]);

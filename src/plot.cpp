@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace plot {
+namespace rules {
 
 int column_of(int64_t value, int top, int cells) {
   const int64_t on_axis = std::clamp<int64_t>(value, 1, top);
@@ -30,7 +30,8 @@ NumberLine number_line(std::span<const int16_t> values, int range, int ct,
   line.counts.assign(static_cast<std::size_t>(cells), 0);
   for (int16_t value : values) line.counts[column_of(value, top, cells)]++;
   line.density = left;
-  for (int count : line.counts) line.density += glyphs[std::min(count, 3)];
+  for (int count : line.counts)
+    line.density += density_glyphs[std::min(count, 3)];
   line.density += right;
 
   // The first and last whole values strictly inside (ct - r, ct + r), in
@@ -43,7 +44,7 @@ NumberLine number_line(std::span<const int16_t> values, int range, int ct,
     const int from = cut_left ? 0 : column_of(lo, top, cells);
     const int to = cut_right ? cells - 1 : column_of(hi, top, cells);
     if (hi >= 1 && lo <= top) {  // some of it lies on the axis
-      for (int c = from; c <= to; c++) marks[c] = span;
+      for (int c = from; c <= to; c++) marks[c] = between_mark;
       if (!cut_left) marks[from] = first_inside;
       if (!cut_right) marks[to] = last_inside;
     }
@@ -56,4 +57,4 @@ NumberLine number_line(std::span<const int16_t> values, int range, int ct,
   return line;
 }
 
-}  // namespace plot
+}  // namespace rules

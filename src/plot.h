@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-namespace plot {
+namespace rules {
 
 // Density glyphs, for no element in a column, one, two, three or more.
-constexpr char glyphs[] = " .:#";
+constexpr char density_glyphs[] = " .:#";
 // Interval marks: first and last value inside, the span between, the
 // center, and the interval reaching past the left or right end. Where
 // marks meet in one cell, the center wins, then the marks for past an end.
-constexpr char first_inside = '[', last_inside = ']', span = '=',
+constexpr char first_inside = '[', last_inside = ']', between_mark = '=',
                center_mark = '^', past_left = '<', past_right = '>';
 
 struct NumberLine {
@@ -35,4 +35,4 @@ int column_of(int64_t value, int top, int cells);
 NumberLine number_line(std::span<const int16_t> values, int range, int ct,
                        int r, int width);
 
-}  // namespace plot
+}  // namespace rules

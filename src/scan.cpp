@@ -1,11 +1,10 @@
 #include "scan.h"
 
+#include <algorithm>
 #include <cfloat>
-#include <cmath>
-#include <cstdlib>
-#include <string>
+#include <charconv>
 
-namespace con {
+namespace rules {
 
 // ---- Numbers ----------------------------------------------------------------
 
@@ -35,6 +34,36 @@ std::size_t skip_space(std::string_view s) {
 std::size_t skip_digits(std::string_view s, std::size_t i) {
   while (i < s.size() && is_digit(s[i])) i++;
   return i;
+}
+
+// Whether a plain decimal number, sign, digits, fraction and exponent, is
+// 1 or more in magnitude: beyond the float range it tells overflow from
+// underflow. The decimal exponent of its leading digit decides.
+bool at_least_one(std::string_view number) {
+  std::size_t i = number[0] == '+' || number[0] == '-' ? 1 : 0;
+  long lead = 0;  // the leading digit's power of ten, once seen
+  bool seen = false;
+  // The power of ten of the digit at i.
+  long place = static_cast<long>(skip_digits(number, i) - i) - 1;
+  for (; i < number.size() && (is_digit(number[i]) || number[i] == '.'); i++) {
+    if (number[i] == '.') continue;
+    if (number[i] != '0' && !seen) {
+      seen = true;
+      lead = place;
+    }
+    place--;
+  }
+  if (!seen) return false;
+  long exponent = 0;
+  if (i < number.size()) {  // e, an optional sign, digits
+    i++;
+    const bool negative = number[i] == '-';
+    if (number[i] == '+' || number[i] == '-') i++;
+    for (; i < number.size(); i++)
+      exponent = std::min(exponent * 10 + (number[i] - '0'), 1000000L);
+    if (negative) exponent = -exponent;
+  }
+  return lead + exponent >= 0;
 }
 
 }  // namespace
@@ -96,11 +125,19 @@ ScanResult scan_float(std::string_view s, float& value) {
     if (exp_end > j) i = exp_end;
   }
 
-  // The text is known to be a plain decimal number here, so strtof sees
-  // no hex, inf or nan; it rounds once, straight to float.
-  const std::string text(s.substr(begin, i - begin));
-  float v = std::strtof(text.c_str(), nullptr);
-  if (std::isinf(v)) v = std::copysign(FLT_MAX, v);
+  // The text is a plain decimal number here; from_chars reads it without
+  // the locale and rounds once, straight to float.
+  const char* first = s.data() + begin;
+  if (*first == '+') first++;  // from_chars takes no plus sign
+  float v = 0;
+  const std::from_chars_result got = std::from_chars(first, s.data() + i, v);
+  if (got.ec == std::errc::result_out_of_range) {
+    const bool negative = s[begin] == '-';
+    if (at_least_one(s.substr(begin, i - begin)))
+      v = negative ? -FLT_MAX : FLT_MAX;
+    else
+      v = negative ? -0.0f : 0.0f;
+  }
   value = v;
   return {Scan::number, i};
 }
@@ -204,4 +241,4 @@ KeyScan scan_key(std::string_view b, bool no_more, bool terminal) {
   return {true, 2, 0};
 }
 
-}  // namespace con
+}  // namespace rules

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace con {
+namespace rules {
 
 constexpr int key_escape = 27;
 
@@ -37,4 +37,4 @@ struct KeyScan {
 };
 KeyScan scan_key(std::string_view bytes, bool no_more, bool terminal);
 
-}  // namespace con
+}  // namespace rules

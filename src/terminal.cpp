@@ -27,45 +27,112 @@ namespace con {
 
 namespace {
 
-// ==== Terminal modes ========================================================
+// ==== What the program changes, and how to undo it ==========================
+//
+// Every change the program makes to the terminal registers its undo here,
+// and every way out runs the same undo: the end of the program (at exit),
+// a fatal signal, Ctrl-Z (whose continue puts the modes back), and a read
+// or write error. The handlers only read these flags and make
+// async-signal-safe calls.
 
 enum Mode : int { mode_saved, mode_key, mode_line };
 
-bool stdin_is_terminal = false;
-termios settings[3];  // indexed by Mode
-volatile sig_atomic_t mode_in_force = mode_saved;
+// Bytes that undo something shown on the screen: a hint to erase, colour
+// to end. Written before the settings go back.
+struct ScreenUndo {
+  char bytes[64] = {};
+  volatile sig_atomic_t length = 0;  // 0: nothing to undo
+};
+
+struct Terminal {
+  bool stdin_is_terminal = false;
+  bool stdout_is_terminal = false;
+  termios settings[3] = {};  // indexed by Mode
+  volatile sig_atomic_t mode_in_force = mode_saved;
+  ScreenUndo hint;    // a hint on the screen, until its key comes
+  ScreenUndo colour;  // while output that turns colour on is being written
+  // The last byte written to the terminal did not end a line, so the
+  // shell's prompt would start in the middle of it.
+  volatile sig_atomic_t line_open = false;
+};
+
+Terminal terminal;
 
 // Only the foreground job may change the terminal: from the background
 // tcsetattr would stop the program (SIGTTOU), or, with SIGTTOU blocked,
 // change the settings under the shell. A terminal that is not the
 // controlling one has no foreground. Async-signal-safe.
-bool in_foreground() {
-  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+bool in_foreground(int fd) {
+  const pid_t foreground = tcgetpgrp(fd);
   return foreground == getpgrp() || (foreground < 0 && errno == ENOTTY);
 }
 
 // Async-signal-safe: the signal handlers use it.
 void set_terminal_mode(Mode mode) {
-  if (!stdin_is_terminal || !in_foreground()) return;
-  while (tcsetattr(STDIN_FILENO, TCSANOW, &settings[mode]) != 0 &&
+  if (!terminal.stdin_is_terminal || !in_foreground(STDIN_FILENO)) return;
+  while (tcsetattr(STDIN_FILENO, TCSANOW, &terminal.settings[mode]) != 0 &&
          errno == EINTR) {
   }
 }
 
 void enter_mode(Mode mode) {
-  mode_in_force = mode;
+  terminal.mode_in_force = mode;
   set_terminal_mode(mode);
 }
 
-void restore_terminal() { enter_mode(mode_saved); }
+// Async-signal-safe.
+void write_all(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t w = ::write(fd, bytes, length);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    bytes += w;
+    length -= static_cast<std::size_t>(w);
+  }
+}
+
+void run_screen_undo(ScreenUndo& undo) {
+  const sig_atomic_t length = undo.length;
+  if (length == 0) return;
+  undo.length = 0;
+  write_all(STDOUT_FILENO, undo.bytes, static_cast<std::size_t>(length));
+}
+
+[[maybe_unused]] void register_screen_undo(ScreenUndo& undo,
+                                           std::string_view bytes) {
+  const std::size_t length = std::min(bytes.size(), sizeof undo.bytes);
+  std::memcpy(undo.bytes, bytes.data(), length);
+  undo.length = static_cast<sig_atomic_t>(length);
+}
+
+// What is on the screen first, while the terminal still takes the bytes
+// as the program sent them; then the settings. The line is ended only on
+// the way out, so that the shell's prompt starts a line of its own.
+// Async-signal-safe.
+enum class Undo { settings, screen, screen_and_line };
+
+void undo_terminal_changes(Undo what) {
+  const int saved_errno = errno;
+  if (what != Undo::settings && terminal.stdout_is_terminal &&
+      in_foreground(STDOUT_FILENO)) {
+    run_screen_undo(terminal.hint);
+    run_screen_undo(terminal.colour);
+    if (what == Undo::screen_and_line && terminal.line_open) {
+      terminal.line_open = false;
+      write_all(STDOUT_FILENO, "\r\n", 2);
+    }
+  }
+  set_terminal_mode(mode_saved);
+  errno = saved_errno;
+}
 
 // Key mode and line mode start from the settings found, so the user's
 // keys (erase, interrupt) stay. What the program needs is forced on, since
 // a program that crashed may have left the terminal raw: signals for
 // Ctrl-C and Ctrl-Z, and output that turns "\n" into "\r\n".
 void derive_modes() {
-  const termios& saved = settings[mode_saved];
-  termios& key = settings[mode_key];
+  const termios& saved = terminal.settings[mode_saved];
+  termios& key = terminal.settings[mode_key];
   key = saved;
   key.c_lflag &= ~(ICANON | ECHO | ECHONL);
   key.c_lflag |= ISIG;
@@ -73,7 +140,7 @@ void derive_modes() {
   key.c_oflag |= OPOST | ONLCR;
   key.c_cc[VMIN] = 1;
   key.c_cc[VTIME] = 0;
-  termios& line = settings[mode_line];
+  termios& line = terminal.settings[mode_line];
   line = saved;
   line.c_lflag |= ICANON | ECHO | ECHOE | ISIG;
   line.c_iflag |= ICRNL;  // Enter ends the entry
@@ -83,7 +150,7 @@ void derive_modes() {
 
 // ==== Signals ===============================================================
 //
-// The handlers call only tcgetpgrp, getpgrp, tcsetattr, sigaction,
+// The handlers call only tcgetpgrp, getpgrp, tcsetattr, write, sigaction,
 // sigemptyset, sigaddset, sigprocmask and raise, which are all
 // async-signal-safe, and keep errno as they found it.
 
@@ -95,39 +162,39 @@ void set_handler(int sig, void (*handler)(int)) {
   sigaction(sig, &action, nullptr);
 }
 
-// Every signal that ends the process: put the terminal back, then die of
-// the same signal, so that the shell sees why. The signal is blocked while
-// its handler runs, so it is delivered, by default now, on return.
+// Every signal that ends the process: undo, then die of the same signal,
+// so that the shell sees why. The signal is blocked while its handler
+// runs, so it is delivered, by default now, on return.
 extern "C" void on_fatal_signal(int sig) {
   const int saved_errno = errno;
-  set_terminal_mode(mode_saved);
+  undo_terminal_changes(Undo::screen_and_line);
   set_handler(sig, SIG_DFL);
   raise(sig);
   errno = saved_errno;
 }
 
-// Ctrl-Z: hand the shell the terminal as it was, stop, and take it back on
-// resume; in the background (after bg) it is left alone until the next
-// read stops the program again and fg brings it back.
+// Ctrl-Z: hand the shell the terminal as it was and stop. The SIGCONT
+// handler takes the terminal back; in the background (after bg) it is
+// left alone until the next read stops the program again and fg brings
+// it back.
 extern "C" void on_stop_signal(int) {
   const int saved_errno = errno;
-  set_terminal_mode(mode_saved);
+  undo_terminal_changes(Undo::screen);
   set_handler(SIGTSTP, SIG_DFL);
   sigset_t tstp;
   sigemptyset(&tstp);
   sigaddset(&tstp, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-  raise(SIGTSTP);  // stops here until SIGCONT
+  raise(SIGTSTP);  // stops here; on_continue runs before this returns
   set_handler(SIGTSTP, on_stop_signal);
-  set_terminal_mode(static_cast<Mode>(mode_in_force));
   errno = saved_errno;
 }
 
-// Also after a stop that did not pass through on_stop_signal: SIGSTOP, or
+// The one place the modes are put back after a stop: Ctrl-Z, SIGSTOP, or
 // a background read (SIGTTIN) followed by fg.
 extern "C" void on_continue(int) {
   const int saved_errno = errno;
-  set_terminal_mode(static_cast<Mode>(mode_in_force));
+  set_terminal_mode(static_cast<Mode>(terminal.mode_in_force));
   errno = saved_errno;
 }
 
@@ -154,22 +221,24 @@ void catch_signals() {
 
 // ==== Bytes =================================================================
 
-// The write error path ends with _exit: exit would run the flush at exit,
-// which would fail on the same output again.
-[[noreturn]] void fail_write(int err) {
-  restore_terminal();
-  std::string message = "forel: write error: ";
-  message += std::strerror(err);
+// The error paths end with _exit: exit would run the flush at exit, which
+// would fail on the same output again. After a write error nothing more is
+// sent to the screen.
+[[noreturn]] void fail(const char* what, int error, bool screen_works) {
+  undo_terminal_changes(screen_works ? Undo::screen_and_line : Undo::settings);
+  std::string message = "forel: ";
+  message += what;
+  message += " error: ";
+  message += std::strerror(error);
   message += '\n';
-  ssize_t ignored = ::write(STDERR_FILENO, message.data(), message.size());
-  (void)ignored;
+  write_all(STDERR_FILENO, message.data(), message.size());
   _exit(1);
 }
 
 // Waits until fd is ready, at most timeout_ms (for ever when negative),
-// through interruptions by signals. 1 when ready, 0 on time-out, -1 when
-// poll itself fails.
-int wait_until_ready(int fd, short events, int timeout_ms) {
+// through interruptions by signals. True when ready, false on time-out; a
+// failing poll is a read or write error.
+bool wait_until_ready(int fd, short events, int timeout_ms) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
@@ -181,58 +250,55 @@ int wait_until_ready(int fd, short events, int timeout_ms) {
     }
     pollfd p{fd, events, 0};
     const int ready = poll(&p, 1, left);
-    if (ready >= 0) return ready;
-    if (errno != EINTR) return -1;
+    if (ready >= 0) return ready > 0;
+    if (errno != EINTR) fail(events == POLLIN ? "read" : "write", errno, true);
   }
 }
 
-class StandardInput final : public ByteSource {
+class StandardInput final : public rules::ByteSource {
  public:
-  Fetched read_some(std::string& into, std::size_t most,
-                    int timeout_ms) override {
+  // The end of input is the end; any other failure of read is an error,
+  // as it is for every careful tool (forel < / reads a directory).
+  rules::Fetched read_some(std::string& into, std::size_t most,
+                           int timeout_ms) override {
     for (;;) {
-      if (timeout_ms >= 0) {
-        const int ready = wait_until_ready(STDIN_FILENO, POLLIN, timeout_ms);
-        if (ready == 0) return Fetched::timed_out;
-        if (ready < 0) return Fetched::ended;
-      }
+      if (timeout_ms >= 0 &&
+          !wait_until_ready(STDIN_FILENO, POLLIN, timeout_ms))
+        return rules::Fetched::timed_out;
       // Read into a block of our own: growing into by a whole block first
       // would clear it, byte by byte, at every read.
       const ssize_t got =
           ::read(STDIN_FILENO, block_, std::min(most, sizeof block_));
       if (got > 0) {
         into.append(block_, static_cast<std::size_t>(got));
-        return Fetched::bytes;
+        return rules::Fetched::bytes;
       }
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        // A non-blocking standard input, left so by whoever opened it.
-        if (wait_until_ready(STDIN_FILENO, POLLIN, timeout_ms) > 0) continue;
-        return timeout_ms >= 0 ? Fetched::timed_out : Fetched::ended;
-      }
-      return Fetched::ended;  // the end, or a read error, which counts as it
+      if (got == 0) return rules::Fetched::ended;
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) fail("read", errno, true);
+      // A non-blocking standard input, left so by whoever opened it.
+      if (!wait_until_ready(STDIN_FILENO, POLLIN, timeout_ms))
+        return rules::Fetched::timed_out;
     }
   }
 
   void discard_typed_ahead() override {
-    if (stdin_is_terminal && in_foreground()) tcflush(STDIN_FILENO, TCIFLUSH);
+    if (terminal.stdin_is_terminal && in_foreground(STDIN_FILENO))
+      tcflush(STDIN_FILENO, TCIFLUSH);
   }
 
  private:
-  char block_[InputQueue::block];
+  char block_[rules::InputQueue::block];
 };
 
 // The console's device: standard input and output, whether terminals,
 // pipes or files.
 class StandardStreams final : public Device {
  public:
-  StandardStreams() : queue_(standard_input_, find_terminal()) {
+  StandardStreams() : queue_(standard_input_, terminal.stdin_is_terminal) {
     const char* term = std::getenv("TERM");
-    stdout_is_screen_ = isatty(STDOUT_FILENO) && term && *term &&
+    stdout_is_screen_ = terminal.stdout_is_terminal && term && *term &&
                         std::strcmp(term, "dumb") != 0;
-    if (!stdin_is_terminal) return;
-    derive_modes();
-    catch_signals();
   }
 
   std::string_view clear_code() override {
@@ -240,16 +306,18 @@ class StandardStreams final : public Device {
   }
 
   void write(std::string_view bytes) override {
+    if (bytes.empty()) return;
     while (!bytes.empty()) {
       const ssize_t w = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
       if (w > 0) {
+        terminal.line_open = bytes[static_cast<std::size_t>(w) - 1] != '\n';
         bytes.remove_prefix(static_cast<std::size_t>(w));
       } else if (w < 0 && errno == EINTR) {
         continue;
       } else if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        if (wait_until_ready(STDOUT_FILENO, POLLOUT, -1) < 0) fail_write(errno);
+        wait_until_ready(STDOUT_FILENO, POLLOUT, -1);
       } else {
-        fail_write(w < 0 ? errno : EIO);
+        fail("write", w < 0 ? errno : EIO, false);
       }
     }
   }
@@ -261,62 +329,75 @@ class StandardStreams final : public Device {
   // mode only when a key wait comes.
   void line_mode(bool on) override {
     if (!on) return;
-    if (mode_in_force != mode_line) enter_mode(mode_line);
+    if (terminal.mode_in_force != mode_line) enter_mode(mode_line);
     queue_.start_entry();
   }
 
-  bool read_line(std::string& line) override { return queue_.next_line(line); }
+  bool read_line(std::string& line) override {
+    const bool got = queue_.next_line(line);
+    // The echoed Enter has ended the line on the screen.
+    if (got && line.back() == '\n' && terminal.stdin_is_terminal)
+      terminal.line_open = false;
+    return got;
+  }
 
   int read_key() override {
-    if (stdin_is_terminal && mode_in_force != mode_key) enter_mode(mode_key);
+    if (terminal.stdin_is_terminal && terminal.mode_in_force != mode_key)
+      enter_mode(mode_key);
     return queue_.next_key();
   }
 
-  void quit(int status) override {
-    restore_terminal();
-    std::exit(status);
-  }
+  // The undo at exit puts the terminal back.
+  void quit(int status) override { std::exit(status); }
 
   // The window's width on a terminal, within reason; 80 off one.
   int columns() override {
     winsize size{};
-    if (!isatty(STDOUT_FILENO) ||
+    if (!terminal.stdout_is_terminal ||
         ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
       return 80;
     return std::min<int>(size.ws_col, 160);
   }
 
  private:
-  // Whether standard input is a terminal, with its settings saved; the
-  // queue needs to know before the constructor's body runs.
-  static bool find_terminal() {
-    stdin_is_terminal = isatty(STDIN_FILENO) &&
-                        tcgetattr(STDIN_FILENO, &settings[mode_saved]) == 0;
-    return stdin_is_terminal;
-  }
-
   bool stdout_is_screen_ = false;
   StandardInput standard_input_;
-  InputQueue queue_;
+  rules::InputQueue queue_;
 };
 
 // ==== The clock =============================================================
 
 uint32_t clock_seconds() { return static_cast<uint32_t>(std::time(nullptr)); }
 
-void flush_and_restore_at_exit() {
+// The normal way out, Escape's too: what is left goes out, then the undo.
+void flush_and_undo_at_exit() {
   flush();
-  restore_terminal();
+  undo_terminal_changes(Undo::screen_and_line);
+}
+
+// Whether standard input and output are terminals, with the settings of
+// the first saved; on a terminal, the modes and the signal handlers.
+void find_terminal() {
+  terminal.stdout_is_terminal = isatty(STDOUT_FILENO);
+  terminal.stdin_is_terminal =
+      isatty(STDIN_FILENO) &&
+      tcgetattr(STDIN_FILENO, &terminal.settings[mode_saved]) == 0;
+  if (terminal.stdin_is_terminal) derive_modes();
+  if (terminal.stdin_is_terminal || terminal.stdout_is_terminal)
+    catch_signals();
 }
 
 }  // namespace
 
+void fail_io(const char* what, int error) { fail(what, error, true); }
+
 void start(std::optional<uint32_t> seed) {
+  find_terminal();
   static StandardStreams streams;
   static IsoRandom generator(clock_seconds);
   if (seed) generator.fix_seed(*seed);
   connect(streams, generator);
-  std::atexit(flush_and_restore_at_exit);
+  std::atexit(flush_and_undo_at_exit);
 }
 
 }  // namespace con

@@ -1,5 +1,5 @@
 // Standard input and output as the console's device, and everything else
-// that is bound to the platform: termios, signals, bytes, the clock.
+// that is bound to the platform: termios, signals, bytes, files, the clock.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,12 @@ namespace con {
 // Connects the console services to standard input and output and to the
 // ISO C generator, seeded with seed or else from the clock. On a terminal,
 // reads keys without echo, and every way out that the program sees (its
-// end, Escape, a write error, any signal but SIGKILL and SIGSTOP) puts back
-// the terminal's settings found here.
+// end, Escape, a read or write error, any signal but SIGKILL and SIGSTOP)
+// undoes every change it made to the terminal.
 void start(std::optional<uint32_t> seed);
+
+// Says "forel: <what> error: <reason>" on standard error, undoes the
+// changes to the terminal and ends the program with status 1.
+[[noreturn]] void fail_io(const char* what, int error);
 
 }  // namespace con

@@ -23,7 +23,7 @@ using test::Quit;
 const std::string prompt = "\nComplite (press any key for continue).\n";
 const std::string listing_prompt = "\nComplite (press any key for continue).";
 
-class Forel : public test::StageTest {
+class Clustering : public test::StageTest {
  protected:
   void list(const std::vector<int16_t>& values) {
     n = static_cast<int16_t>(values.size());
@@ -36,7 +36,7 @@ class Forel : public test::StageTest {
   void run() {
     Dat_Create();
     Dat_Out();
-    ::Forel();
+    Forel();
   }
   // Runs Forel on a list set up directly, with Range and coefficient.
   void cluster(const std::vector<int16_t>& values, int16_t range,
@@ -44,7 +44,7 @@ class Forel : public test::StageTest {
     list(values);
     rz = range;
     script.lines = {coefficient};
-    ::Forel();
+    Forel();
   }
   std::string report() {
     const std::string& s = screen();
@@ -54,7 +54,7 @@ class Forel : public test::StageTest {
 
 // ---- show_tacson ------------------------------------------------------------
 
-TEST_F(Forel, ATaxonViewTakesStrictlyInside) {
+TEST_F(Clustering, ATaxonViewTakesStrictlyInside) {
   list({5, 6, 10, 14, 15, 7});
   tac[2][5] = 99;  // stale: the row is cleared over the live part
   EXPECT_EQ(show_tacson(5, 10, 2), 4);
@@ -65,7 +65,7 @@ TEST_F(Forel, ATaxonViewTakesStrictlyInside) {
                 prompt + "[k]");
 }
 
-TEST_F(Forel, ARadiusOfZeroOrLessFindsNothing) {
+TEST_F(Clustering, ARadiusOfZeroOrLessFindsNothing) {
   for (int16_t r : {0, -3}) {
     script.screen.clear();
     list({4, 4, 4});
@@ -77,13 +77,13 @@ TEST_F(Forel, ARadiusOfZeroOrLessFindsNothing) {
   }
 }
 
-TEST_F(Forel, RadiusOneTakesOnlyTheCenter) {
+TEST_F(Clustering, RadiusOneTakesOnlyTheCenter) {
   list({3, 4, 5, 4});
   EXPECT_EQ(show_tacson(1, 4, 1), 2);
   EXPECT_EQ(row(1, 2), (std::vector<int16_t>{4, 4}));
 }
 
-TEST_F(Forel, TaxonViewsBreakAfterEveryFifthAndPauseAfterTheFiftieth) {
+TEST_F(Clustering, TaxonViewsBreakAfterEveryFifthAndPauseAfterTheFiftieth) {
   std::vector<int16_t> values(60, 8);
   values[2] = 30;  // a gap in the positions shown
   list(values);
@@ -97,7 +97,7 @@ TEST_F(Forel, TaxonViewsBreakAfterEveryFifthAndPauseAfterTheFiftieth) {
   EXPECT_EQ(count(s, "[k]"), 2);
 }
 
-TEST_F(Forel, EscapeAtATaxonViewEndsTheProgram) {
+TEST_F(Clustering, EscapeAtATaxonViewEndsTheProgram) {
   list({1, 2});
   script.keys = {27};
   try {
@@ -119,9 +119,10 @@ struct SetUpCase {
   int16_t center;
 };
 
-class SetUp : public Forel, public ::testing::WithParamInterface<SetUpCase> {};
+class SetUpFigures : public Clustering,
+                     public ::testing::WithParamInterface<SetUpCase> {};
 
-TEST_P(SetUp, RangeMeanRadiusAndCenter) {
+TEST_P(SetUpFigures, RangeMeanRadiusAndCenter) {
   const SetUpCase& c = GetParam();
   const int16_t lo = c.center - c.r_min, hi = c.center + c.r_min;
   script.keys = {'k', 27};  // stop at the whole-range view
@@ -139,47 +140,81 @@ TEST_P(SetUp, RangeMeanRadiusAndCenter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Figures, SetUp,
+    Figures, SetUpFigures,
+    // Range 100 takes the elements from 2 to 100: 51 - 50 < d < 51 + 50.
     ::testing::Values(SetUpCase{100, "51.000008", 50, 51},
                       SetUpCase{200, "100.999992", 100, 100},
                       SetUpCase{1000, "500.999969", 500, 500},
                       SetUpCase{10, "6.000000", 5, 6},
                       SetUpCase{3, "2.500000", 2, 2}));
 
-TEST_F(Forel, TheWholeRangeViewOfRange100LeavesOutOne) {
-  script.keys = {'k', 27};
-  EXPECT_THROW(cluster({1, 2, 100, 1}, 100, "0.9\n"), Quit);
-  EXPECT_EQ(row(0, 4), (std::vector<int16_t>{2, 100, 0, 0}));
-}
-
 // ---- The taxon loop
 // ----------------------------------------------------------
 
-// Twenty-one elements far apart: each taxon takes one, so every radius shows.
-TEST_F(Forel, TheRadiusShrinksByTheDefaultCoefficient) {
-  std::vector<int16_t> far;
-  for (int i = 1; i <= 21; i++) far.push_back(static_cast<int16_t>(i * 1000));
-  cluster(far, 100, "\n");  // an empty entry, then end of input: 0.9 stays
+// Elements far apart, so that every taxon takes one element in two passes
+// (or, with a huge radius, all of them): the radius of every pass shows.
+struct RadiusCase {
+  const char* name;
+  std::vector<int16_t> values;
+  int16_t range;
+  const char* coefficient;
+  std::vector<int> taxon_radii;
+  const char* in_report;
+};
+
+class Radii : public Clustering,
+              public ::testing::WithParamInterface<RadiusCase> {};
+
+TEST_P(Radii, FollowTheCoefficient) {
+  const RadiusCase& c = GetParam();
+  cluster(c.values, c.range, c.coefficient);
   std::vector<int> radii;
   const std::string& s = screen();
   for (std::size_t at = s.find("\nTacson with radius R=");
        at != std::string::npos; at = s.find("\nTacson with radius R=", at + 1))
     radii.push_back(std::stoi(s.substr(at + 22)));
-  radii.erase(std::unique(radii.begin(), radii.end()), radii.end());
-  EXPECT_EQ(radii, (std::vector<int>{44, 39, 35, 31, 27, 24, 21, 18, 16, 14,
-                                     12, 10, 8,  7,  6,  5,  4,  3,  2,  1}));
-  EXPECT_EQ(n, 1);
-  EXPECT_NE(report().find("\nStopped at radius 0. Left without tacsons: \n"
-                          "  01=21000[k]"),
-            std::string::npos);
+  std::vector<int> expected;
+  for (int r : c.taxon_radii) expected.insert(expected.end(), {r, r});
+  EXPECT_EQ(radii, expected);
+  EXPECT_NE(report().find(c.in_report), std::string::npos) << report();
 }
 
-TEST_F(Forel, ACoefficientOfOneKeepsTheRadius) {
-  cluster({1000, 2000, 3000}, 100, "1\n");
-  EXPECT_EQ(count(screen(), "\nTacson with radius R=50,"), 6);  // 2 passes each
+std::vector<int16_t> thousands(int count) {
+  std::vector<int16_t> far;
+  for (int i = 1; i <= count; i++)
+    far.push_back(static_cast<int16_t>(i * 1000));
+  return far;
 }
 
-TEST_F(Forel, TenTwelveAndThirty) {
+INSTANTIATE_TEST_SUITE_P(
+    Coefficients, Radii,
+    ::testing::Values(
+        // An empty entry, then end of input: 0.9 stays, and each product
+        // that would be whole falls just short: 50 gives 44, 10 gives 8.
+        RadiusCase{"Default",
+                   thousands(21),
+                   100,
+                   "\n",
+                   {44, 39, 35, 31, 27, 24, 21, 18, 16, 14,
+                    12, 10, 8,  7,  6,  5,  4,  3,  2,  1},
+                   "\nStopped at radius 0. Left without tacsons: \n"
+                   "  01=21000[k]"},
+        RadiusCase{"OneKeepsIt",
+                   thousands(3),
+                   100,
+                   "1\n",
+                   {50, 50, 50},
+                   "\nTacson 3: \n  01=3000[k]"},
+        // Rmin 5 times a huge coefficient, held at 32767: one taxon.
+        RadiusCase{"AboveOneGrowsIt",
+                   {1, 5000, 20000, 32767},
+                   10,
+                   "1e30\n",
+                   {32767},
+                   "\nTacson 1: \n  01=01  02=5000  03=20000  04=32767[k]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Clustering, TenTwelveAndThirty) {
   picks.values = {pick(1, 3)};       // start on 12
   cluster({10, 12, 30}, 10, "1\n");  // carried M is 6; radius 5
   const std::string& s = screen();
@@ -201,7 +236,7 @@ TEST_F(Forel, TenTwelveAndThirty) {
       std::string::npos);
 }
 
-TEST_F(Forel, AFloatSumOfEqualValuesFallsJustBelow) {
+TEST_F(Clustering, AFloatSumOfEqualValuesFallsJustBelow) {
   cluster({29, 29, 29, 29, 29}, 1, "1\n");  // radius 1
   EXPECT_NE(screen().find("\nCenter of weight: 28.999998[k]"
                           "\nTacson with radius R=1, center=28\nTacson: \n\n"
@@ -212,7 +247,7 @@ TEST_F(Forel, AFloatSumOfEqualValuesFallsJustBelow) {
 // Range 3 carries M = 2.5 exactly into taxon 1, and its first pass, on
 // {3, 2}, yields 2.5 too. The taxon must still be the set that is taken
 // out: the 1 that the interval around 2 reaches belongs to it.
-TEST_F(Forel, AFirstPassThatMatchesTheCarriedMeanGoesOn) {
+TEST_F(Clustering, AFirstPassThatMatchesTheCarriedMeanGoesOn) {
   picks.values = {pick(0, 3)};   // start on 3
   cluster({3, 2, 1}, 3, "1\n");  // radius 2
   const std::string& s = screen();
@@ -228,7 +263,7 @@ TEST_F(Forel, AFirstPassThatMatchesTheCarriedMeanGoesOn) {
   EXPECT_EQ(n, 0);
 }
 
-TEST_F(Forel, EscapeEndsTheRunInTheMiddleOfTheIteration) {
+TEST_F(Clustering, EscapeEndsTheRunInTheMiddleOfTheIteration) {
   picks.values = {pick(1, 3)};
   // M[data], whole-range view, then taxon 1: view, center (Escape, which
   // continues), view (Escape, which ends the run).
@@ -237,7 +272,7 @@ TEST_F(Forel, EscapeEndsTheRunInTheMiddleOfTheIteration) {
   EXPECT_EQ(count(script.screen, "\nTacson with radius"), 2);
 }
 
-TEST_F(Forel, EscapeElsewhereIsAnOrdinaryKey) {
+TEST_F(Clustering, EscapeElsewhereIsAnOrdinaryKey) {
   picks.values = {pick(1, 3)};
   // Escape at M[data], at every center of weight, listing and the report;
   // 'k' at the five taxon views.
@@ -250,7 +285,7 @@ TEST_F(Forel, EscapeElsewhereIsAnOrdinaryKey) {
 // ---- The report
 // ----------------------------------------------------------------
 
-TEST_F(Forel, ReportLineBreaks) {
+TEST_F(Clustering, ReportLineBreaks) {
   // Five equal values make one taxon of five, four make one of four.
   picks.values = {pick(0, 9), pick(0, 4)};
   cluster({10, 10, 10, 10, 10, 900, 900, 900, 900}, 10, "1\n");
@@ -260,7 +295,7 @@ TEST_F(Forel, ReportLineBreaks) {
             "\nTacson 2: \n  01=900  02=900  03=900  04=900[k]");
 }
 
-TEST_F(Forel, AHundredMembersAreListedInFull) {
+TEST_F(Clustering, AHundredMembersAreListedInFull) {
   cluster(std::vector<int16_t>(100, 50), 100, "1\n");
   const std::string r = report();
   EXPECT_EQ(entries(r).size(), 100u);
@@ -269,7 +304,7 @@ TEST_F(Forel, AHundredMembersAreListedInFull) {
   EXPECT_EQ(r.substr(r.size() - end.size()), end);
 }
 
-TEST_F(Forel, NoTaxaShowsOnlyTheHeadings) {
+TEST_F(Clustering, NoTaxaShowsOnlyTheHeadings) {
   cluster({}, 10, "0.9\n");
   EXPECT_EQ(report(),
             "\f\nTacsons creating complite.\nList of All Tacsons: [k]");
@@ -278,7 +313,7 @@ TEST_F(Forel, NoTaxaShowsOnlyTheHeadings) {
 // ---- Whole runs
 // -------------------------------------------------------------------
 
-TEST_F(Forel, TheSmallRun) {
+TEST_F(Clustering, TheSmallRun) {
   script.lines = {"5\n", "10\n", "0.9\n"};
   for (int v : {3, 9, 4, 10, 2}) picks.values.push_back(pick_value(v, 10));
   picks.values.push_back(pick(3, 5));  // taxon 1 starts on the fourth element
@@ -328,7 +363,7 @@ struct StopCase {
   const char* stop;
 };
 
-class StopsAtOnce : public Forel,
+class StopsAtOnce : public Clustering,
                     public ::testing::WithParamInterface<StopCase> {};
 
 // Range 1 and 2 shrink Rmin 1 to 0; a negative Range has Rmin below 0.
@@ -376,7 +411,7 @@ struct CoefficientCase {
   const char* stop;
 };
 
-class LowCoefficient : public Forel,
+class LowCoefficient : public Clustering,
                        public ::testing::WithParamInterface<CoefficientCase> {};
 
 // Rmin 5 times the coefficient: 0, or below 0, before any taxon.
@@ -399,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(Coefficients, LowCoefficient,
 
 // Radius 1 and coefficient 1 on five 29s: every taxon finds 28.999998, then
 // nothing, and takes out nothing, until the table is full.
-TEST_F(Forel, EmptyTaxaUntilTheTableIsFull) {
+TEST_F(Clustering, EmptyTaxaUntilTheTableIsFull) {
   cluster({29, 29, 29, 29, 29}, 1, "1\n");
   std::string expected =
       "\f\nForel tacsonomy produsing...\nTakson koeficient = "
@@ -434,19 +469,7 @@ TEST_F(Forel, EmptyTaxaUntilTheTableIsFull) {
   EXPECT_EQ(screen(), expected);
 }
 
-TEST_F(Forel, ACoefficientAboveOneGrowsTheRadius) {
-  picks.values = {pick(0, 4)};
-  cluster({1, 5000, 20000, 32767}, 10, "1e30\n");  // clamped to 32767
-  EXPECT_NE(screen().find("\nTacson with radius R=32767, center=1\nTacson: \n"
-                          "  01=01  02=5000  03=20000  04=32767\n"),
-            std::string::npos);
-  EXPECT_EQ(n, 0);
-  EXPECT_NE(
-      report().find("\nTacson 1: \n  01=01  02=5000  03=20000  04=32767[k]"),
-      std::string::npos);
-}
-
-TEST_F(Forel, RangeThirtyTwoThousandSevenHundredSixtySeven) {
+TEST_F(Clustering, RangeThirtyTwoThousandSevenHundredSixtySeven) {
   script.lines = {"3\n", "32767\n", "2\n"};
   for (int v : {1, 16384, 32767}) picks.values.push_back(pick_value(v, 32767));
   picks.values.push_back(pick(1, 3));
@@ -467,7 +490,7 @@ TEST_F(Forel, RangeThirtyTwoThousandSevenHundredSixtySeven) {
 // ---- Every run ends and keeps every element
 // --------------------------------------
 
-TEST_F(Forel, EveryRunEndsAndAccountsForEveryElement) {
+TEST_F(Clustering, EveryRunEndsAndAccountsForEveryElement) {
   std::mt19937 rng(20261222);
   const std::vector<const char*> kofs = {"0.9\n", "0.5\n", "0.99\n", "1\n",
                                          "1.1\n", "3\n",   "0.1\n",  "0\n",

@@ -19,7 +19,7 @@ __attribute__((format(printf, 1, 2))) std::string written(const char* format,
   va_list args;
   va_start(args, format);
   std::string text = "[";
-  const bool done = con::append_formatted(text, format, args);
+  const bool done = rules::append_formatted(text, format, args);
   va_end(args);
   return done ? text.substr(1) : "<vsnprintf>";
 }
@@ -72,7 +72,8 @@ TEST(Formatting, KeepsTheTextAroundTheConversions) {
 }
 
 TEST(Formatting, DeclinesEveryOtherConversion) {
-  for (const char* format : {"%s", "%5d", "%x", "%%", "%.3d", "%ld", "%"})
+  for (const char* format :
+       {"%s", "%5d", "%x", "%%", "%.3d", "%.2f", "%ld", "%"})
     EXPECT_EQ(written(format, 0), "<vsnprintf>") << format;
 }
 

@@ -112,30 +112,37 @@ TEST(HostileKeys, AnEndlessEscapeSequenceTakesConstantMemory) {
       << peak_kb[0] << " " << peak_kb[1];
 }
 
-struct PathCase {
-  const char* name;
-  const char* stdin_path;
-};
-
-class HostileStdin : public ::testing::TestWithParam<PathCase> {};
-
-// A closed or empty input, and a directory, where every read fails: both
-// are end of input, so the whole dialogue runs through with its defaults.
-TEST_P(HostileStdin, IsEndOfInput) {
+// A closed or empty input is end of input, so the whole dialogue runs
+// through with its defaults.
+TEST(HostileStdin, DevNullIsEndOfInput) {
   test::Launch launch;
-  launch.stdin_path = GetParam().stdin_path;
+  launch.stdin_path = "/dev/null";
   const test::Result r = run_to_a_clean_end(launch);
   EXPECT_NE(r.out.find("N=100; Range=1--0 ..."), std::string::npos);
   EXPECT_NE(r.out.find("\nStopped at radius 0. Left without tacsons: \n"),
             std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, HostileStdin,
-                         ::testing::Values(PathCase{"DevNull", "/dev/null"},
-                                           PathCase{"Directory", "/"}),
-                         [](const auto& info) {
-                           return std::string(info.param.name);
-                         });
+// Input that arrives late on a non-blocking standard input is waited for,
+// not taken for the end.
+TEST(HostileStdin, ANonBlockingInputIsWaitedFor) {
+  test::Launch launch;
+  launch.input = "5\n10\n";
+  launch.stdin_nonblocking = true;
+  launch.input_delay_ms = 300;
+  const test::Result r = run_to_a_clean_end(launch);
+  EXPECT_NE(r.out.find("N=5; Range=1--10 ..."), std::string::npos);
+}
+
+// A read that fails (here a directory: EISDIR) is an error, not the end.
+TEST(InputErrors, AnUnreadableInputFailsTheRun) {
+  test::Launch launch;
+  launch.stdin_path = "/";
+  const test::Result r = test::run_forel(launch);
+  EXPECT_TRUE(test::exited_with(r, 1));
+  EXPECT_EQ(r.err, "forel: read error: Is a directory\n");
+  EXPECT_EQ(r.out, "\f\nNumber of elements: ");
+}
 
 TEST(OutputErrors, AFullDiskFailsTheRun) {
   test::Launch launch;

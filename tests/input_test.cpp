@@ -14,8 +14,8 @@
 
 namespace {
 
-using con::Fetched;
-using con::InputQueue;
+using rules::Fetched;
+using rules::InputQueue;
 
 struct Chunk {
   Fetched kind;
@@ -23,7 +23,7 @@ struct Chunk {
 };
 
 // Plays chunks; when they are used up, the input has ended.
-class Chunks final : public con::ByteSource {
+class Chunks final : public rules::ByteSource {
  public:
   std::deque<Chunk> chunks;
   std::vector<int> timeouts;  // of every read, in order
@@ -97,26 +97,47 @@ TEST_F(Input, CtrlDOnATerminalEndsOnlyTheEntry) {
   EXPECT_EQ(queue().next_key(), 'q');
 }
 
-TEST_F(Input, ALoneEscapeIsEscapeOnceTheWaitIsOver) {
-  queue(true);
-  source.chunks = {bytes("\x1b"), timed_out, bytes("k")};
-  EXPECT_EQ(queue().next_key(), con::key_escape);
-  EXPECT_EQ(source.timeouts,
-            (std::vector<int>{-1, InputQueue::escape_wait_ms}));
-  EXPECT_EQ(queue().next_key(), 'k');
+// Chunks as they arrive, and the keys they make: ESC alone is Escape once
+// the wait is over, a sequence arriving in pieces is one key.
+struct KeysCase {
+  const char* name;
+  bool terminal;
+  std::vector<Chunk> chunks;
+  std::vector<int> keys;
+  std::vector<int> timeouts;  // of the reads, in order
+};
+
+class Keys : public Input, public ::testing::WithParamInterface<KeysCase> {};
+
+TEST_P(Keys, ComeFromChunks) {
+  const KeysCase& c = GetParam();
+  queue(c.terminal);
+  source.chunks = {c.chunks.begin(), c.chunks.end()};
+  for (int key : c.keys) EXPECT_EQ(queue().next_key(), key);
+  EXPECT_EQ(source.timeouts, c.timeouts);
 }
 
-TEST_F(Input, ASequenceArrivingInPiecesIsOneKey) {
-  queue(true);
-  source.chunks = {bytes("\x1b"), bytes("["), bytes("1"), bytes("5~k")};
-  EXPECT_EQ(queue().next_key(), 0);
-  EXPECT_EQ(queue().next_key(), 'k');
-}
+constexpr int wait_ms = InputQueue::escape_wait_ms;
 
-TEST_F(Input, EscapeAtTheEndOfAPipeIsEscape) {
-  source.chunks = {bytes("\x1b")};
-  EXPECT_EQ(queue().next_key(), con::key_escape);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, Keys,
+    ::testing::Values(KeysCase{"LoneEscapeOnceTheWaitIsOver",
+                               true,
+                               {bytes("\x1b"), timed_out, bytes("k")},
+                               {rules::key_escape, 'k'},
+                               {-1, wait_ms, -1}},
+                      KeysCase{
+                          "ASequenceInPieces",
+                          true,
+                          {bytes("\x1b"), bytes("["), bytes("1"), bytes("5~k")},
+                          {0, 'k'},
+                          {-1, wait_ms, wait_ms, wait_ms}},
+                      KeysCase{"EscapeAtTheEndOfAPipe",
+                               false,
+                               {bytes("\x1b")},
+                               {rules::key_escape},
+                               {-1, wait_ms}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Keys pressed once too often at a wait must not become the start of the
 // next entry, where the user cannot see or erase them.
@@ -159,7 +180,7 @@ TEST_F(Input, ALongLineIsCutAndTheRestDropped) {
 // ESC [ and 32 MB of parameter bytes: the first key is cut at the cap,
 // and nothing piles up while the rest streams through as keys and lines.
 TEST_F(Input, AnEndlessSequenceTakesConstantMemory) {
-  class Endless final : public con::ByteSource {
+  class Endless final : public rules::ByteSource {
    public:
     std::size_t sent = 0, most_unread = 0;
     const InputQueue* queue = nullptr;
@@ -176,7 +197,7 @@ TEST_F(Input, AnEndlessSequenceTakesConstantMemory) {
   InputQueue queue(endless, false);
   endless.queue = &queue;
   EXPECT_EQ(queue.next_key(), 0);
-  EXPECT_EQ(queue.unread(), InputQueue::block - con::key_sequence_cap);
+  EXPECT_EQ(queue.unread(), InputQueue::block - rules::key_sequence_cap);
   for (int i = 0; i < 1000; i++) EXPECT_EQ(queue.next_key(), '1');
   std::string line;
   EXPECT_TRUE(queue.next_line(line));  // the rest, up to the line cap

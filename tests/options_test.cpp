@@ -20,7 +20,8 @@ test::Result run_with(std::vector<std::string> args,
 TEST(Options, HelpTellsWhatTheProgramDoesAndReadsNoInput) {
   const test::Result r = run_with({"--help"});
   ASSERT_TRUE(test::exited_with(r, 0));
-  EXPECT_EQ(r.out.rfind("Usage: forel [--seed N] [--plot]", 0), 0u);
+  EXPECT_EQ(r.out.rfind("Usage: forel [--seed N] [--data FILE] [--plot]", 0),
+            0u);
   for (const char* part :
        {"Number of elements", "Range 1...", "Takson koeficient", "Escape",
         "Ctrl-C", "Ctrl-Z", "--seed N", "--version", "See forel(1).\n"})
@@ -69,11 +70,34 @@ INSTANTIATE_TEST_SUITE_P(
                       SeedForm{"Abbreviated", {"--se", "7"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Options, TheSeedRangeEndsAreAccepted) {
-  for (const char* seed : {"0", "4294967295"}) {
-    const test::Result r = run_with({"--seed", seed});
+// The sample that the ISO C generator draws from seed, sorted.
+std::vector<int> drawn(uint32_t seed, int count, int range) {
+  std::vector<int> values;
+  for (int i = 0; i < count; i++) {
+    seed = seed * 1103515245u + 12345u;
+    values.push_back(static_cast<int>((seed / 65536) % 32768) * range / 32768 +
+                     1);
+  }
+  std::sort(values.begin(), values.end());
+  return values;
+}
+
+TEST(Options, TheSeedRangeEndsAreAcceptedAndUsed) {
+  for (uint32_t seed : {0u, 4294967295u}) {
+    const test::Result r =
+        run_with({"--seed", std::to_string(seed)}, "9\n50\n");
     EXPECT_TRUE(test::exited_with(r, 0)) << seed;
-    EXPECT_NE(r.out.find("\nList of All Tacsons: "), std::string::npos);
+    EXPECT_EQ(test::listed_sample(r.out), drawn(seed, 9, 50)) << seed;
+  }
+}
+
+TEST(Options, HelpWinsOverVersionInEitherOrder) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help", "--version"},
+        std::vector<std::string>{"--version", "--help"}}) {
+    const test::Result r = run_with(args);
+    EXPECT_TRUE(test::exited_with(r, 0));
+    EXPECT_EQ(r.out, run_with({"--help"}).out) << args[0];
   }
 }
 

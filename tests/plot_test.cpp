@@ -23,8 +23,8 @@ class Pictures : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(Pictures, AreDrawnSo) {
   const PictureCase& c = GetParam();
-  const plot::NumberLine line =
-      plot::number_line(c.values, c.range, c.ct, c.r, c.width);
+  const rules::NumberLine line =
+      rules::number_line(c.values, c.range, c.ct, c.r, c.width);
   EXPECT_EQ(line.density, c.density);
   EXPECT_EQ(line.interval, c.interval);
 }
@@ -136,6 +136,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "   [" + std::string(188, '=') + "^"},
         PictureCase{
             "TooNarrowForLabels", {1, 5}, 10, 5, 1, 8, "|. .   |", "   ^"},
+        // Labels stay while they leave ten cells.
+        PictureCase{"LabelsWithTenCells",
+                    {},
+                    100,
+                    50,
+                    0,
+                    18,
+                    "1 |          | 100",
+                    "       ^"},
+        PictureCase{"NoLabelsWithNine",
+                    {},
+                    100,
+                    50,
+                    0,
+                    17,
+                    "|               |",
+                    "        ^"},
         PictureCase{"TooNarrowForAnything", {1}, 10, 5, 1, 2, "", ""},
         PictureCase{"OneColumn", {1}, 10, 5, 1, 1, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -148,14 +165,14 @@ TEST(ColumnOf, GivesEveryColumnAnEqualShare) {
     std::vector<int> share(static_cast<std::size_t>(cells), 0);
     int last = 0;
     for (int v = 1; v <= top; v++) {
-      const int c = plot::column_of(v, top, cells);
+      const int c = rules::column_of(v, top, cells);
       ASSERT_GE(c, last);  // left to right, no column skipped
       ASSERT_LE(c, last + 1);
       share[c]++;
       last = c;
     }
-    EXPECT_EQ(plot::column_of(1, top, cells), 0);
-    EXPECT_EQ(plot::column_of(top, top, cells), cells - 1);
+    EXPECT_EQ(rules::column_of(1, top, cells), 0);
+    EXPECT_EQ(rules::column_of(top, top, cells), cells - 1);
     const auto [fewest, most] = std::minmax_element(share.begin(), share.end());
     EXPECT_LE(*most - *fewest, 1) << top << " " << cells;
   }
@@ -178,8 +195,8 @@ TEST(NumberLine, Properties) {
     const int width = 3 + static_cast<int>(rng() % 200);
     SCOPED_TRACE(testing::Message() << "range " << range << " ct " << ct
                                     << " r " << r << " width " << width);
-    const plot::NumberLine line =
-        plot::number_line(values, range, ct, r, width);
+    const rules::NumberLine line =
+        rules::number_line(values, range, ct, r, width);
 
     ASSERT_LE(static_cast<int>(line.density.size()), width);
     ASSERT_LE(line.interval.size(), line.density.size());
@@ -189,20 +206,20 @@ TEST(NumberLine, Properties) {
     for (int c = 0; c < cells; c++) {
       total += line.counts[c];
       EXPECT_EQ(line.density[line.first_column + c],
-                plot::glyphs[std::min(line.counts[c], 3)]);
+                rules::density_glyphs[std::min(line.counts[c], 3)]);
     }
     EXPECT_EQ(total, static_cast<int>(values.size()));
     for (int16_t v : values)
-      EXPECT_GT(line.counts[plot::column_of(v, top, cells)], 0);
+      EXPECT_GT(line.counts[rules::column_of(v, top, cells)], 0);
 
     const auto mark = [&](int64_t value) {
       const std::size_t at =
-          line.first_column + plot::column_of(value, top, cells);
+          line.first_column + rules::column_of(value, top, cells);
       return at < line.interval.size() ? line.interval[at] : ' ';
     };
     const bool center_on_axis = ct >= 1 && ct <= top;
     if (center_on_axis) {
-      EXPECT_EQ(mark(ct), plot::center_mark);
+      EXPECT_EQ(mark(ct), rules::center_mark);
     }
     const int64_t lo = int64_t{ct} - r + 1, hi = int64_t{ct} + r - 1;
     if (lo > hi) {
@@ -212,31 +229,31 @@ TEST(NumberLine, Properties) {
     // Where marks meet in one cell, the center wins, then the marks for
     // past an end, then the first and last value inside.
     const auto expected = [&](int64_t value, char own) {
-      const int c = plot::column_of(value, top, cells);
-      if (center_on_axis && c == plot::column_of(ct, top, cells))
-        return plot::center_mark;
-      if (hi > top && c == cells - 1) return plot::past_right;
-      if (lo < 1 && c == 0) return plot::past_left;
+      const int c = rules::column_of(value, top, cells);
+      if (center_on_axis && c == rules::column_of(ct, top, cells))
+        return rules::center_mark;
+      if (hi > top && c == cells - 1) return rules::past_right;
+      if (lo < 1 && c == 0) return rules::past_left;
       return own;
     };
     if (lo >= 1 && lo <= top) {
-      EXPECT_EQ(mark(lo), expected(lo, plot::first_inside));
+      EXPECT_EQ(mark(lo), expected(lo, rules::first_inside));
     }
     if (hi >= 1 && hi <= top) {
-      EXPECT_EQ(mark(hi), expected(hi, plot::last_inside));
+      EXPECT_EQ(mark(hi), expected(hi, rules::last_inside));
     }
     if (lo < 1) {
-      EXPECT_EQ(mark(1), expected(1, plot::past_left));
+      EXPECT_EQ(mark(1), expected(1, rules::past_left));
     }
     if (hi > top) {
-      EXPECT_EQ(mark(top), expected(top, plot::past_right));
+      EXPECT_EQ(mark(top), expected(top, rules::past_right));
     }
     // Nothing marked outside the interval's columns.
     for (int c = 0; c < cells; c++) {
       const std::size_t at = line.first_column + c;
       if (at >= line.interval.size() || line.interval[at] == ' ') continue;
-      EXPECT_GE(c, plot::column_of(lo, top, cells));
-      EXPECT_LE(c, plot::column_of(hi, top, cells));
+      EXPECT_GE(c, rules::column_of(lo, top, cells));
+      EXPECT_LE(c, rules::column_of(hi, top, cells));
     }
   }
 }

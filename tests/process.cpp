@@ -45,6 +45,7 @@ Result run_forel(const Launch& launch) {
       redirect(launch.stdin_path, O_RDONLY, 0);
     else
       dup2(in[0], 0);
+    if (launch.stdin_nonblocking) fcntl(0, F_SETFL, O_NONBLOCK);
     if (launch.stdout_path)
       redirect(launch.stdout_path, O_WRONLY, 1);
     else
@@ -81,6 +82,8 @@ Result run_forel(const Launch& launch) {
   }
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::milliseconds(launch.timeout_ms);
+  const auto send_from = std::chrono::steady_clock::now() +
+                         std::chrono::milliseconds(launch.input_delay_ms);
   while (open_outputs > 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -89,9 +92,13 @@ Result run_forel(const Launch& launch) {
       kill(pid, SIGKILL);
       break;
     }
+    const bool sending =
+        to_child >= 0 && std::chrono::steady_clock::now() >= send_from;
     pollfd fds[3] = {
         {out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to_child, POLLOUT, 0}};
-    poll(fds, to_child >= 0 ? 3 : 2, static_cast<int>(left.count()));
+    const int wait_ms =
+        to_child >= 0 && !sending ? 10 : static_cast<int>(left.count());
+    poll(fds, sending ? 3 : 2, wait_ms);
     for (int i = 0; i < 2; i++) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
         continue;
@@ -106,7 +113,7 @@ Result run_forel(const Launch& launch) {
         open_outputs--;
       }
     }
-    if (to_child >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+    if (sending && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
       const bool in_input = sent < launch.input.size();
       const char* from = in_input ? launch.input.data() + sent : filler.data();
       const std::size_t size = in_input ? launch.input.size() - sent

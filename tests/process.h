@@ -14,6 +14,8 @@ struct Launch {
   const char* stdin_path = nullptr;   // or stdin opened from this path
   const char* stdout_path = nullptr;  // or stdout opened to this path
   bool stdout_closed = false;         // or a pipe whose reader is gone
+  bool stdin_nonblocking = false;     // the pipe set so by whoever made it
+  int input_delay_ms = 0;             // before the input is sent
   std::vector<std::string> args;      // after the program's name
   int timeout_ms = 20000;
 };

@@ -52,6 +52,7 @@ struct JobSetup {
   bool plot = false;                    // run with --plot
   unsigned short columns = 80;          // the window's width
   const char* typed_before_start = "";  // typed while the shell starts it
+  bool controlling = true;              // whether it is the session's terminal
 };
 
 bool same_settings(const termios& a, const termios& b) {
@@ -67,7 +68,7 @@ bool key_mode(const termios& t) {
 [[noreturn]] void exec_job(int slave, const JobSetup& setup, int stdout_fd) {
   setpgid(0, 0);
   tcsetpgrp(slave, getpid());  // SIGTTOU is still ignored, as in the shell
-  for (int sig : {SIGTTOU, SIGTTIN, SIGTSTP}) signal(sig, SIG_DFL);
+  for (int sig : {SIGTTOU, SIGTTIN, SIGTSTP, SIGHUP}) signal(sig, SIG_DFL);
   if (setup.ignored_signal) signal(setup.ignored_signal, SIG_IGN);
   for (int fd = 0; fd < 3; fd++) dup2(slave, fd);
   if (stdout_fd >= 0) dup2(stdout_fd, 1);
@@ -96,8 +97,9 @@ bool key_mode(const termios& t) {
 [[noreturn]] void run_shell(int slave, int report, int commands,
                             const JobSetup& setup, int stdout_fd) {
   setsid();
-  ioctl(slave, TIOCSCTTY, 0);
-  for (int sig : {SIGTTOU, SIGTTIN, SIGTSTP}) signal(sig, SIG_IGN);
+  if (setup.controlling) ioctl(slave, TIOCSCTTY, 0);
+  // SIGHUP too, so that the shell outlives a hang-up to report on its job.
+  for (int sig : {SIGTTOU, SIGTTIN, SIGTSTP, SIGHUP}) signal(sig, SIG_IGN);
   const pid_t job = fork();
   if (job == 0) exec_job(slave, setup, stdout_fd);
   setpgid(job, job);
@@ -179,7 +181,7 @@ class Pty : public ::testing::Test {
         next_event(5000);
       }
     }
-    if (child_ > 0) {
+    if (child_ > 0 && !hung_up_) {
       EXPECT_TRUE(same_settings(settings(), before_));
     }
     if (shell_ > 0) {
@@ -342,6 +344,7 @@ class Pty : public ::testing::Test {
   int master_ = -1, slave_ = -1, report_ = -1, commands_ = -1, stdout_ = -1;
   pid_t shell_ = -1, child_ = -1;
   bool ended_ = false;
+  bool hung_up_ = false;  // the terminal is gone, and its settings with it
   termios before_{};
   std::string screen_;  // the terminal and, when it is a pipe, stdout
   std::size_t mark_ = 0;
@@ -529,6 +532,51 @@ class FileSizeLimit : public Pty {
 TEST_F(FileSizeLimit, EndsBySigxfszWithTheTerminalRestored) {
   type("5\r100\r");
   EXPECT_TRUE(ended_by(SIGXFSZ));
+}
+
+// With SIGXFSZ ignored the write fails (EFBIG) instead, in key mode: the
+// announcement fits in the file, the listing does not.
+class WriteErrorInKeyMode : public FileSizeLimit {
+ protected:
+  WriteErrorInKeyMode() {
+    job_.file_size_limit = 130;
+    job_.ignored_signal = SIGXFSZ;
+  }
+};
+
+TEST_F(WriteErrorInKeyMode, EndsWithStatusOneAndTheTerminalRestored) {
+  type("5\r100\r");
+  ASSERT_TRUE(settings_become(key_mode));
+  type("k");
+  EXPECT_TRUE(ended_with(1));
+}
+
+class HungUp : public Pty {
+ protected:
+  HungUp() { job_.ignored_signal = SIGHUP; }  // as under nohup
+};
+
+// The terminal goes away mid-run: forel must end, with status 1, rather
+// than spin or wait for ever.
+TEST_F(HungUp, EndsWithAnError) {
+  enter_sample("5", "10");
+  ASSERT_TRUE(settings_become(key_mode));
+  close(master_);
+  master_ = -1;
+  hung_up_ = true;
+  EXPECT_TRUE(ended_with(1));
+}
+
+// A terminal that is not the controlling one has no foreground job, and
+// forel may use it all the same.
+class NotControlling : public Pty {
+ protected:
+  NotControlling() { job_.controlling = false; }
+};
+
+TEST_F(NotControlling, StillReadsKeysWithoutEcho) {
+  enter_sample("5", "10");
+  EXPECT_TRUE(settings_become(key_mode));
 }
 
 class RawAtStart : public Pty {

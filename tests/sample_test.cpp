@@ -57,7 +57,11 @@ TEST_F(Listing, AHundredElementsPauseAfterFiftyAndAHundred) {
 TEST_F(Listing, EscapeIsAnOrdinaryKeyHere) {
   fill(std::vector<int16_t>(50, 3));
   script.keys = {27, 27};
-  EXPECT_NO_THROW(Dat_Out());
+  Dat_Out();  // a Quit would end the test here
+  EXPECT_EQ(script.waits, 2);
+  const std::string end =
+      "  50=03[k]\nComplite (press any key for continue).[k]";
+  EXPECT_EQ(screen().substr(screen().size() - end.size()), end);
 }
 
 class Creation : public test::StageTest {};
@@ -100,14 +104,6 @@ TEST_F(Creation, TheHighestDrawStaysInRange) {
   EXPECT_EQ(d[0], 100);
 }
 
-TEST_F(Creation, ACountAboveTheCapacityIsCut) {
-  script.lines = {"150\n", "10\n"};
-  Dat_Create();
-  EXPECT_EQ(n, 100);
-  EXPECT_EQ(picks.drawn, 100);
-  EXPECT_NE(screen().find("N=100; Range=1--10 ..."), std::string::npos);
-}
-
 struct CountCase {
   const char* entry;
   int16_t n;
@@ -117,7 +113,8 @@ struct CountCase {
 class Counts : public test::StageTest,
                public ::testing::WithParamInterface<CountCase> {};
 
-// Octal and hex entries, and counts below one, which draw nothing.
+// Octal and hex entries, counts below one, which draw nothing, and counts
+// above the capacity, which are cut to it.
 TEST_P(Counts, DrawAsManyAsTheCountSays) {
   script.lines = {GetParam().entry, "10\n"};
   Dat_Create();
@@ -131,7 +128,9 @@ INSTANTIATE_TEST_SUITE_P(Entries, Counts,
                                            CountCase{"0x20\n", 32, "N=32;"},
                                            CountCase{"0\n", 0, "N=0;"},
                                            CountCase{"-3\n", -3, "N=-3;"},
-                                           CountCase{"65536\n", 0, "N=0;"}));
+                                           CountCase{"65536\n", 0, "N=0;"},
+                                           // The list holds no more.
+                                           CountCase{"150\n", 100, "N=100;"}));
 
 TEST_F(Creation, AFailedCountKeepsTheDefaults) {
   script.lines = {"abc\n", "50\n"};

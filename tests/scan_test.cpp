@@ -8,7 +8,7 @@
 
 namespace {
 
-using con::Scan;
+using rules::Scan;
 
 // One row of a number table: the text, what the scan gives, the value
 // (or, when not a number, that the start value is kept) and the bytes used.
@@ -22,9 +22,9 @@ struct NumberCase {
 
 template <class T>
 void expect_scan(const NumberCase<T>& c,
-                 con::ScanResult (*scan)(std::string_view, T&), T start) {
+                 rules::ScanResult (*scan)(std::string_view, T&), T start) {
   T value = start;
-  const con::ScanResult got = scan(c.text, value);
+  const rules::ScanResult got = scan(c.text, value);
   EXPECT_EQ(got.status, c.status);
   EXPECT_EQ(value, c.status == Scan::number ? c.value : start);
   if (c.status == Scan::number) {
@@ -36,7 +36,7 @@ using IntCase = NumberCase<int16_t>;
 class ScanInt : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(ScanInt, FollowsTheEntryRules) {
-  expect_scan<int16_t>(GetParam(), con::scan_int, 1234);
+  expect_scan<int16_t>(GetParam(), rules::scan_int, 1234);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,7 +77,7 @@ using FloatCase = NumberCase<float>;
 class ScanFloat : public ::testing::TestWithParam<FloatCase> {};
 
 TEST_P(ScanFloat, FollowsTheEntryRules) {
-  expect_scan<float>(GetParam(), con::scan_float, 0.25f);
+  expect_scan<float>(GetParam(), rules::scan_float, 0.25f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,6 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
         FloatCase{"-1e39", Scan::number, -FLT_MAX, 5},
         FloatCase{"1e99999999999999999999", Scan::number, FLT_MAX, 22},
         FloatCase{"1e-99", Scan::number, 0.0f, 5},
+        FloatCase{"-1e-99", Scan::number, -0.0f, 6},
+        FloatCase{"1e-45", Scan::number, 1e-45f, 5},  // the least float
+        FloatCase{"0.00001e39", Scan::number, 1e34f, 10},
+        FloatCase{"123e36", Scan::number, 1.23e38f, 6},
+        FloatCase{"1000e36", Scan::number, FLT_MAX, 7},
+        FloatCase{"0.0001e-42", Scan::number, 0.0f, 10},
+        FloatCase{"1e-99999999999999999999", Scan::number, 0.0f, 23},
         FloatCase{".", Scan::failed, 0, 0},
         FloatCase{"-.e5", Scan::failed, 0, 0},
         FloatCase{"e5", Scan::failed, 0, 0},
@@ -110,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScanFloat, ReadsAHundredThousandDigits) {
   const std::string digits = "0." + std::string(100000, '3');
   float value = 0;
-  const con::ScanResult got = con::scan_float(digits, value);
+  const rules::ScanResult got = rules::scan_float(digits, value);
   EXPECT_EQ(got.status, Scan::number);
   EXPECT_EQ(got.used, digits.size());
   EXPECT_EQ(value, 1.0f / 3.0f);
@@ -132,7 +139,7 @@ class ScanKey : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(ScanKey, Decodes) {
   const KeyCase& c = GetParam();
-  const con::KeyScan got = con::scan_key(c.bytes, c.no_more, c.terminal);
+  const rules::KeyScan got = rules::scan_key(c.bytes, c.no_more, c.terminal);
   EXPECT_EQ(got.complete, c.complete);
   if (c.complete) {
     EXPECT_EQ(got.length, c.length);
@@ -172,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CsiCutByTheWait", "\x1b[15", true, true, true, 4, 0},
         KeyCase{"CsiCutByAControlByte", "\x1b[1\n", false, true, true, 3, 0},
         KeyCase{"CsiCutAtTheCap", long_csi, false, false, true,
-                con::key_sequence_cap, 0},
+                rules::key_sequence_cap, 0},
         KeyCase{"Ss3Unfinished", "\x1bO", false, true, false, 0, 0},
         KeyCase{"Ss3CutByTheWait", "\x1bO", true, true, true, 2, 0},
         KeyCase{"AltKeyOnTerminal", "\x1bx", false, true, true, 2, 0},
@@ -203,12 +210,12 @@ TEST(ScanKey, ASequenceSplitAcrossReadsIsOneKey) {
   for (const std::string whole :
        {"\x1b[15~", "\x1b[[B", "\x1b\xE2\x82\xAC", "\x1b\x1b[A", "\x1bO2P"}) {
     for (std::size_t have = 1; have < whole.size(); have++)
-      EXPECT_FALSE(con::scan_key(whole.substr(0, have), false, true).complete)
+      EXPECT_FALSE(rules::scan_key(whole.substr(0, have), false, true).complete)
           << have;
-    const con::KeyScan got = con::scan_key(whole, false, true);
+    const rules::KeyScan got = rules::scan_key(whole, false, true);
     EXPECT_TRUE(got.complete);
     EXPECT_EQ(got.length, whole.size());
-    EXPECT_NE(got.code, con::key_escape);
+    EXPECT_NE(got.code, rules::key_escape);
   }
 }
 
