@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Counts the instructions of one whole piped run (100 elements, Range 100,
-# a fixed seed) under callgrind, and those of cat writing the same
-# transcript, the cost of the bytes alone. Instruction counts, unlike times,
-# do not depend on what else the machine is doing. A measurement, not a test.
+# Counts the instructions of whole piped runs (100 drawn elements with and
+# without pictures, and a sample set from a file) under callgrind, and those
+# of cat writing the same transcripts, the cost of the bytes alone.
+# Instruction counts, unlike times, do not depend on what else the machine
+# is doing. A measurement, not a test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v valgrind >/dev/null; then
@@ -23,10 +24,20 @@ instructions() {
   sed -n 's/^==[0-9]*== Collected : \([0-9]*\)$/\1/p' "$log"
 }
 
-printf "$input" | ./build/release/forel --seed 1 >"$work/transcript"
-run=$(printf "$input" | instructions ./build/release/forel --seed 1)
-copy=$(instructions cat "$work/transcript")
-bytes=$(wc -c <"$work/transcript")
-echo "whole run (forel --seed 1, 100 elements): $run instructions"
-echo "cat of its $bytes-byte transcript:          $copy instructions"
-awk -v a="$run" -v b="$copy" 'BEGIN { printf "ratio: %.2f\n", a / b }'
+# One piped run under callgrind, and cat of its transcript.
+measure() {
+  local name=$1 input=$2
+  shift 2
+  printf "$input" | ./build/release/forel "$@" >"$work/transcript"
+  local run copy bytes
+  run=$(printf "$input" | instructions ./build/release/forel "$@")
+  copy=$(instructions cat "$work/transcript")
+  bytes=$(wc -c <"$work/transcript")
+  echo "$name (forel $*): $run instructions"
+  echo "cat of its $bytes-byte transcript: $copy instructions"
+  awk -v a="$run" -v b="$copy" 'BEGIN { printf "ratio: %.2f\n", a / b }'
+}
+
+measure "whole run, 100 elements" "$input" --seed 1
+measure "--plot run, 100 elements" "$input" --seed 1 --plot
+measure "--data run, 18 elements" 'kk0.5\n' --seed 1 --data data/three-groups.txt

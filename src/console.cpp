@@ -32,6 +32,8 @@ struct Console {
   std::string pending_output;
   NumberReader reader;
   Features features;
+  bool sample_given = false;
+  GivenSample sample;
 };
 
 Console console;
@@ -70,6 +72,15 @@ void connect(Device& device, Generator& generator) {
 }
 
 void enable(const Features& features) { console.features = features; }
+
+void give_sample(GivenSample sample) {
+  console.sample = std::move(sample);
+  console.sample_given = true;
+}
+
+const GivenSample* given_sample() {
+  return console.sample_given ? &console.sample : nullptr;
+}
 
 // A blank line, the density line and the interval line; the view's own
 // "\nTacson: " ends the last of them.

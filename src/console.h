@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "scan.h"
 
@@ -140,10 +141,19 @@ struct Features {
   bool pictures = false;  // --plot
 };
 
+// A sample given instead of drawn (--data FILE).
+struct GivenSample {
+  std::string name;  // the file's, printable
+  std::vector<int16_t> values;
+};
+
 // Routes the services to device and generator, with an empty output buffer
 // and a fresh number reader (not failed, nothing left of a line).
 void connect(Device& device, Generator& generator);
 void enable(const Features& features);
+void give_sample(GivenSample sample);
+// The sample given, if any; the sample stage reads it.
+const GivenSample* given_sample();
 // Sends what the services have buffered; before every wait, and at exit.
 void flush();
 

@@ -1,10 +1,15 @@
 // forel: the FOREL taxonomy algorithm, step by step, on a random sample.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include "console.h"
+#include "datafile.h"
 #include "forel.h"
 #include "options.h"
+#include "printable.h"
 #include "sample.h"
 #include "terminal.h"
 
@@ -16,6 +21,29 @@ int print(const char* text) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout))
     con::fail_io("write", errno);
   return 0;
+}
+
+// The sample in the file at path, or the one-line error and status 2,
+// before the terminal is touched.
+con::GivenSample load_sample(const char* path) {
+  const std::string name = rules::printable(path);
+  const con::FileStart file = con::read_file_start(path, rules::data_file_cap);
+  if (file.error != 0) {
+    std::fprintf(stderr, "forel: %s: %s\n", name.c_str(),
+                 std::strerror(file.error));
+    std::exit(2);
+  }
+  rules::DataFile data = rules::parse_data(file.bytes, file.complete);
+  if (data.faulty) {
+    if (data.fault.line > 0)
+      std::fprintf(stderr, "forel: %s:%d: %s\n", name.c_str(), data.fault.line,
+                   data.fault.what.c_str());
+    else
+      std::fprintf(stderr, "forel: %s: %s\n", name.c_str(),
+                   data.fault.what.c_str());
+    std::exit(2);
+  }
+  return {name, std::move(data.values)};
 }
 
 }  // namespace
@@ -34,8 +62,11 @@ int main(int argc, char* argv[]) {
     case Options::run:
       break;
   }
+  std::optional<con::GivenSample> sample;
+  if (options.data_path) sample = load_sample(options.data_path->c_str());
   con::start(options.seed);
   con::enable({.pictures = options.plot});
+  if (sample) con::give_sample(std::move(*sample));
   Dat_Create();
   Dat_Out();
   Forel();

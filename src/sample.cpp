@@ -1,20 +1,34 @@
 #include "sample.h"
 
+#include <algorithm>
+
 #include "console.h"
 #include "state.h"
 
+// A sample from a file answers the two questions: N is its count, Range
+// its largest value. The seed then chooses only the taxon starts.
 void Dat_Create() {
   n = 100;  // stays if the entry cannot be read
   con::clrscr();
-  con::printf("\nNumber of elements: ");
-  con::cin >> n;
-  con::cout << "\nRange 1... ";
-  con::cin >> rz;
-  if (n > nn) n = nn;  // the list holds no more
+  if (const con::GivenSample* given = con::given_sample()) {
+    n = static_cast<int16_t>(std::min<std::size_t>(given->values.size(), nn));
+    std::copy_n(given->values.begin(), n, d);
+    rz = n > 0 ? *std::max_element(d, d + n) : 0;
+    con::cout << "\nData from " << given->name;
+    con::printf(": N=%d; Range=1--%d ...", n, rz);
+    con::randomize();
+  } else {
+    con::printf("\nNumber of elements: ");
+    con::cin >> n;
+    con::cout << "\nRange 1... ";
+    con::cin >> rz;
+    if (n > nn) n = nn;  // the list holds no more
 
-  con::printf("\nRandomizing Data creating: N=%d; Range=1--%d ...", n, rz);
-  con::randomize();
-  for (int i = 0; i < n; i++) d[i] = static_cast<int16_t>(con::random(rz) + 1);
+    con::printf("\nRandomizing Data creating: N=%d; Range=1--%d ...", n, rz);
+    con::randomize();
+    for (int i = 0; i < n; i++)
+      d[i] = static_cast<int16_t>(con::random(rz) + 1);
+  }
   con::printf("\nComplite (press any key for continue).\n");
   con::getch();
 }

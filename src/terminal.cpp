@@ -6,6 +6,7 @@
 // while a number is typed, when it is in line mode with echo.
 #include "terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -365,6 +366,35 @@ class StandardStreams final : public Device {
   rules::InputQueue queue_;
 };
 
+// ==== Files =================================================================
+
+FileStart read_whole_start(const char* path, std::size_t most) {
+  FileStart file;
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    file.error = errno;
+    return file;
+  }
+  // One byte more than most tells whether there is more.
+  file.bytes.resize(most + 1);
+  std::size_t have = 0;
+  while (have < file.bytes.size()) {
+    const ssize_t got =
+        ::read(fd, file.bytes.data() + have, file.bytes.size() - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      file.error = errno;
+      break;
+    }
+    if (got == 0) break;
+    have += static_cast<std::size_t>(got);
+  }
+  close(fd);
+  file.complete = have <= most;
+  file.bytes.resize(std::min(have, most));
+  return file;
+}
+
 // ==== The clock =============================================================
 
 uint32_t clock_seconds() { return static_cast<uint32_t>(std::time(nullptr)); }
@@ -390,6 +420,10 @@ void find_terminal() {
 }  // namespace
 
 void fail_io(const char* what, int error) { fail(what, error, true); }
+
+FileStart read_file_start(const char* path, std::size_t most) {
+  return read_whole_start(path, most);
+}
 
 void start(std::optional<uint32_t> seed) {
   find_terminal();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace con {
 
@@ -17,5 +18,15 @@ void start(std::optional<uint32_t> seed);
 // Says "forel: <what> error: <reason>" on standard error, undoes the
 // changes to the terminal and ends the program with status 1.
 [[noreturn]] void fail_io(const char* what, int error);
+
+// The first `most` bytes of the file at path, and whether they are all of
+// it; or, when it cannot be read, the system's error number. A FIFO is
+// waited for, as cat waits for it.
+struct FileStart {
+  std::string bytes;
+  bool complete = false;
+  int error = 0;
+};
+FileStart read_file_start(const char* path, std::size_t most);
 
 }  // namespace con

@@ -356,6 +356,31 @@ TEST_F(Clustering, TheSmallRun) {
                 "\nTacson 2: \n  01=03  02=04  03=02[k]");
 }
 
+// From the listing on, a sample given in a file runs exactly as the same
+// sample drawn, with the same taxon starts.
+TEST_F(Clustering, AGivenSampleRunsAsTheSameSampleDrawn) {
+  const std::vector<int16_t> values = {20, 7, 15, 19, 8, 7, 17, 3};
+  const std::vector<int> starts = {pick(3, 8), pick(0, 4)};
+  script.lines = {"8\n", "20\n", "0.9\n"};
+  for (int v : values) picks.values.push_back(pick_value(v, 20));
+  picks.values.insert(picks.values.end(), starts.begin(), starts.end());
+  run();
+  const std::string drawn = screen();
+
+  fresh_run();
+  con::give_sample({"sample.txt", values});
+  script.lines = {"0.9\n"};
+  picks.values = {starts.begin(), starts.end()};
+  run();
+  const std::string given = screen();
+  const std::size_t listing = given.find("Data printing... ");
+  EXPECT_EQ(given.substr(0, listing),
+            "\f\nData from sample.txt: N=8; Range=1--20 ..." + prompt + "[k]");
+  EXPECT_EQ(given.substr(listing),
+            drawn.substr(drawn.find("Data printing... ")));
+  EXPECT_TRUE(picks.randomized);
+}
+
 struct StopCase {
   const char* range;
   const char* mean;

@@ -12,6 +12,7 @@ trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 test -x "$work/prefix/bin/forel"
 test -f "$work/prefix/share/man/man1/forel.1"
+test -f "$work/prefix/share/forel/three-groups.txt"
 
 (cd "$work" && cpack --config "$build/CPackConfig.cmake" -G "DEB;TGZ" >/dev/null)
 deb=$(ls "$work"/forel_"$version"_*.deb)
@@ -20,6 +21,10 @@ ls "$work"/forel-"$version"-*.tar.gz >/dev/null
 contents=$(dpkg-deb -c "$deb")
 grep -q ' \./usr/bin/forel$' <<<"$contents"
 grep -q ' \./usr/share/man/man1/forel\.1$' <<<"$contents"
+for set in three-groups close-pair outliers even-spread; do
+  grep -q " \./usr/share/forel/$set\.txt$" <<<"$contents"
+  tar -tzf "$work"/forel-"$version"-*.tar.gz | grep -q "/share/forel/$set\.txt$"
+done
 [ "$(dpkg-deb -f "$deb" Package)" = forel ]
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ]
 dpkg-deb -f "$deb" Depends | grep -q 'libc6'

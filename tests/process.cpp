@@ -53,6 +53,9 @@ Result run_forel(const Launch& launch) {
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
     signal(SIGPIPE, SIG_DFL);
+    if (launch.run_as_uid != 0 && geteuid() == 0 &&
+        (setgid(launch.run_as_uid) != 0 || setuid(launch.run_as_uid) != 0))
+      _exit(126);
     std::vector<char*> argv{const_cast<char*>("forel")};
     for (const std::string& arg : launch.args)
       argv.push_back(const_cast<char*>(arg.c_str()));

@@ -16,6 +16,7 @@ struct Launch {
   bool stdout_closed = false;         // or a pipe whose reader is gone
   bool stdin_nonblocking = false;     // the pipe set so by whoever made it
   int input_delay_ms = 0;             // before the input is sent
+  unsigned run_as_uid = 0;            // when not 0, and the test is root
   std::vector<std::string> args;      // after the program's name
   int timeout_ms = 20000;
 };

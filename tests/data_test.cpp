@@ -1,0 +1,188 @@
+// --data FILE through the built program: good files, every kind of bad
+// file with its message, and files that never end.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "process.h"
+#include "text.h"
+
+namespace {
+
+// A scratch folder for the test's files, removed with them.
+class DataFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char folder[] = "/tmp/forel-data-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    folder_ = folder;
+  }
+  void TearDown() override {
+    ASSERT_EQ(std::system(("rm -rf '" + folder_ + "'").c_str()), 0);
+  }
+  std::string file(const std::string& name, const std::string& bytes) {
+    const std::string path = folder_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::string folder_;
+};
+
+TEST_F(DataFile, AnswersTheTwoQuestions) {
+  const std::string path = file("four.txt", "# four\n12, 5; 20\r\n7\n");
+  const test::Result r =
+      test::run_forel("kk0.9\n", {"--data", path, "--seed", "3"});
+  ASSERT_TRUE(test::exited_with(r, 0));
+  EXPECT_EQ(r.out.rfind("\f\nData from " + path +
+                            ": N=4; Range=1--20 ..."
+                            "\nComplite (press any key for continue).\n"
+                            "Data printing... \n  01=12  02=05  03=20  04=07\n"
+                            "Complite (press any key for continue).\f",
+                        0),
+            0u);
+  EXPECT_EQ(test::reported(r.out), (std::vector<int>{5, 7, 12, 20}));
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(DataFile, CombinesWithPlotAndTheEqualsForm) {
+  const std::string path = file("few.txt", "3 4 5 30 31 32\n");
+  const test::Result plain = test::run_forel("kk0.5\n", {"--data=" + path});
+  const test::Result plotted =
+      test::run_forel("kk0.5\n", {"--data=" + path, "--plot", "--seed", "1"});
+  ASSERT_TRUE(test::exited_with(plotted, 0));
+  EXPECT_NE(plotted.out.find("\n\n1 |"), std::string::npos);
+  EXPECT_EQ(test::reported(plotted.out), test::reported(plain.out));
+}
+
+struct BadFile {
+  const char* name;
+  std::string bytes;
+  const char* where;  // ":LINE" or ""
+  const char* what;
+};
+
+std::string repeated(const std::string& part, int times) {
+  std::string all;
+  for (int i = 0; i < times; i++) all += part;
+  return all;
+}
+
+class BadFiles : public DataFile,
+                 public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadFiles, FailWithALineAndNothingOnStandardOutput) {
+  const std::string path = file("bad", GetParam().bytes);
+  const test::Result r = test::run_forel("", {"--data", path});
+  EXPECT_TRUE(test::exited_with(r, 2));
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "forel: " + path + GetParam().where + ": " +
+                       GetParam().what + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadFiles,
+    ::testing::Values(
+        BadFile{"Empty", "", "", "no values in it"},
+        BadFile{"OnlyComments", "# nothing\n", "", "no values in it"},
+        BadFile{"Fraction", "1\n3.5\n", ":2", "'3.5' is not a whole number"},
+        BadFile{"Hex", "0x1A", ":1", "'0x1A' is not a whole number"},
+        BadFile{"Zero", "0", ":1",
+                "'0' is below 1: values run from 1 to 32767"},
+        BadFile{"TooLarge", "\n\n40000", ":3",
+                "'40000' is above 32767: values run from 1 to 32767"},
+        BadFile{"HundredAndOne", repeated("1\n", 101), ":101",
+                "more than 100 values: the list holds 100"},
+        BadFile{"Nul", std::string("1\0", 2), ":1",
+                "a NUL byte: this is not a text file of numbers"},
+        BadFile{"TooLong", std::string(2 << 20, ' '), "",
+                "larger than 1 MiB: a data file holds at most 100 values"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataFile, AMissingFileOrAFolderSaysTheSystemsReason) {
+  for (const auto& [path, reason] :
+       {std::pair<std::string, const char*>{folder_ + "/none",
+                                            "No such file or directory"},
+        {folder_, "Is a directory"}}) {
+    const test::Result r = test::run_forel("", {"--data", path});
+    EXPECT_TRUE(test::exited_with(r, 2));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "forel: " + path + ": " + reason + "\n");
+  }
+}
+
+// Root reads every file, so a root test runs forel as nobody.
+TEST_F(DataFile, AnUnreadableFileSaysSo) {
+  const std::string path = file("locked", "1\n");
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  test::Launch launch;
+  launch.args = {"--data", path};
+  launch.run_as_uid = 65534;
+  const test::Result r = test::run_forel(launch);
+  EXPECT_TRUE(test::exited_with(r, 2));
+  EXPECT_EQ(r.err, "forel: " + path + ": Permission denied\n");
+}
+
+// The name is shown, but never raw: no escape code reaches the terminal.
+TEST_F(DataFile, ANameIsShownEscaped) {
+  const test::Result r =
+      test::run_forel("", {"--data", folder_ + "/\x1b[31mred\xff"});
+  EXPECT_TRUE(test::exited_with(r, 2));
+  EXPECT_EQ(r.err, "forel: " + folder_ +
+                       "/\\x1B[31mred\\xFF: No such file or directory\n");
+}
+
+// A FIFO whose writer never stops: the run ends at once with an error, in
+// bounded memory, whatever the writer sends.
+TEST_F(DataFile, AnEndlessFifoEndsWithAnError) {
+  struct Endless {
+    char byte;
+    const char* what;
+  };
+  for (const Endless endless :
+       {Endless{'9', ":1: '999999999999999999999999...' is above 32767"},
+        Endless{' ', ": larger than 1 MiB"}}) {
+    const std::string path = folder_ + "/fifo";
+    unlink(path.c_str());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      signal(SIGPIPE, SIG_DFL);
+      const int fd = open(path.c_str(), O_WRONLY);
+      const std::string block(65536, endless.byte);
+      while (write(fd, block.data(), block.size()) > 0) {
+      }
+      _exit(0);
+    }
+    test::Launch launch;
+    launch.args = {"--data", path};
+    const test::Result r = test::run_forel(launch);
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    EXPECT_TRUE(test::exited_with(r, 2));
+    EXPECT_EQ(r.err.rfind("forel: " + path + endless.what, 0), 0u) << r.err;
+    EXPECT_LT(r.max_rss_kb, 16 << 10);
+  }
+}
+
+// The shipped sets all load.
+TEST(SampleSets, AllLoad) {
+  for (const char* set :
+       {"three-groups", "close-pair", "outliers", "even-spread"}) {
+    const test::Result r = test::run_forel(
+        "kk0.5\n",
+        {"--data", FOREL_SOURCE "/data/" + std::string(set) + ".txt"});
+    EXPECT_TRUE(test::exited_with(r, 0)) << set << r.err;
+    EXPECT_EQ(test::listed_sample(r.out), test::reported(r.out)) << set;
+  }
+}
+
+}  // namespace

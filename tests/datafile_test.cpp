@@ -1,0 +1,151 @@
+// The data file format: a pure parser, values or the first fault with its
+// line.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "datafile.h"
+
+namespace {
+
+struct DataCase {
+  const char* name;
+  std::string bytes;
+  std::vector<int16_t> values;  // when it parses
+  int line = -1;                // when it does not: the fault's line
+  const char* what = "";
+};
+
+class DataFiles : public ::testing::TestWithParam<DataCase> {};
+
+TEST_P(DataFiles, ParseSo) {
+  const DataCase& c = GetParam();
+  const rules::DataFile got = rules::parse_data(c.bytes, true);
+  if (c.line < 0) {
+    EXPECT_FALSE(got.faulty) << got.fault.what;
+    EXPECT_EQ(got.values, c.values);
+  } else {
+    EXPECT_TRUE(got.faulty);
+    EXPECT_EQ(got.fault.line, c.line);
+    EXPECT_EQ(got.fault.what, c.what);
+  }
+}
+
+std::string numbers(int count) {
+  std::string text;
+  for (int i = 1; i <= count; i++) text += std::to_string(i) + "\n";
+  return text;
+}
+
+std::vector<int16_t> one_to(int count) {
+  std::vector<int16_t> values;
+  for (int i = 1; i <= count; i++) values.push_back(static_cast<int16_t>(i));
+  return values;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DataFiles,
+    ::testing::Values(
+        DataCase{"OnePerLine", "3\n1\n2\n", {3, 1, 2}},
+        DataCase{"Spaces", "3 1\t2", {3, 1, 2}},
+        DataCase{"Commas", "3,1,2\n", {3, 1, 2}},
+        DataCase{"Semicolons", "3;1;;2;", {3, 1, 2}},
+        DataCase{"CsvColumn", "3,\r\n1,\r\n2,\r\n", {3, 1, 2}},
+        DataCase{"Crlf", "3\r\n1\r\n", {3, 1}},
+        DataCase{"Comments", "# header\n3 # three\n#\n1#one\n", {3, 1}},
+        DataCase{"ByteOrderMark",
+                 "\xEF\xBB\xBF"
+                 "7\n",
+                 {7}},
+        DataCase{"PlusSign", "+7 +32767", {7, 32767}},
+        DataCase{"LeadingZeros", "007", {7}},
+        DataCase{"AHundred", numbers(100), one_to(100)},
+        DataCase{"Empty", "", {}, 0, "no values in it"},
+        DataCase{"OnlyComments", "# a\n\n  # b\n", {}, 0, "no values in it"},
+        DataCase{
+            "AFraction", "1\n2\n3.5\n", {}, 3, "'3.5' is not a whole number"},
+        DataCase{"Letters", "12abc", {}, 1, "'12abc' is not a whole number"},
+        DataCase{"Hex", "\n0x1A", {}, 2, "'0x1A' is not a whole number"},
+        DataCase{"SignAlone", "5 + 6", {}, 1, "'+' is not a whole number"},
+        DataCase{"Zero",
+                 "1\n0\n",
+                 {},
+                 2,
+                 "'0' is below 1: values run from 1 to 32767"},
+        DataCase{"Negative",
+                 "-4",
+                 {},
+                 1,
+                 "'-4' is below 1: values run from 1 to 32767"},
+        DataCase{"TooLarge",
+                 "32768",
+                 {},
+                 1,
+                 "'32768' is above 32767: values run from 1 to 32767"},
+        DataCase{"HugeNumber",
+                 std::string(100, '9'),
+                 {},
+                 1,
+                 "'999999999999999999999999...' is above 32767: values run "
+                 "from 1 to 32767"},
+        DataCase{"HundredAndOne",
+                 numbers(101),
+                 {},
+                 101,
+                 "more than 100 values: the list holds 100"},
+        DataCase{"NulByte",
+                 std::string("1\n2\0"
+                             "3\n",
+                             6),
+                 {},
+                 2,
+                 "a NUL byte: this is not a text file of numbers"},
+        DataCase{"BinaryJunk",
+                 "\x7f"
+                 "ELF\x02\x01",
+                 {},
+                 1,
+                 "'\\x7FELF\\x02\\x01' is not a whole number"},
+        DataCase{"EscapeCodes",
+                 "\x1b[31m",
+                 {},
+                 1,
+                 "'\\x1B[31m' is not a whole number"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file longer than the cap: the part read decides, where a fault stands
+// in it; a number cut at the cap is no fault of its own.
+struct CutCase {
+  const char* name;
+  std::string start;
+  int line;
+  const char* what;
+};
+
+class CutFiles : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutFiles, SayWhy) {
+  const rules::DataFile got = rules::parse_data(GetParam().start, false);
+  EXPECT_TRUE(got.faulty);
+  EXPECT_EQ(got.fault.line, GetParam().line);
+  EXPECT_EQ(got.fault.what, GetParam().what);
+}
+
+const char* const too_large =
+    "larger than 1 MiB: a data file holds at most 100 values";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CutFiles,
+    ::testing::Values(
+        CutCase{"EndlessSeparators", std::string(1000, ' '), 0, too_large},
+        CutCase{"CutInANumber", "5\n6\n+", 0, too_large},
+        CutCase{"CutInZeros", "5\n000", 0, too_large},
+        CutCase{"EndlessNumber", std::string(1000, '1'), 1,
+                "'111111111111111111111111...' is above 32767: values run "
+                "from 1 to 32767"},
+        CutCase{"FaultBeforeTheCut", "5\nx\n" + std::string(100, ' '), 2,
+                "'x' is not a whole number"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
