@@ -82,18 +82,69 @@ const GivenSample* given_sample() {
   return console.sample_given ? &console.sample : nullptr;
 }
 
-// A blank line, the density line and the interval line; the view's own
-// "\nTacson: " ends the last of them.
-void picture(std::span<const int16_t> values, int range, int ct, int r) {
-  if (!console.features.pictures) return;
-  const rules::NumberLine line =
-      rules::number_line(values, range, ct, r, console.device->columns());
-  if (line.density.empty()) return;  // too narrow to show anything
+namespace {
+
+// How a span looks: the interval's members bold green, the center bold
+// red, and each taxon one of six colours in turn.
+std::string_view sgr_of(const rules::Span& span) {
+  static constexpr std::string_view taxa[] = {
+      "\x1b[31m", "\x1b[32m", "\x1b[33m", "\x1b[34m", "\x1b[35m", "\x1b[36m"};
+  switch (span.tint) {
+    case rules::Tint::members:
+      return "\x1b[1;32m";
+    case rules::Tint::center:
+      return "\x1b[1;31m";
+    case rules::Tint::taxon:
+      break;
+  }
+  return taxa[(span.taxon - 1) % 6];
+}
+
+constexpr std::string_view sgr_reset = "\x1b[0m";
+
+// A blank line, then the lines; what follows ends the last of them. Each
+// span is closed where it ends, so no colour outlasts its line.
+void append_picture(const std::vector<rules::Line>& lines) {
+  if (lines.empty()) return;  // too narrow to show anything
   std::string& output = console.pending_output;
-  output += "\n\n";
-  output += line.density;
   output += '\n';
-  output += line.interval;
+  for (const rules::Line& line : lines) {
+    output += '\n';
+    std::size_t at = 0;
+    for (const rules::Span& span : line.spans) {
+      output.append(line.text, at, span.from - at);
+      output += sgr_of(span);
+      output.append(line.text, span.from, span.length);
+      output += sgr_reset;
+      at = span.from + span.length;
+    }
+    output.append(line.text, at);
+  }
+}
+
+}  // namespace
+
+void picture(std::span<const int16_t> values, int range, int ct, int r,
+             std::span<const int16_t> path) {
+  if (!console.features.pictures) return;
+  append_picture(rules::view_picture(values, range, ct, r, path,
+                                     console.device->columns(),
+                                     console.features.colour));
+}
+
+void PassPath::add(int16_t center) {
+  if (size_ == rules::history_passes) {
+    std::copy(centers_ + 1, centers_ + size_, centers_);
+    size_--;
+  }
+  centers_[size_++] = center;
+}
+
+void report_picture_of(std::span<const std::span<const int16_t>> taxa,
+                       std::span<const int16_t> left, int range) {
+  if (!console.features.pictures) return;
+  append_picture(rules::report_picture(
+      taxa, left, range, console.device->columns(), console.features.colour));
 }
 
 void flush() {

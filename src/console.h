@@ -6,6 +6,7 @@
 // (the ISO C sample generator, or chosen values in the tests).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -14,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "plot.h"
 #include "scan.h"
 
 namespace con {
@@ -72,8 +74,40 @@ void randomize();
 int random(int num);  // (r * num) / 32768 for a 15-bit r
 
 // With pictures on (--plot): the number line of a taxon view, after its
-// heading line. Nothing when they are off.
-void picture(std::span<const int16_t> values, int range, int ct, int r);
+// heading line, with the centers of the taxon's passes so far in path
+// (empty for the whole-range view). Nothing when pictures are off.
+void picture(std::span<const int16_t> values, int range, int ct, int r,
+             std::span<const int16_t> path);
+
+// The centers of a taxon's passes, the last few, for its pictures.
+class PassPath {
+ public:
+  void add(int16_t center);
+  std::span<const int16_t> centers() const {
+    return std::span(centers_, size_);
+  }
+
+ private:
+  int16_t centers_[rules::history_passes] = {};
+  std::size_t size_ = 0;
+};
+
+// With pictures on: the report's picture of the partition. taxa holds the
+// rows of the taxon table, each its members followed by zeros; left, the
+// elements no taxon took.
+void report_picture_of(std::span<const std::span<const int16_t>> taxa,
+                       std::span<const int16_t> left, int range);
+template <class Row>
+void report_picture(std::span<Row> rows, std::span<const int16_t> left,
+                    int range) {
+  std::vector<std::span<const int16_t>> taxa;
+  for (const auto& row : rows) {
+    const std::span<const int16_t> all(row);
+    taxa.push_back(all.first(static_cast<std::size_t>(
+        std::find(all.begin(), all.end(), 0) - all.begin())));
+  }
+  report_picture_of(taxa, left, range);
+}
 
 // `cout << text` writes text; `cin >> v` reads a number by the entry rules.
 struct Output {};
@@ -139,6 +173,7 @@ class IsoRandom final : public Generator {
 // What the options add to the dialogue; connect turns everything off.
 struct Features {
   bool pictures = false;  // --plot
+  bool colour = false;    // --color: in the pictures only
 };
 
 // A sample given instead of drawn (--data FILE).

@@ -24,8 +24,9 @@ void tacson_entry(int ordinal, int shown, int16_t value) {
 
 }  // namespace
 
-int16_t show_tacson(int16_t r, int16_t ct, int16_t nt) {
-  con::picture(std::span(d, std::max<int>(n, 0)), rz, ct, r);
+int16_t show_tacson(int16_t r, int16_t ct, int16_t nt,
+                    std::span<const int16_t> path) {
+  con::picture(std::span(d, std::max<int>(n, 0)), rz, ct, r, path);
   for (int i = 0; i < n; i++) tac[nt][i] = 0;
   con::printf("\nTacson: \n");
   int16_t k = 0;
@@ -91,10 +92,12 @@ void Forel() {
     // matters only where it puts M just below a whole number: the center
     // then lands one lower, or at radius 1 off every element and on to 0,
     // where the passes repeat.
+    con::PassPath path;  // for the pictures
     for (int pass = 1;; pass++) {
       Mo = M;
       con::printf("\nTacson with radius R=%d, center=%d", r, ct);
-      k = show_tacson(r, ct, nt);
+      path.add(ct);
+      k = show_tacson(r, ct, nt, path.centers());
       // The row holds the members in list order, as the sum takes them.
       M = rules::center_of_weight(std::span(tac[nt], k));
       con::printf("\nCenter of weight: %f", M);
@@ -120,6 +123,8 @@ void Forel() {
   con::clrscr();
   con::printf("\nTacsons creating complite.");
   con::printf("\nList of All Tacsons: ");
+  con::report_picture(std::span(tac + 1, nt), std::span(d, std::max<int>(n, 0)),
+                      rz);
   // A row ends at its first 0: members are live values, which are at least
   // 1 whenever a taxon can form (Range 1 or more), and the rest is zeros.
   for (int t = 1; t <= nt; t++) {

@@ -39,6 +39,8 @@ void append_int(std::string& text, int value, std::size_t min_digits) {
   text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
+}  // namespace
+
 // %f: six decimals, correctly rounded as glibc's printf rounds them; inf
 // and nan are spelled as printf spells them.
 void append_fixed(std::string& text, double value) {
@@ -48,8 +50,6 @@ void append_fixed(std::string& text, double value) {
                         .ptr;
   text.append(digits, static_cast<std::size_t>(end - digits));
 }
-
-}  // namespace
 
 bool append_formatted(std::string& text, const char* format, va_list args) {
   const std::size_t start = text.size();

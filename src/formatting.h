@@ -12,4 +12,7 @@ namespace rules {
 // as it was and returns false.
 bool append_formatted(std::string& text, const char* format, va_list args);
 
+// What %f prints for value: six decimals.
+void append_fixed(std::string& text, double value);
+
 }  // namespace rules

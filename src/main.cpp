@@ -65,7 +65,10 @@ int main(int argc, char* argv[]) {
   std::optional<con::GivenSample> sample;
   if (options.data_path) sample = load_sample(options.data_path->c_str());
   con::start(options.seed);
-  con::enable({.pictures = options.plot});
+  const bool colour =
+      options.colour == Options::colour_always ||
+      (options.colour == Options::colour_auto && con::colour_by_default());
+  con::enable({.pictures = options.plot, .colour = colour});
   if (sample) con::give_sample(std::move(*sample));
   Dat_Create();
   Dat_Out();

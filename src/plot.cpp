@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "arithmetic.h"
+#include "formatting.h"
+#include "words.h"
+
 namespace rules {
 
 int column_of(int64_t value, int top, int cells) {
@@ -9,52 +13,201 @@ int column_of(int64_t value, int top, int cells) {
   return static_cast<int>((on_axis - 1) * cells / top);
 }
 
-NumberLine number_line(std::span<const int16_t> values, int range, int ct,
-                       int r, int width) {
+namespace {
+
+// The frame of a picture: labels when they leave room for ten cells (or
+// one per value), and a cell per value at the most.
+NumberLine frame(int range, int width) {
   NumberLine line;
-  if (width < 3) return line;
   const int top = std::max(range, 1);
-  const std::string right_label = " " + std::to_string(top);
-  // Labels when they leave room for ten cells (or one per value), and a
-  // cell per value at the most.
-  std::string left = "1 |", right = "|" + right_label;
+  std::string left = "1 |", right = "| " + std::to_string(top);
   int room = width - static_cast<int>(left.size() + right.size());
-  if (room < std::min(top, 10)) {
+  line.labelled = room >= std::min(top, 10);
+  if (!line.labelled) {
     left = "|";
     right = "|";
     room = width - 2;
   }
-  const int cells = std::min(room, top);
+  line.cells = std::min(room, top);
   line.first_column = static_cast<int>(left.size());
-
-  line.counts.assign(static_cast<std::size_t>(cells), 0);
-  for (int16_t value : values) line.counts[column_of(value, top, cells)]++;
-  line.density = left;
-  for (int count : line.counts)
-    line.density += density_glyphs[std::min(count, 3)];
-  line.density += right;
-
-  // The first and last whole values strictly inside (ct - r, ct + r), in
-  // 32 bits since ct + r may pass 32767.
-  std::string marks(static_cast<std::size_t>(cells), ' ');
-  const int64_t lo = int64_t{ct} - r + 1, hi = int64_t{ct} + r - 1;
-  if (lo <= hi) {
-    const bool cut_left = lo < 1;
-    const bool cut_right = hi > top;
-    const int from = cut_left ? 0 : column_of(lo, top, cells);
-    const int to = cut_right ? cells - 1 : column_of(hi, top, cells);
-    if (hi >= 1 && lo <= top) {  // some of it lies on the axis
-      for (int c = from; c <= to; c++) marks[c] = between_mark;
-      if (!cut_left) marks[from] = first_inside;
-      if (!cut_right) marks[to] = last_inside;
-    }
-    if (cut_left) marks[0] = past_left;
-    if (cut_right) marks[cells - 1] = past_right;
-  }
-  if (ct >= 1 && ct <= top) marks[column_of(ct, top, cells)] = center_mark;
-  marks.erase(marks.find_last_not_of(' ') + 1);
-  if (!marks.empty()) line.interval = std::string(left.size(), ' ') + marks;
+  line.density =
+      left + std::string(static_cast<std::size_t>(line.cells), ' ') + right;
   return line;
+}
+
+// The interval line of a center in the frame of line: the marks over the
+// cells, those for past an end in the frame columns.
+std::string interval_marks(const NumberLine& line, int range, int64_t ct,
+                           int r) {
+  const int top = std::max(range, 1);
+  const std::size_t at = static_cast<std::size_t>(line.first_column);
+  std::string marks(at + static_cast<std::size_t>(line.cells) + 1, ' ');
+  const WholeValues inside = whole_values_inside(ct, r);
+  if (inside.first <= inside.last) {
+    const bool cut_left = inside.first < 1;
+    const bool cut_right = inside.last > top;
+    if (inside.last >= 1 && inside.first <= top) {  // some of it on the axis
+      const int from = cut_left ? 0 : column_of(inside.first, top, line.cells);
+      const int to =
+          cut_right ? line.cells - 1 : column_of(inside.last, top, line.cells);
+      for (int c = from; c <= to; c++) marks[at + c] = between_mark;
+      if (!cut_left) marks[at + from] = first_inside;
+      if (!cut_right) marks[at + to] = last_inside;
+    }
+    if (cut_left) marks[at - 1] = past_left;
+    if (cut_right) marks[at + line.cells] = past_right;
+  }
+  if (ct >= 1 && ct <= top)
+    marks[at + column_of(ct, top, line.cells)] = center_mark;
+  return marks;
+}
+
+std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// Spans of one tint over the cells where flags are set.
+void add_runs(Line& line, std::size_t at, const std::vector<bool>& flags,
+              Tint tint) {
+  for (std::size_t c = 0; c < flags.size(); c++) {
+    if (!flags[c]) continue;
+    std::size_t end = c;
+    while (end < flags.size() && flags[end]) end++;
+    line.spans.push_back({at + c, end - c, tint});
+    c = end;
+  }
+}
+
+}  // namespace
+
+NumberLine number_line(std::span<const int16_t> values, int range, int ct,
+                       int r, int width) {
+  if (width < narrowest) return NumberLine{};
+  NumberLine line = frame(range, width);
+  const int top = std::max(range, 1);
+  line.counts.assign(static_cast<std::size_t>(line.cells), 0);
+  for (int16_t value : values) line.counts[column_of(value, top, line.cells)]++;
+  for (int c = 0; c < line.cells; c++)
+    line.density[line.first_column + c] =
+        density_glyphs[std::min(line.counts[c], 3)];
+  line.interval = trimmed(interval_marks(line, range, ct, r));
+  return line;
+}
+
+char taxon_glyph(int taxon) {
+  if (taxon >= 1 && taxon <= 9) return static_cast<char>('0' + taxon);
+  if (taxon >= 10 && taxon <= 35) return static_cast<char>('a' + taxon - 10);
+  if (taxon >= 36 && taxon <= 61) return static_cast<char>('A' + taxon - 36);
+  return later_taxon;
+}
+
+std::vector<Line> view_picture(std::span<const int16_t> values, int range,
+                               int ct, int r, std::span<const int16_t> path,
+                               int width, bool colour) {
+  const NumberLine line = number_line(values, range, ct, r, width);
+  if (line.density.empty()) return {};
+  const int top = std::max(range, 1);
+  std::vector<Line> lines(1);
+  lines[0].text = line.density;
+  if (colour) {
+    std::vector<bool> members(static_cast<std::size_t>(line.cells), false);
+    for (int16_t value : values)
+      if (inside(value, ct, r))
+        members[column_of(value, top, line.cells)] = true;
+    add_runs(lines[0], static_cast<std::size_t>(line.first_column), members,
+             Tint::members);
+  }
+  const std::size_t shown = std::min(path.size(), history_passes);
+  const std::span<const int16_t> centers = path.last(shown);
+  const std::size_t passes = path.empty() ? 1 : shown;
+  for (std::size_t i = 0; i < passes; i++) {
+    const int center = path.empty() ? ct : centers[i];
+    Line interval{interval_marks(line, range, center, r), {}};
+    // Each pass's center after the frame, where it fits.
+    const std::string label = " ^" + std::to_string(center);
+    if (!path.empty() && line.labelled &&
+        interval.text.size() + label.size() <= static_cast<std::size_t>(width))
+      interval.text += label;
+    interval.text = trimmed(interval.text);
+    if (colour && center >= 1 && center <= top)
+      interval.spans.push_back(
+          {static_cast<std::size_t>(line.first_column +
+                                    column_of(center, top, line.cells)),
+           1, Tint::center});
+    lines.push_back(std::move(interval));
+  }
+  return lines;
+}
+
+std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
+                                 std::span<const int16_t> left, int range,
+                                 int width, bool colour) {
+  std::vector<int16_t> every(left.begin(), left.end());
+  for (std::span<const int16_t> members : taxa)
+    every.insert(every.end(), members.begin(), members.end());
+  const NumberLine line = number_line(every, range, 0, 0, width);
+  if (line.density.empty()) return {};
+  const int top = std::max(range, 1);
+  const std::size_t at = static_cast<std::size_t>(line.first_column);
+  std::vector<Line> lines{{line.density, {}}, {std::string(at, ' '), {}}};
+
+  // Who owns each column: 0 nobody, -1 elements left, else the taxon;
+  // shared_owner once two of them meet there.
+  constexpr int shared_owner = -2;
+  std::vector<int> owner(static_cast<std::size_t>(line.cells), 0);
+  const auto claim = [&](int16_t value, int who) {
+    int& column = owner[column_of(value, top, line.cells)];
+    column = column == 0 || column == who ? who : shared_owner;
+  };
+  for (int16_t value : left) claim(value, -1);
+  for (std::size_t t = 0; t < taxa.size(); t++)
+    for (int16_t value : taxa[t]) claim(value, static_cast<int>(t) + 1);
+  Line& taxon_line = lines[1];
+  for (std::size_t c = 0; c < owner.size(); c++) {
+    const int who = owner[c];
+    taxon_line.text += who == 0              ? ' '
+                       : who == -1           ? left_alone
+                       : who == shared_owner ? shared_column
+                                             : taxon_glyph(who);
+    if (colour && who > 0)
+      taxon_line.spans.push_back({at + c, 1, Tint::taxon, who});
+  }
+  taxon_line.text = trimmed(taxon_line.text);
+
+  const std::size_t most = static_cast<std::size_t>(width);
+  for (std::size_t t = 0; t < taxa.size() && t < summary_lines; t++) {
+    const std::span<const int16_t> members = taxa[t];
+    const int number = static_cast<int>(t) + 1;
+    std::string text = std::string(1, taxon_glyph(number)) + " tacson " +
+                       std::to_string(number) + ":";
+    if (members.empty()) {
+      text += " no elements";
+    } else {
+      const auto [low, high] =
+          std::minmax_element(members.begin(), members.end());
+      text += " " + std::to_string(members.size()) +
+              (members.size() == 1 ? " element, " : " elements, ") +
+              std::to_string(*low);
+      if (*high != *low) text += " to " + std::to_string(*high);
+      text += ", center of weight ";
+      append_fixed(text, center_of_weight(members));
+    }
+    Line summary{fit_words(text, most), {}};
+    if (summary.text.empty()) continue;  // not even its number fits
+    if (colour)
+      summary.spans.push_back({0, summary.text.size(), Tint::taxon, number});
+    lines.push_back(std::move(summary));
+  }
+  if (taxa.size() > summary_lines) {
+    const std::size_t more = taxa.size() - summary_lines;
+    std::string text = fit_words(
+        "and " + std::to_string(more) +
+            (more == 1 ? " more tacson" : " more tacsons") + ", listed below",
+        most);
+    if (!text.empty()) lines.push_back({std::move(text), {}});
+  }
+  return lines;
 }
 
 }  // namespace rules

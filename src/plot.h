@@ -1,5 +1,8 @@
-// A picture of one taxon view on the number line: where the live elements
-// lie, and the interval around the center. Pure: values in, text out.
+// Pictures on the number line: where the live elements lie, the interval
+// of a taxon view with the path of its earlier passes, and the partition
+// that the report lists. Pure: values in, lines of text out. Colour comes
+// in as a flag and goes out as spans; what a span looks like is the
+// console's affair.
 #pragma once
 
 #include <cstdint>
@@ -11,17 +14,41 @@ namespace rules {
 
 // Density glyphs, for no element in a column, one, two, three or more.
 constexpr char density_glyphs[] = " .:#";
-// Interval marks: first and last value inside, the span between, the
-// center, and the interval reaching past the left or right end. Where
-// marks meet in one cell, the center wins, then the marks for past an end.
+// Interval marks: first and last value inside, the values between, the
+// center, and the interval reaching past the left or right end. The last
+// two stand in the frame columns, outside the axis, so nothing covers
+// them; inside it the center wins over the others.
 constexpr char first_inside = '[', last_inside = ']', between_mark = '=',
                center_mark = '^', past_left = '<', past_right = '>';
+// Report glyphs: taxa 1 to 9, then a to z (10 to 35) and A to Z (36 to
+// 61); later taxa, a column shared by two taxa (or a taxon and elements
+// left), and elements left without a taxon.
+constexpr char later_taxon = '+', shared_column = '*', left_alone = '-';
+
+constexpr std::size_t history_passes = 6;  // interval lines of a taxon
+constexpr std::size_t summary_lines = 10;  // taxa summed up in the report
+constexpr int narrowest = 3;  // a frame and one cell: less shows nothing
+
+// What a span shows: the interval's members, the center, or a taxon.
+enum class Tint { members, center, taxon };
+struct Span {
+  std::size_t from, length;
+  Tint tint;
+  int taxon = 0;  // for Tint::taxon, from 1
+};
+
+struct Line {
+  std::string text;
+  std::vector<Span> spans;  // none without colour
+};
 
 struct NumberLine {
   std::string density;      // "1 |  .:#  | 100": the elements over 1..Range
   std::string interval;     // "      [==^==]": under the same columns
   std::vector<int> counts;  // elements per column
-  int first_column = 0;     // where the columns start in both lines
+  int first_column = 0;     // where the cells start in both lines
+  int cells = 0;
+  bool labelled = false;  // with "1 |" and "| Range" around the cells
 };
 
 // The column, of cells, that value falls in on an axis from 1 to top;
@@ -30,9 +57,30 @@ struct NumberLine {
 int column_of(int64_t value, int top, int cells);
 
 // The picture for a view with radius r around center ct, at most width
-// columns wide (nothing when width is below 3). The axis runs from 1 to
-// Range, or to 1 alone when Range is below 1.
+// columns wide (nothing when width is below narrowest). The axis runs
+// from 1 to Range, or to 1 alone when Range is below 1.
 NumberLine number_line(std::span<const int16_t> values, int range, int ct,
                        int r, int width);
+
+// The glyph of taxon t (from 1) on the report's taxon line.
+char taxon_glyph(int taxon);
+
+// The lines of a view's picture: the density line, then an interval line
+// for each center in path, oldest first and at most history_passes, each
+// marked with its center after the frame; or, with an empty path (the
+// whole-range view), the one interval line around ct. Empty when width is
+// too narrow.
+std::vector<Line> view_picture(std::span<const int16_t> values, int range,
+                               int ct, int r, std::span<const int16_t> path,
+                               int width, bool colour);
+
+// The report's picture: the density line of every element, the taxon line
+// that shows where each taxon's elements lie, and a line per taxon (at
+// most summary_lines, then how many more) with its count, its smallest
+// and largest value and its center of weight. taxa holds each taxon's
+// members; left, the elements no taxon took.
+std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
+                                 std::span<const int16_t> left, int range,
+                                 int width, bool colour);
 
 }  // namespace rules

@@ -99,8 +99,7 @@ void run_screen_undo(ScreenUndo& undo) {
   write_all(STDOUT_FILENO, undo.bytes, static_cast<std::size_t>(length));
 }
 
-[[maybe_unused]] void register_screen_undo(ScreenUndo& undo,
-                                           std::string_view bytes) {
+void register_screen_undo(ScreenUndo& undo, std::string_view bytes) {
   const std::size_t length = std::min(bytes.size(), sizeof undo.bytes);
   std::memcpy(undo.bytes, bytes.data(), length);
   undo.length = static_cast<sig_atomic_t>(length);
@@ -307,7 +306,10 @@ class StandardStreams final : public Device {
   }
 
   void write(std::string_view bytes) override {
-    if (bytes.empty()) return;
+    // Every colour the buffer turns on it also ends; a signal that comes
+    // while it is half written must end it too.
+    const bool colour = bytes.find("\x1b[0m") != std::string_view::npos;
+    if (colour) register_screen_undo(terminal.colour, "\x1b[0m");
     while (!bytes.empty()) {
       const ssize_t w = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
       if (w > 0) {
@@ -321,6 +323,7 @@ class StandardStreams final : public Device {
         fail("write", w < 0 ? errno : EIO, false);
       }
     }
+    if (colour) terminal.colour.length = 0;
   }
 
   // The mode changes only when the next read needs the other one: leaving
@@ -420,6 +423,13 @@ void find_terminal() {
 }  // namespace
 
 void fail_io(const char* what, int error) { fail(what, error, true); }
+
+bool colour_by_default() {
+  const char* term = std::getenv("TERM");
+  const char* no_colour = std::getenv("NO_COLOR");
+  return isatty(STDOUT_FILENO) && term && *term &&
+         std::strcmp(term, "dumb") != 0 && !(no_colour && *no_colour);
+}
 
 FileStart read_file_start(const char* path, std::size_t most) {
   return read_whole_start(path, most);

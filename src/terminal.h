@@ -15,6 +15,10 @@ namespace con {
 // undoes every change it made to the terminal.
 void start(std::optional<uint32_t> seed);
 
+// --color=auto: colour only on a terminal that shows it (TERM set and not
+// dumb), and only when NO_COLOR is unset or empty.
+bool colour_by_default();
+
 // Says "forel: <what> error: <reason>" on standard error, undoes the
 // changes to the terminal and ends the program with status 1.
 [[noreturn]] void fail_io(const char* what, int error);

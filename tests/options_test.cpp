@@ -185,23 +185,52 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Takes every picture out of a --plot transcript: a blank line, the
-// density line and the interval line before each "\nTacson: \n". Counts
-// them in pictures.
-std::string without_pictures(const std::string& plotted, int& pictures) {
+// density line and the lines under it, up to the view's "\nTacson: \n"
+// or, in the report, up to its first taxon, its last line or its end.
+// Counts the views' pictures in views and the report's in reports.
+std::string without_pictures(const std::string& plotted, int& views,
+                             int& reports) {
   std::string plain;
-  pictures = 0;
+  views = reports = 0;
   std::size_t from = 0;
   for (std::size_t at = plotted.find("\n\n1 |"); at != std::string::npos;
        at = plotted.find("\n\n1 |", from)) {
-    const std::size_t view = plotted.find("\nTacson: \n", at);
-    if (view == std::string::npos) break;
-    EXPECT_EQ(std::count(plotted.begin() + at, plotted.begin() + view, '\n'),
-              3);
+    std::size_t end = plotted.find("\nTacson: \n", at);
+    const std::string heading = "\nList of All Tacsons: ";
+    const bool report =
+        at >= heading.size() &&
+        plotted.compare(at - heading.size(), heading.size(), heading) == 0;
+    if (!report && end == std::string::npos) break;
+    if (report) {
+      end = std::min({plotted.find("\nTacson 1: \n", at),
+                      plotted.find("\nStopped ", at), plotted.size()});
+      reports++;
+    } else {
+      const auto lines =
+          std::count(plotted.begin() + at, plotted.begin() + end, '\n');
+      EXPECT_GE(lines, 3);
+      EXPECT_LE(lines, 2 + 6);  // the density line and six passes at most
+      views++;
+    }
     plain += plotted.substr(from, at - from);
-    from = view;
-    pictures++;
+    from = end;
   }
   return plain + plotted.substr(from);
+}
+
+std::string without_sgr(const std::string& text) {
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); i++) {
+    if (text.compare(i, 2, "\x1b[") == 0) {
+      const std::size_t m = text.find('m', i);
+      if (m != std::string::npos) {
+        i = m;
+        continue;
+      }
+    }
+    plain += text[i];
+  }
+  return plain;
 }
 
 struct PlotRun {
@@ -218,10 +247,22 @@ TEST_P(Plot, AddsAPictureAtEveryViewAndNothingElse) {
   const test::Result plotted =
       run_with({"--seed", GetParam().seed, "--plot"}, GetParam().input);
   ASSERT_TRUE(test::exited_with(plotted, 0));
-  int pictures = 0;
-  EXPECT_EQ(without_pictures(plotted.out, pictures), plain.out);
-  EXPECT_EQ(pictures, test::count(plain.out, "Tacson with minimal radius") +
-                          test::count(plain.out, "Tacson with radius"));
+  int views = 0, reports = 0;
+  EXPECT_EQ(without_pictures(plotted.out, views, reports), plain.out);
+  EXPECT_EQ(views, test::count(plain.out, "Tacson with minimal radius") +
+                       test::count(plain.out, "Tacson with radius"));
+  EXPECT_EQ(reports, 1);
+  // Colour adds SGR sequences, and nothing else.
+  const test::Result coloured =
+      run_with({"--seed", GetParam().seed, "--plot", "--color=always"},
+               GetParam().input);
+  if (plain.out.find("\nTacson 1: \n") != std::string::npos) {
+    EXPECT_NE(coloured.out, plotted.out);  // a taxon has its colour
+  }
+  EXPECT_EQ(without_sgr(coloured.out), plotted.out);
+  const test::Result piped = run_with(
+      {"--seed", GetParam().seed, "--plot", "--color=auto"}, GetParam().input);
+  EXPECT_EQ(piped.out, plotted.out);  // auto: no colour in a pipe
   std::size_t longest = 0;
   for (std::size_t at = 0, nl; at < plotted.out.size(); at = nl + 1) {
     nl = plotted.out.find('\n', at);
@@ -235,6 +276,7 @@ TEST_P(Plot, AddsAPictureAtEveryViewAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, Plot,
     ::testing::Values(PlotRun{"Small", "105", "8\n20\nkk0.9\n"},
+                      PlotRun{"ManyTaxa", "8", "100\n3000\nkkkk0.7\n"},
                       PlotRun{"Hundred", "3", "100\n100\nkkkk0.9\n"},
                       PlotRun{"WideRange", "4", "30\n32767\nkk0.7\n"},
                       PlotRun{"RangeOne", "5", "6\n1\n"},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "arithmetic.h"
 #include "plot.h"
 
 namespace {
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                     3,
                     80,
                     "1 |..        | 10",
-                    "   ^=]"},
+                    "  <^=]"},
         PictureCase{"PastTheLeftEdge",
                     {1},
                     10,
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                     4,
                     80,
                     "1 |.         | 10",
-                    "   <^==]"},
+                    "  <=^==]"},
         PictureCase{"AtTheRightEdge",
                     {10},
                     10,
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     80,
                     "1 |         .| 10",
-                    "           [^"},
+                    "           [^>"},
         PictureCase{"PastTheRightEdge",
                     {},
                     10,
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     3,
                     80,
                     "1 |          | 10",
-                    "         [=^>"},
+                    "         [=^=>"},
         PictureCase{"PastBothEdges",
                     {3, 7},
                     10,
@@ -96,15 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                     50,
                     80,
                     "1 |  .   .   | 10",
-                    "   <===^====>"},
-        PictureCase{"WhollyOffTheLeft",
-                    {},
-                    10,
-                    -20,
-                    5,
-                    80,
-                    "1 |          | 10",
-                    "   <"},
+                    "  <====^=====>"},
+        PictureCase{
+            "WhollyOffTheLeft", {}, 10, -20, 5, 80, "1 |          | 10", "  <"},
         PictureCase{"CenterOffTheRight",
                     {},
                     10,
@@ -112,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                     6,
                     80,
                     "1 |          | 10",
-                    "           [>"},
+                    "           [=>"},
         PictureCase{"RangeOne", {1, 1, 1}, 1, 1, 1, 80, "1 |#| 1", "   ^"},
         PictureCase{
             "RangeBelowOne", {1, 0, -3}, -5, 1, 0, 80, "1 |#| 1", "   ^"},
@@ -125,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                     20,
                     "1 |.   .    .| 32767",
                     "      [^=]"},
-        // The center at the last cell hides the mark for past the end.
+        // The center in the last cell, and the mark for past the end
+        // beside it, in the frame.
         PictureCase{"Range32767Width200",
                     {1, 32767},
                     32767,
@@ -133,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     32767,
                     200,
                     "1 |." + std::string(188, ' ') + ".| 32767",
-                    "   [" + std::string(188, '=') + "^"},
+                    "   [" + std::string(188, '=') + "^>"},
         PictureCase{
             "TooNarrowForLabels", {1, 5}, 10, 5, 1, 8, "|. .   |", "   ^"},
         // Labels stay while they leave ten cells.
@@ -156,6 +152,208 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"TooNarrowForAnything", {1}, 10, 5, 1, 2, "", ""},
         PictureCase{"OneColumn", {1}, 10, 5, 1, 1, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A taxon's passes ---------------------------------------------------
+
+std::vector<std::string> texts(const std::vector<rules::Line>& lines) {
+  std::vector<std::string> all;
+  for (const rules::Line& line : lines) all.push_back(line.text);
+  return all;
+}
+
+struct PathCase {
+  const char* name;
+  std::vector<int16_t> path;  // the last is the current center
+  std::vector<std::string> lines;
+};
+
+class Paths : public ::testing::TestWithParam<PathCase> {};
+
+const std::vector<int16_t> few = {2, 5, 6, 9, 20};
+
+// Every earlier pass above the current one, each marked with its center
+// after the frame, and no more than the last six.
+TEST_P(Paths, ShowTheEarlierPasses) {
+  const std::vector<int16_t>& path = GetParam().path;
+  EXPECT_EQ(
+      texts(rules::view_picture(few, 20, path.back(), 4, path, 40, false)),
+      GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Paths,
+    ::testing::Values(
+        PathCase{
+            "OnePass",
+            {9},
+            {"1 | .  ..  .          .| 20", "        [==^==]          ^9"}},
+        PathCase{"TwoPasses",
+                 {9, 6},
+                 {"1 | .  ..  .          .| 20", "        [==^==]          ^9",
+                  "     [==^==]             ^6"}},
+        PathCase{
+            "SevenPassesShowTheLastSix",
+            {20, 19, 18, 17, 16, 15, 14},
+            {"1 | .  ..  .          .| 20", "                  [==^=> ^19",
+             "                 [==^==> ^18", "                [==^==]  ^17",
+             "               [==^==]   ^16", "              [==^==]    ^15",
+             "             [==^==]     ^14"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Paths, TheWholeRangeViewHasOneUnmarkedLine) {
+  EXPECT_EQ(texts(rules::view_picture(few, 20, 11, 10, {}, 40, false)),
+            (std::vector<std::string>{"1 | .  ..  .          .| 20",
+                                      "    [========^========]"}));
+}
+
+TEST(Paths, CentersAreLeftOutWhereTheyDoNotFit) {
+  const std::vector<int16_t> path = {19};
+  EXPECT_EQ(texts(rules::view_picture(few, 20, 19, 4, path, 26, false)),
+            (std::vector<std::string>{"1 |.  ..  .          .| 20",
+                                      "                 [==^=>"}));
+}
+
+// Colour: the columns of the interval's members, and the center.
+TEST(Paths, ColourMarksTheMembersAndTheCenter) {
+  const std::vector<int16_t> path = {6};
+  const std::vector<rules::Line> lines =
+      rules::view_picture(few, 20, 6, 4, path, 40, true);
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines[0].spans.size(), 2u);  // 5 and 6 side by side, then 9
+  EXPECT_EQ(lines[0].spans[0].from, 7u);
+  EXPECT_EQ(lines[0].spans[0].length, 2u);
+  EXPECT_EQ(lines[0].spans[1].from, 11u);
+  EXPECT_EQ(lines[0].spans[0].tint, rules::Tint::members);
+  ASSERT_EQ(lines[1].spans.size(), 1u);
+  EXPECT_EQ(lines[1].text[lines[1].spans[0].from], rules::center_mark);
+  EXPECT_TRUE(
+      rules::view_picture(few, 20, 6, 4, path, 40, false)[0].spans.empty());
+}
+
+// ---- The report's picture -------------------------------------------------
+
+// Taxa of one value each: 1, 2, 3, ... on an axis from 1 to their count.
+std::vector<std::vector<int16_t>> singles(int count) {
+  std::vector<std::vector<int16_t>> taxa;
+  for (int t = 1; t <= count; t++) taxa.push_back({static_cast<int16_t>(t)});
+  return taxa;
+}
+
+std::vector<std::span<const int16_t>> spans_of(
+    const std::vector<std::vector<int16_t>>& taxa) {
+  return {taxa.begin(), taxa.end()};
+}
+
+struct ReportCase {
+  const char* name;
+  int taxa;
+  std::string taxon_line;
+  std::string last_line;
+  std::size_t lines;
+};
+
+class Reports : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(Reports, SumUpEveryTaxon) {
+  const ReportCase& c = GetParam();
+  const auto taxa = singles(c.taxa);
+  const std::vector<rules::Line> lines =
+      rules::report_picture(spans_of(taxa), {}, c.taxa, 80, false);
+  ASSERT_EQ(lines.size(), c.lines);
+  EXPECT_EQ(lines[1].text, "   " + c.taxon_line);
+  EXPECT_EQ(lines.back().text, c.last_line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Reports,
+    ::testing::Values(
+        ReportCase{"One", 1, "1",
+                   "1 tacson 1: 1 element, 1, center of weight 1.000000", 3},
+        ReportCase{"Nine", 9, "123456789",
+                   "9 tacson 9: 1 element, 9, center of weight 9.000000", 11},
+        ReportCase{"Ten", 10, "123456789a",
+                   "a tacson 10: 1 element, 10, center of weight 10.000000",
+                   12},
+        ReportCase{"ThirtySix", 36, "123456789abcdefghijklmnopqrstuvwxyzA",
+                   "and 26 more tacsons, listed below", 13}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Reports, ASharedColumnAndElementsLeft) {
+  const std::vector<std::vector<int16_t>> taxa = {{2, 3}, {5, 6}, {20}};
+  const std::vector<int16_t> left = {9, 3};
+  EXPECT_EQ(texts(rules::report_picture(spans_of(taxa), left, 20, 60, false)),
+            (std::vector<std::string>{
+                "1 | .: ..  .          .| 20", "    1* 22  -          3",
+                "1 tacson 1: 2 elements, 2 to 3, center of weight 2.500000",
+                "2 tacson 2: 2 elements, 5 to 6, center of weight 5.500000",
+                "3 tacson 3: 1 element, 20, center of weight 20.000000"}));
+}
+
+// Radius 0 before any taxon: every element is left.
+TEST(Reports, EveryElementLeftAtRadiusZero) {
+  const std::vector<int16_t> left = {1, 1, 2};
+  EXPECT_EQ(texts(rules::report_picture({}, left, 2, 80, false)),
+            (std::vector<std::string>{"1 |:.| 2", "   --"}));
+}
+
+TEST(Reports, AnEmptyTaxonAndANarrowWindow) {
+  const std::vector<std::vector<int16_t>> taxa = {{4, 5}, {}};
+  EXPECT_EQ(texts(rules::report_picture(spans_of(taxa), {}, 10, 24, false)),
+            (std::vector<std::string>{"1 |   ..     | 10", "      11",
+                                      "1 tacson 1: 2 elements",
+                                      "2 tacson 2: no elements"}));
+}
+
+TEST(Reports, ColourEachTaxonItsOwn) {
+  const std::vector<std::vector<int16_t>> taxa = {{2}, {9}};
+  const std::vector<rules::Line> lines =
+      rules::report_picture(spans_of(taxa), {}, 10, 80, true);
+  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines[1].spans.size(), 2u);
+  EXPECT_EQ(lines[1].spans[0].taxon, 1);
+  EXPECT_EQ(lines[1].spans[1].taxon, 2);
+  EXPECT_EQ(lines[3].spans[0].taxon, 2);
+  EXPECT_EQ(lines[3].spans[0].length, lines[3].text.size());
+}
+
+// Random partitions: every value's column shows its taxon's glyph, or the
+// glyph of a column shared.
+TEST(Reports, EveryTaxonCanBeFound) {
+  std::mt19937 rng(99);
+  for (int trial = 0; trial < 500; trial++) {
+    const int range = 1 + static_cast<int>(rng() % 500);
+    std::vector<std::vector<int16_t>> taxa(rng() % 40);
+    for (auto& members : taxa) {
+      members.resize(rng() % 5);
+      for (int16_t& v : members) v = static_cast<int16_t>(1 + rng() % range);
+    }
+    std::vector<int16_t> left(rng() % 4);
+    for (int16_t& v : left) v = static_cast<int16_t>(1 + rng() % range);
+    const int width = 10 + static_cast<int>(rng() % 150);
+    const std::vector<rules::Line> lines =
+        rules::report_picture(spans_of(taxa), left, range, width, false);
+    ASSERT_GE(lines.size(), 2u);
+    const rules::NumberLine frame = rules::number_line({}, range, 0, 0, width);
+    const std::string& taxon_line = lines[1].text;
+    const auto shown = [&](int16_t v) {
+      const std::size_t at =
+          frame.first_column + rules::column_of(v, range, frame.cells);
+      return at < taxon_line.size() ? taxon_line[at] : ' ';
+    };
+    for (std::size_t t = 0; t < taxa.size(); t++)
+      for (int16_t v : taxa[t]) {
+        const char glyph = shown(v);
+        EXPECT_TRUE(glyph == rules::taxon_glyph(static_cast<int>(t) + 1) ||
+                    glyph == rules::shared_column)
+            << "taxon " << t + 1 << " value " << v;
+      }
+    for (int16_t v : left)
+      EXPECT_TRUE(shown(v) == rules::left_alone ||
+                  shown(v) == rules::shared_column);
+    for (const rules::Line& line : lines)
+      EXPECT_LE(line.text.size(), static_cast<std::size_t>(width));
+  }
+}
 
 TEST(ColumnOf, GivesEveryColumnAnEqualShare) {
   std::mt19937 rng(7);
@@ -217,23 +415,30 @@ TEST(NumberLine, Properties) {
           line.first_column + rules::column_of(value, top, cells);
       return at < line.interval.size() ? line.interval[at] : ' ';
     };
+    // The frame columns, beside the cells, hold the marks for past an end.
+    const auto frame = [&](int at) {
+      return static_cast<std::size_t>(at) < line.interval.size()
+                 ? line.interval[at]
+                 : ' ';
+    };
     const bool center_on_axis = ct >= 1 && ct <= top;
     if (center_on_axis) {
       EXPECT_EQ(mark(ct), rules::center_mark);
     }
-    const int64_t lo = int64_t{ct} - r + 1, hi = int64_t{ct} + r - 1;
+    const auto [lo, hi] = rules::whole_values_inside(ct, r);
+    const char left_frame = frame(line.first_column - 1);
+    const char right_frame = frame(line.first_column + cells);
     if (lo > hi) {
       EXPECT_EQ(line.interval.find_first_not_of(" ^"), std::string::npos);
       continue;
     }
-    // Where marks meet in one cell, the center wins, then the marks for
-    // past an end, then the first and last value inside.
+    EXPECT_EQ(left_frame, lo < 1 ? rules::past_left : ' ');
+    EXPECT_EQ(right_frame, hi > top ? rules::past_right : ' ');
+    // In a cell, the center wins over the first and last value inside.
     const auto expected = [&](int64_t value, char own) {
       const int c = rules::column_of(value, top, cells);
       if (center_on_axis && c == rules::column_of(ct, top, cells))
         return rules::center_mark;
-      if (hi > top && c == cells - 1) return rules::past_right;
-      if (lo < 1 && c == 0) return rules::past_left;
       return own;
     };
     if (lo >= 1 && lo <= top) {
@@ -242,13 +447,7 @@ TEST(NumberLine, Properties) {
     if (hi >= 1 && hi <= top) {
       EXPECT_EQ(mark(hi), expected(hi, rules::last_inside));
     }
-    if (lo < 1) {
-      EXPECT_EQ(mark(1), expected(1, rules::past_left));
-    }
-    if (hi > top) {
-      EXPECT_EQ(mark(top), expected(top, rules::past_right));
-    }
-    // Nothing marked outside the interval's columns.
+    // Nothing marked in a cell outside the interval's columns.
     for (int c = 0; c < cells; c++) {
       const std::size_t at = line.first_column + c;
       if (at >= line.interval.size() || line.interval[at] == ' ') continue;

@@ -53,6 +53,8 @@ struct JobSetup {
   unsigned short columns = 80;          // the window's width
   const char* typed_before_start = "";  // typed while the shell starts it
   bool controlling = true;              // whether it is the session's terminal
+  const char* colour = nullptr;         // --color=..., when not the default
+  const char* no_colour = nullptr;      // NO_COLOR, when set
 };
 
 bool same_settings(const termios& a, const termios& b) {
@@ -84,10 +86,15 @@ bool key_mode(const termios& t) {
   setrlimit(RLIMIT_CORE, &no_core);
   for (int fd = 3; fd < 256; fd++) close(fd);
   setenv("TERM", setup.term, 1);
-  if (setup.plot)
-    execl(FOREL_BINARY, "forel", "--plot", static_cast<char*>(nullptr));
+  if (setup.no_colour)
+    setenv("NO_COLOR", setup.no_colour, 1);
   else
-    execl(FOREL_BINARY, "forel", static_cast<char*>(nullptr));
+    unsetenv("NO_COLOR");
+  const char* argv[4] = {"forel", nullptr, nullptr, nullptr};
+  int argc = 1;
+  if (setup.plot) argv[argc++] = "--plot";
+  if (setup.colour) argv[argc++] = setup.colour;
+  execv(FOREL_BINARY, const_cast<char* const*>(argv));
   _exit(127);
 }
 
@@ -739,6 +746,7 @@ class PictureWidth : public Pty,
  protected:
   PictureWidth() {
     job_.plot = true;
+    job_.colour = "--color=never";  // a column a byte
     job_.columns = GetParam().columns;
   }
 };
@@ -768,6 +776,45 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WindowWidth{40, 40}, WindowWidth{200, 160},
                       WindowWidth{2, 0}, WindowWidth{1, 0}),
     [](const auto& info) { return std::to_string(info.param.columns); });
+
+// --color=auto on a terminal: colour unless TERM is dumb or NO_COLOR set.
+struct ColourCase {
+  const char* name;
+  const char* term;
+  const char* no_colour;
+  const char* colour;
+  bool coloured;
+};
+
+class Colour : public Pty, public ::testing::WithParamInterface<ColourCase> {
+ protected:
+  Colour() {
+    job_.plot = true;
+    job_.term = GetParam().term;
+    job_.no_colour = GetParam().no_colour;
+    job_.colour = GetParam().colour;
+  }
+};
+
+TEST_P(Colour, FollowsTheTerminalAndNoColor) {
+  reach_range_mean();
+  type("k");
+  ASSERT_TRUE(wait_for("Rmin=50."));
+  ASSERT_TRUE(wait_for("Tacson: \r\n"));
+  const std::size_t sgr = screen_.find("\x1b[1;31m^\x1b[0m");
+  EXPECT_EQ(sgr != std::string::npos, GetParam().coloured);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Auto, Colour,
+    ::testing::Values(
+        ColourCase{"OnATerminal", "xterm", nullptr, nullptr, true},
+        ColourCase{"NoColorSet", "xterm", "1", nullptr, false},
+        ColourCase{"NoColorEmpty", "xterm", "", nullptr, true},
+        ColourCase{"DumbTerminal", "dumb", nullptr, nullptr, false},
+        ColourCase{"AlwaysOverNoColor", "xterm", "1", "--color", true},
+        ColourCase{"Never", "xterm", nullptr, "--color=never", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class DumbPty : public Pty {
  protected:
