@@ -3,8 +3,11 @@
 #include <cstdarg>
 #include <cstdlib>
 
+#include "explain.h"
 #include "formatting.h"
 #include "plot.h"
+#include "printable.h"
+#include "words.h"
 
 namespace con {
 
@@ -31,7 +34,10 @@ struct Console {
   // All output collects here and goes out in one write before every wait.
   std::string pending_output;
   NumberReader reader;
+  std::vector<rules::EntryRecord> entries;  // how each entry went
   Features features;
+  bool clustering = false;  // a taxon has started
+  int sample_size = 0;
   bool sample_given = false;
   GivenSample sample;
 };
@@ -41,10 +47,49 @@ Console console;
 // Reads from the device only when the rest of the line holds no number:
 // only then is line mode set and the prompt sent. A failed reader reads
 // nothing, so keys typed ahead stay for the waits that follow.
+// What was typed, from where the entry starts to the end of its line, as
+// an explanation may show it.
+std::string shown_entry(std::string_view line) {
+  const std::size_t from = line.find_first_not_of(" \t\r\v\f");
+  line.remove_prefix(std::min(from, line.size()));
+  line = line.substr(0, line.find_first_of("\r\n"));
+  constexpr std::size_t most = 20;
+  return rules::printable(line.substr(0, most)) +
+         (line.size() > most ? "..." : "");
+}
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' ||
+         c == '\f';
+}
+
+// The entry as the reader saw it: the rest of its line before the scan,
+// and how far the scan went.
+rules::EntryRecord entry_record(std::string_view rest, const ScanResult& got) {
+  rules::EntryRecord entry;
+  if (got.status == Scan::number) {
+    const std::string_view after = rest.substr(got.used);
+    if (!after.empty() && !is_blank(after[0])) {
+      entry.kind = rules::EntryRecord::stopped;
+      entry.typed = shown_entry(rest);
+      entry.stop = rules::printable(after.substr(0, 1));
+    }
+  } else if (got.status == Scan::failed) {
+    entry.kind = rules::EntryRecord::not_a_number;
+    entry.typed = shown_entry(rest);
+  } else {
+    entry.kind = rules::EntryRecord::no_input;
+  }
+  return entry;
+}
+
 template <class T>
 void read_number(T& value, ScanResult (*scan)(std::string_view, T&)) {
   NumberReader& reader = console.reader;
-  if (reader.failed) return;
+  if (reader.failed) {
+    console.entries.push_back({rules::EntryRecord::failed_before, {}, {}});
+    return;
+  }
   ScanResult got = scan(std::string_view(reader.line).substr(reader.at), value);
   if (got.status == Scan::need_more) {
     console.device->line_mode(true);
@@ -56,11 +101,15 @@ void read_number(T& value, ScanResult (*scan)(std::string_view, T&)) {
     }
     console.device->line_mode(false);
   }
+  rules::EntryRecord entry =
+      entry_record(std::string_view(reader.line).substr(reader.at), got);
   if (got.status == Scan::number) {
     reader.at += got.used;
+    entry.value = value;
   } else {
     reader.failed = true;
   }
+  console.entries.push_back(std::move(entry));
 }
 
 }  // namespace
@@ -145,6 +194,81 @@ void report_picture_of(std::span<const std::span<const int16_t>> taxa,
   if (!console.features.pictures) return;
   append_picture(rules::report_picture(
       taxa, left, range, console.device->columns(), console.features.colour));
+}
+
+// ---- Explanations ----------------------------------------------------------
+
+namespace {
+
+// Each line as "\n-- " and its words, as many as fit the width.
+void append_explanation(const rules::Lines& lines) {
+  const int width = console.device->columns();
+  for (const std::string& line : lines) {
+    const std::string words = rules::fit_words(
+        line, static_cast<std::size_t>(std::max(width - 3, 0)));
+    if (words.empty()) continue;
+    console.pending_output += "\n-- ";
+    console.pending_output += words;
+  }
+}
+
+// The entry n back from the last (1 the last), or one that failed before
+// when there are not so many.
+rules::EntryRecord entry_back(std::size_t n) {
+  const std::vector<rules::EntryRecord>& entries = console.entries;
+  if (entries.size() < n) return {rules::EntryRecord::failed_before, {}, {}};
+  return entries[entries.size() - n];
+}
+
+}  // namespace
+
+void explain_sample(int16_t count, int16_t range) {
+  console.sample_size = std::max<int>(count, 0);
+  if (!console.features.explain) return;
+  append_explanation(rules::explain_sample(console.sample_given, count, range,
+                                           entry_back(2), entry_back(1)));
+}
+
+void explain_set_up(float kof, int16_t range, int16_t r_min, int16_t center) {
+  if (!console.features.explain) return;
+  append_explanation(
+      rules::explain_set_up(entry_back(1), kof, range, r_min, center));
+}
+
+void explain_taxon_start(int16_t taxon, int16_t last_radius, float kof,
+                         double product, int16_t radius, int16_t center) {
+  console.clustering = true;
+  if (!console.features.explain) return;
+  append_explanation(rules::explain_taxon_start(taxon, last_radius, kof,
+                                                product, radius, center));
+}
+
+void explain_pass(int16_t members, int16_t center, int16_t next_center,
+                  bool settled, int16_t taxon) {
+  if (!console.features.explain) return;
+  append_explanation(
+      rules::explain_pass(members, center, next_center, settled, taxon));
+}
+
+void explain_left(int16_t left) {
+  if (!console.features.explain || !console.clustering) return;
+  append_explanation(rules::explain_left(left));
+}
+
+void explain_stop(int16_t left, int16_t taxa, int16_t radius, bool table_full) {
+  if (!console.features.explain) return;
+  append_explanation(rules::explain_stop(left, taxa, radius, table_full));
+}
+
+void explain_end(int16_t taxa) {
+  if (!console.features.explain) return;
+  append_explanation(rules::explain_end(taxa, console.sample_size));
+}
+
+int listing_pause() {
+  if (!console.features.explain) return getch();
+  flush();
+  return console.device->read_key_with_hint(rules::listing_hint);
 }
 
 void flush() {

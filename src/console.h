@@ -109,6 +109,23 @@ void report_picture(std::span<Row> rows, std::span<const int16_t> left,
   report_picture_of(taxa, left, range);
 }
 
+// With explanations on (--explain): lines of plain words, each "\n-- "
+// and its text, at the points of the run that the stages name. Nothing
+// when they are off.
+void explain_sample(int16_t count, int16_t range);
+void explain_set_up(float kof, int16_t range, int16_t r_min, int16_t center);
+void explain_taxon_start(int16_t taxon, int16_t last_radius, float kof,
+                         double product, int16_t radius, int16_t center);
+void explain_pass(int16_t members, int16_t center, int16_t next_center,
+                  bool settled, int16_t taxon);
+void explain_left(int16_t left);  // after a taxon: the data left
+void explain_stop(int16_t left, int16_t taxa, int16_t radius, bool table_full);
+void explain_end(int16_t taxa);
+
+// The pause after every 50th entry of a listing: a key, as getch, with a
+// hint on a terminal while explanations are on.
+int listing_pause();
+
 // `cout << text` writes text; `cin >> v` reads a number by the entry rules.
 struct Output {};
 struct Input {};
@@ -134,6 +151,11 @@ class Device {
   virtual void line_mode(bool /*on*/) {}
   // The next key; at end of input an ordinary key, never Escape.
   virtual int read_key() = 0;
+  // The same, with hint shown while the key is awaited and erased when it
+  // comes, where the device can do that.
+  virtual int read_key_with_hint(std::string_view /*hint*/) {
+    return read_key();
+  }
   virtual void quit(int status) = 0;    // must not return to the stage
   virtual int columns() { return 80; }  // how wide a picture may be
 };
@@ -174,6 +196,7 @@ class IsoRandom final : public Generator {
 struct Features {
   bool pictures = false;  // --plot
   bool colour = false;    // --color: in the pictures only
+  bool explain = false;   // --explain
 };
 
 // A sample given instead of drawn (--data FILE).

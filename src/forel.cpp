@@ -19,7 +19,7 @@ using rules::weight;
 void tacson_entry(int ordinal, int shown, int16_t value) {
   con::printf("  %.2d=%.2d", shown, value);
   if (ordinal % 5 == 0) con::printf("\n");
-  if (ordinal % 50 == 0) con::getch();
+  if (ordinal % 50 == 0) con::listing_pause();
 }
 
 }  // namespace
@@ -65,8 +65,9 @@ void Forel() {
   // once per step; the rounding decides the center of the view below.
   for (int32_t i = 1; i <= top; i++) M = static_cast<float>(i * double(p) + M);
   con::printf("\nM[data]=%f", M);
-  con::getch();
   r_min = static_cast<int16_t>(top / 2);
+  con::explain_set_up(kof, rz, r_min, trunc16(M));
+  con::getch();
   con::printf("\nTacson with minimal radius Rmin=%d.", r_min);
   show_tacson(r_min, trunc16(M), 0);
 
@@ -75,10 +76,13 @@ void Forel() {
   r = r_min;
   while (n > 0) {
     if (nt == nn - 1) break;
-    if (r > 0) r = trunc16(r * double(kof));
+    const int16_t last_r = r;
+    const double product = r * double(kof);
+    if (r > 0) r = trunc16(product);
     if (r <= 0) break;
     ct = d[con::random(n)];
     nt++;
+    con::explain_taxon_start(nt, last_r, kof, product, r, ct);
 
     // Move the center to the center of weight until two passes in a row
     // agree. The first pass never ends the loop, however the M it brought
@@ -101,9 +105,11 @@ void Forel() {
       // The row holds the members in list order, as the sum takes them.
       M = rules::center_of_weight(std::span(tac[nt], k));
       con::printf("\nCenter of weight: %f", M);
+      const bool settled = pass > 1 && M == Mo;
+      con::explain_pass(k, ct, trunc16(M), settled, nt);
       ct = trunc16(M);
       con::getch();
-      if (pass > 1 && M == Mo) break;
+      if (settled) break;
     }
 
     // The last pass was centered on trunc(M), so these are its members.
@@ -122,6 +128,7 @@ void Forel() {
   // Report.
   con::clrscr();
   con::printf("\nTacsons creating complite.");
+  con::explain_stop(n, nt, r, nt == nn - 1);
   con::printf("\nList of All Tacsons: ");
   con::report_picture(std::span(tac + 1, nt), std::span(d, std::max<int>(n, 0)),
                       rz);
@@ -141,5 +148,6 @@ void Forel() {
     }
     for (int i = 0; i < n; i++) tacson_entry(i + 1, i + 1, d[i]);
   }
+  con::explain_end(nt);
   con::getch();
 }

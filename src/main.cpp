@@ -68,7 +68,8 @@ int main(int argc, char* argv[]) {
   const bool colour =
       options.colour == Options::colour_always ||
       (options.colour == Options::colour_auto && con::colour_by_default());
-  con::enable({.pictures = options.plot, .colour = colour});
+  con::enable(
+      {.pictures = options.plot, .colour = colour, .explain = options.explain});
   if (sample) con::give_sample(std::move(*sample));
   Dat_Create();
   Dat_Out();

@@ -29,6 +29,7 @@ void Dat_Create() {
     for (int i = 0; i < n; i++)
       d[i] = static_cast<int16_t>(con::random(rz) + 1);
   }
+  con::explain_sample(n, rz);
   con::printf("\nComplite (press any key for continue).\n");
   con::getch();
 }
@@ -42,8 +43,9 @@ void Dat_Out() {
     const int q = i + 1;
     if (q % 5 == 0) con::printf("\n");
     con::printf("  %.2d=%.2d", q, d[i]);
-    if (q % 50 == 0) con::getch();
+    if (q % 50 == 0) con::listing_pause();
   }
+  con::explain_left(n);
   con::printf("\nComplite (press any key for continue).");
   con::getch();
 }

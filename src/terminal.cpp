@@ -313,8 +313,14 @@ class StandardStreams final : public Device {
     while (!bytes.empty()) {
       const ssize_t w = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
       if (w > 0) {
-        terminal.line_open = bytes[static_cast<std::size_t>(w) - 1] != '\n';
-        bytes.remove_prefix(static_cast<std::size_t>(w));
+        const std::string_view written =
+            bytes.substr(0, static_cast<std::size_t>(w));
+        terminal.line_open = written.back() != '\n';
+        const std::size_t newline = written.rfind('\n');
+        column_ = newline == std::string_view::npos
+                      ? column_ + written.size()
+                      : written.size() - newline - 1;
+        bytes.remove_prefix(written.size());
       } else if (w < 0 && errno == EINTR) {
         continue;
       } else if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -351,6 +357,29 @@ class StandardStreams final : public Device {
     return queue_.next_key();
   }
 
+  // Only on a screen that takes the codes, with keys typed there, and with
+  // no key already waiting: the hint would only flicker. It goes where the
+  // cursor is, and backspaces and an erase to the end of the line take it
+  // away again; it is left out where it would not fit on the line.
+  int read_key_with_hint(std::string_view hint) override {
+    if (!stdout_is_screen_ || !terminal.stdin_is_terminal ||
+        queue_.unread() > 0 || wait_until_ready(STDIN_FILENO, POLLIN, 0) ||
+        column_ + hint.size() >= static_cast<std::size_t>(columns()))
+      return read_key();
+    if (terminal.mode_in_force != mode_key) enter_mode(mode_key);
+    const bool line_open = terminal.line_open;
+    const std::size_t column = column_;
+    std::string erase(hint.size(), '\b');
+    erase += "\x1b[K";
+    register_screen_undo(terminal.hint, erase);
+    write(hint);
+    const int key = queue_.next_key();
+    run_screen_undo(terminal.hint);
+    terminal.line_open = line_open;
+    column_ = column;
+    return key;
+  }
+
   // The undo at exit puts the terminal back.
   void quit(int status) override { std::exit(status); }
 
@@ -365,6 +394,7 @@ class StandardStreams final : public Device {
 
  private:
   bool stdout_is_screen_ = false;
+  std::size_t column_ = 0;  // where the cursor is, as far as bytes tell
   StandardInput standard_input_;
   rules::InputQueue queue_;
 };

@@ -55,6 +55,7 @@ struct JobSetup {
   bool controlling = true;              // whether it is the session's terminal
   const char* colour = nullptr;         // --color=..., when not the default
   const char* no_colour = nullptr;      // NO_COLOR, when set
+  bool explain = false;                 // run with --explain
 };
 
 bool same_settings(const termios& a, const termios& b) {
@@ -90,9 +91,10 @@ bool key_mode(const termios& t) {
     setenv("NO_COLOR", setup.no_colour, 1);
   else
     unsetenv("NO_COLOR");
-  const char* argv[4] = {"forel", nullptr, nullptr, nullptr};
+  const char* argv[5] = {"forel", nullptr, nullptr, nullptr, nullptr};
   int argc = 1;
   if (setup.plot) argv[argc++] = "--plot";
+  if (setup.explain) argv[argc++] = "--explain";
   if (setup.colour) argv[argc++] = setup.colour;
   execv(FOREL_BINARY, const_cast<char* const*>(argv));
   _exit(127);
@@ -815,6 +817,89 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"AlwaysOverNoColor", "xterm", "1", "--color", true},
         ColourCase{"Never", "xterm", nullptr, "--color=never", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class Explained : public Pty {
+ protected:
+  Explained() { job_.explain = true; }
+};
+
+// A pause inside a listing says why it waits, and takes that back when
+// the key comes, so the screen is left as it would be without it.
+TEST_F(Explained, APauseInAListingShowsAHintAndErasesIt) {
+  enter_sample("100", "100");
+  type("k");
+  ASSERT_TRUE(wait_for("  50="));
+  const std::string hint = "  -- more: press a key";
+  ASSERT_TRUE(wait_for(hint));
+  type("k");
+  ASSERT_TRUE(wait_for(std::string(hint.size(), '\b') + "\x1b[K"));
+  EXPECT_TRUE(wait_for("  51="));
+}
+
+// A signal while the hint shows: the undo takes it away, then ends the
+// line, before the program dies.
+TEST_F(Explained, ASignalAtTheHintErasesItToo) {
+  enter_sample("100", "100");
+  type("k");
+  const std::string hint = "  -- more: press a key";
+  ASSERT_TRUE(wait_for(hint));
+  kill(child_, SIGTERM);
+  EXPECT_TRUE(ended_by(SIGTERM));
+  drain(100);
+  EXPECT_TRUE(wait_for(std::string(hint.size(), '\b') + "\x1b[K\r"));
+  EXPECT_EQ(screen_.back(), '\n');
+}
+
+// Every way out leaves the cursor at the start of a line, so the shell's
+// prompt does not stick to the program's last line.
+enum class WayOut { report, escape, ctrl_c, sigterm };
+
+class LastLine : public Pty, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(LastLine, EndsAtTheStartOfALine) {
+  enter_sample("3", "20");
+  switch (GetParam()) {
+    case WayOut::report:
+      enter_coefficient("0.9");
+      while (!ended_) {
+        type("k");
+        drain(10);
+        next_event(0);
+      }
+      break;
+    case WayOut::escape:
+      enter_coefficient("0.9");
+      ASSERT_TRUE(wait_for("M[data]="));
+      type("k");
+      ASSERT_TRUE(wait_for("(press any key for continue).\r\n"));
+      type("\x1b");
+      EXPECT_TRUE(ended_with(0));
+      break;
+    case WayOut::ctrl_c:
+      type("k");
+      ASSERT_TRUE(wait_for("(press any key for continue)."));
+      type("\x03");
+      EXPECT_TRUE(ended_by(SIGINT));
+      break;
+    case WayOut::sigterm:
+      kill(child_, SIGTERM);
+      EXPECT_TRUE(ended_by(SIGTERM));
+      break;
+  }
+  drain(200);
+  ASSERT_FALSE(screen_.empty());
+  EXPECT_EQ(screen_.back(), '\n') << screen_.substr(screen_.size() - 40);
+}
+
+std::string way_out_name(const ::testing::TestParamInfo<WayOut>& info) {
+  static const char* const names[] = {"Report", "Escape", "CtrlC", "Sigterm"};
+  return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LastLine,
+                         ::testing::Values(WayOut::report, WayOut::escape,
+                                           WayOut::ctrl_c, WayOut::sigterm),
+                         way_out_name);
 
 class DumbPty : public Pty {
  protected:

@@ -1,0 +1,194 @@
+#include "explain.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace rules {
+
+namespace {
+
+// A float as the shortest text that reads back as it: 0.9, not 0.900000.
+std::string shortest(double value) {
+  char text[64];
+  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, static_cast<std::size_t>(end - text));
+}
+std::string shortest(float value) {
+  char text[64];
+  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, static_cast<std::size_t>(end - text));
+}
+
+std::string count_of(int count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// Why an entry holds its default; empty when it was read.
+Lines defaulted(const EntryRecord& entry, const std::string& what,
+                const std::string& default_value) {
+  switch (entry.kind) {
+    case EntryRecord::not_a_number:
+      return {"No number could be read from \"" + entry.typed + "\": " + what +
+                  " stays " + default_value + ".",
+              "A failed entry is for the whole run: every later entry fails "
+              "too."};
+    case EntryRecord::no_input:
+      return {"Nothing was typed for " + what +
+                  " (the input ended): it stays " + default_value + ".",
+              "A failed entry is for the whole run: every later entry fails "
+              "too."};
+    case EntryRecord::failed_before:
+      return {"An earlier entry failed, so " + what +
+              " was not read: it "
+              "stays " +
+              default_value + "."};
+    case EntryRecord::read:
+    case EntryRecord::stopped:
+      break;
+  }
+  return {};
+}
+
+void append(Lines& lines, const Lines& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+}
+
+}  // namespace
+
+Lines explain_sample(bool given, int count, int range,
+                     const EntryRecord& count_entry,
+                     const EntryRecord& range_entry) {
+  if (given)
+    return {"The " + count_of(count, "number comes", "numbers come") +
+            " from the file; the Range is the largest of them, " +
+            std::to_string(range) + "."};
+  Lines lines = defaulted(count_entry, "the count", "100");
+  // Once the count fails, the Range's failure says nothing new.
+  if (lines.empty()) lines = defaulted(range_entry, "the Range", "0");
+  const bool count_read = count_entry.kind == EntryRecord::read ||
+                          count_entry.kind == EntryRecord::stopped;
+  if (count_read && count_entry.value > count)
+    lines.push_back("The list holds " + std::to_string(count) +
+                    " numbers, so the count " +
+                    std::to_string(static_cast<long>(count_entry.value)) +
+                    " is cut to " + std::to_string(count) + ".");
+  if (count <= 0)
+    lines.push_back("A count of " + std::to_string(count) +
+                    " draws no number: the list is empty.");
+  else if (range < 1)
+    lines.push_back("With a Range below 1, every one of the " +
+                    count_of(count, "number", "numbers") +
+                    " drawn is 1 or less.");
+  else
+    lines.push_back(count_of(count, "number was", "numbers were") +
+                    " drawn at random, each from 1 to " +
+                    std::to_string(range) + ", the Range.");
+  return lines;
+}
+
+Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
+                     int center) {
+  Lines lines;
+  const std::string value = shortest(kof);
+  if (entry.kind == EntryRecord::stopped) {
+    lines.push_back("\"" + entry.typed + "\" is read as the coefficient " +
+                    value + ": reading stops at \"" + entry.stop + "\".");
+  } else if (entry.kind == EntryRecord::read) {
+    lines.push_back("The coefficient is " + value +
+                    ": each new radius is the last one times it.");
+  } else {
+    append(lines, defaulted(entry, "the coefficient", value));
+  }
+  if (kof <= 0)
+    lines.push_back(
+        "A coefficient of 0 or less makes every radius 0 or "
+        "less: no taxon can form.");
+  if (range >= 1)
+    lines.push_back("M[data], the middle of 1 to " + std::to_string(range + 1) +
+                    ", puts the first interval's center at " +
+                    std::to_string(center) + ".");
+  else
+    lines.push_back("The first interval's center is M[data] truncated, " +
+                    std::to_string(center) + ".");
+  lines.push_back("Its radius is Rmin = (Range + 1) / 2 = (" +
+                  std::to_string(range) +
+                  " + 1) / 2 = " + std::to_string(r_min) + ", truncated.");
+  return lines;
+}
+
+Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
+                          int radius, int center) {
+  return {"Tacson " + std::to_string(taxon) + ": its radius is the last, " +
+              std::to_string(old_radius) + ", times the coefficient " +
+              shortest(kof) + ".",
+          std::to_string(old_radius) + " x " + shortest(kof) + " = " +
+              shortest(product) + ", truncated to " + std::to_string(radius) +
+              ".",
+          "Its start center, " + std::to_string(center) +
+              ", is a remaining element picked at random."};
+}
+
+// The center of weight itself stands on the line above.
+Lines explain_pass(int members, int center, int next_center, bool settled,
+                   int taxon) {
+  Lines lines;
+  if (members == 0)
+    lines.push_back(
+        "No element lies inside the interval, so the center of "
+        "weight is 0.");
+  if (settled) {
+    lines.push_back(
+        "The same center of weight came twice: the interval has "
+        "settled.");
+    lines.push_back("Its " +
+                    count_of(members, "element becomes", "elements become") +
+                    " tacson " + std::to_string(taxon) +
+                    "; the next key takes them out of the data.");
+    return lines;
+  }
+  if (next_center != center) {
+    lines.push_back("The center of weight truncates to " +
+                    std::to_string(next_center) +
+                    ": the interval moves there.");
+    lines.push_back("The next key shows the pass around " +
+                    std::to_string(next_center) + ".");
+  } else {
+    lines.push_back("The center of weight truncates to " +
+                    std::to_string(next_center) +
+                    ", where the interval is already.");
+    lines.push_back(
+        "The next key shows one more pass: the center of weight "
+        "must come twice.");
+  }
+  return lines;
+}
+
+Lines explain_left(int left) {
+  if (left <= 0) return {"Every element now belongs to a tacson."};
+  return {count_of(left, "element is", "elements are") +
+          " left without a tacson."};
+}
+
+Lines explain_stop(int left, int taxa, int radius, bool table_full) {
+  if (left <= 0)
+    return {
+        "Every element belongs to a tacson, so the clustering is "
+        "complete."};
+  const std::string rest = "the " + count_of(left, "element", "elements") +
+                           " left stay without a tacson, listed at the end.";
+  if (table_full)
+    return {
+        "The table holds " + std::to_string(taxa) + " tacsons, and it is full:",
+        rest};
+  return {"The radius has come to " + std::to_string(radius) +
+              ", and an interval that small holds no element:",
+          rest};
+}
+
+Lines explain_end(int taxa, int elements) {
+  return {count_of(taxa, "tacson was", "tacsons were") + " formed from " +
+              count_of(elements, "element", "elements") + ".",
+          "The next key ends the program."};
+}
+
+}  // namespace rules

@@ -1,0 +1,50 @@
+// What --explain says: every explanation of the program, written in this
+// one place. Pure: the program's own figures in, lines of plain English
+// out, each without its "-- " and without a line break.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rules {
+
+// How a number entry went, as the number reader saw it.
+struct EntryRecord {
+  enum Kind {
+    read,           // a number, with nothing stuck to it
+    stopped,        // a number, but reading stopped at text stuck to it
+    not_a_number,   // no number at the start of what was typed
+    no_input,       // the input ended before anything was typed
+    failed_before,  // not read at all: an earlier entry failed
+  } kind = read;
+  std::string typed;  // what was typed, printable and short
+  std::string stop;   // for stopped: where reading stopped
+  double value = 0;   // for read and stopped: the number read
+};
+
+using Lines = std::vector<std::string>;
+
+// After the announcement. given: the sample came from a file.
+Lines explain_sample(bool given, int count, int range,
+                     const EntryRecord& count_entry,
+                     const EntryRecord& range_entry);
+// After "M[data]=": the coefficient, then the first interval.
+Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
+                     int center);
+// Before a taxon's first pass: its radius, product and start center.
+Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
+                          int radius, int center);
+// After "Center of weight: ": where the interval goes, or that it settled.
+Lines explain_pass(int members, int center, int next_center, bool settled,
+                   int taxon);
+// Before the closing prompt of a listing of the data left.
+Lines explain_left(int left);
+// Before the report's list: why the clustering stopped.
+Lines explain_stop(int left, int taxa, int radius, bool table_full);
+// Before the last wait.
+Lines explain_end(int taxa, int elements);
+
+// Shown, on a terminal, at a pause inside a listing, and erased after.
+constexpr char listing_hint[] = "  -- more: press a key";
+
+}  // namespace rules

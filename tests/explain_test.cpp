@@ -1,0 +1,187 @@
+// --explain through the built program: what each point of a run says,
+// and that the explanations only add lines to the run without them.
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "process.h"
+#include "text.h"
+
+namespace {
+
+// The run with every "\n-- ..." taken out, up to the next line break,
+// form feed or the end.
+std::string without_explanations(const std::string& explained) {
+  std::string plain;
+  std::size_t from = 0;
+  for (std::size_t at = explained.find("\n-- "); at != std::string::npos;
+       at = explained.find("\n-- ", from)) {
+    plain += explained.substr(from, at - from);
+    from = explained.find_first_of("\n\f", at + 1);
+    if (from == std::string::npos) from = explained.size();
+  }
+  return plain + explained.substr(from);
+}
+
+std::vector<std::string> explanations(const std::string& explained) {
+  std::vector<std::string> lines;
+  for (std::size_t at = explained.find("\n-- "); at != std::string::npos;
+       at = explained.find("\n-- ", at + 1)) {
+    const std::size_t end = explained.find_first_of("\n\f", at + 1);
+    lines.push_back(explained.substr(at + 4, end - (at + 4)));
+  }
+  return lines;
+}
+
+struct ExplainCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  std::vector<std::string> said;  // among the explanations, in this order
+};
+
+class Explains : public ::testing::TestWithParam<ExplainCase> {
+ protected:
+  static std::string data_file(const std::string& bytes) {
+    const std::string path =
+        "/tmp/forel-explain-" + std::to_string(getpid()) + ".txt";
+    std::ofstream(path) << bytes;
+    return path;
+  }
+};
+
+TEST_P(Explains, SayWhatEachStepDoes) {
+  std::vector<std::string> args = GetParam().args;
+  for (std::string& arg : args)
+    if (arg == "ONES") arg = data_file("1 1 1 1 1 1 1 1 1 1 1 1 2\n");
+  args.push_back("--explain");
+  const test::Result r = test::run_forel(GetParam().input, args);
+  ASSERT_TRUE(test::exited_with(r, 0));
+  const std::vector<std::string> said = explanations(r.out);
+  std::size_t from = 0;
+  for (const std::string& line : GetParam().said) {
+    const auto at = std::find(said.begin() + from, said.end(), line);
+    EXPECT_NE(at, said.end()) << line;
+    if (at != said.end()) from = at - said.begin() + 1;
+  }
+  for (const std::string& line : said) EXPECT_LE(line.size() + 3, 80u) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Explains,
+    ::testing::Values(
+        ExplainCase{
+            "AWholeRun",
+            {"--seed", "105"},
+            "8\n20\nkk0.9\n",
+            {"8 numbers were drawn at random, each from 1 to 20, the Range.",
+             "The coefficient is 0.9: each new radius is the last one times "
+             "it.",
+             "M[data], the middle of 1 to 21, puts the first interval's "
+             "center at 11.",
+             "Its radius is Rmin = (Range + 1) / 2 = (20 + 1) / 2 = 10, "
+             "truncated.",
+             "Tacson 1: its radius is the last, 10, times the coefficient 0.9.",
+             "10 x 0.9 = 8.999999761581421, truncated to 8.",
+             "Its start center, 19, is a remaining element picked at random.",
+             "The center of weight truncates to 17: the interval moves there.",
+             "The next key shows the pass around 17.",
+             "The same center of weight came twice: the interval has settled.",
+             "Its 4 elements become tacson 1; the next key takes them out of "
+             "the data.",
+             "4 elements are left without a tacson.",
+             "Every element now belongs to a tacson.",
+             "Every element belongs to a tacson, so the clustering is "
+             "complete.",
+             "2 tacsons were formed from 8 elements.",
+             "The next key ends the program."}},
+        ExplainCase{
+            "ACountThatIsNoNumber",
+            {},
+            "abc\n",
+            {"No number could be read from \"abc\": the count stays 100.",
+             "A failed entry is for the whole run: every later entry "
+             "fails too.",
+             "An earlier entry failed, so the coefficient was not "
+             "read: it stays 0.9."}},
+        ExplainCase{"AnUnprintableEntry",
+                    {},
+                    "\x1b[31mred\n",
+                    {"No number could be read from \"\\x1B[31mred\": the count "
+                     "stays 100."}},
+        ExplainCase{"ARangeThatIsNoNumber",
+                    {},
+                    "8\nx\n",
+                    {"No number could be read from \"x\": the Range stays 0.",
+                     "With a Range below 1, every one of the 8 numbers drawn "
+                     "is 1 or less."}},
+        ExplainCase{"ACountCut",
+                    {"--seed", "1"},
+                    "150\n10\n",
+                    {"The list holds 100 numbers, so the count 150 is cut to "
+                     "100."}},
+        ExplainCase{"ACommaInTheCoefficient",
+                    {"--seed", "1"},
+                    "8\n20\nkk0,9\n",
+                    {"\"0,9\" is read as the coefficient 0: reading stops at "
+                     "\",\".",
+                     "A coefficient of 0 or less makes every radius 0 or less: "
+                     "no taxon can form.",
+                     "The radius has come to 0, and an interval that small "
+                     "holds no element:",
+                     "the 8 elements left stay without a tacson, listed at the "
+                     "end.",
+                     "0 tacsons were formed from 8 elements."}},
+        ExplainCase{"AnEmptyCoefficient",
+                    {"--seed", "1"},
+                    "8\n20\nkk\n",
+                    {"Nothing was typed for the coefficient (the input ended): "
+                     "it stays 0.9."}},
+        ExplainCase{"EndOfInputAtOnce",
+                    {},
+                    "",
+                    {"Nothing was typed for the count (the input ended): it "
+                     "stays 100."}},
+        // Twelve 1s weigh in just below 1, so every taxon after the 2's
+        // takes nothing, and the table fills.
+        ExplainCase{"TheTableFills",
+                    {"--data", "ONES", "--seed", "2"},
+                    "kk1\n",
+                    {"The 13 numbers come from the file; the Range is the "
+                     "largest of them, 2.",
+                     "The table holds 99 tacsons, and it is full:",
+                     "the 12 elements left stay without a tacson, listed at "
+                     "the end.",
+                     "99 tacsons were formed from 13 elements."}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Taking the explanations out gives back the run without them, byte for
+// byte, with pictures or without.
+TEST(Explanations, OnlyAddLines) {
+  std::mt19937 rng(18);
+  for (int run = 0; run < 40; run++) {
+    const std::string seed = std::to_string(rng() % 100000);
+    const std::string input = std::to_string(rng() % 110) + "\n" +
+                              std::to_string(rng() % 300) + "\nkkkk0." +
+                              std::to_string(rng() % 10) + "\n";
+    for (const bool plot : {false, true}) {
+      std::vector<std::string> args = {"--seed", seed};
+      if (plot) args.push_back("--plot");
+      const test::Result plain = test::run_forel(input, args);
+      args.push_back("--explain");
+      const test::Result explained = test::run_forel(input, args);
+      ASSERT_TRUE(test::exited_with(explained, 0));
+      EXPECT_NE(explained.out, plain.out);
+      EXPECT_EQ(without_explanations(explained.out), plain.out)
+          << seed << " " << input;
+    }
+  }
+}
+
+}  // namespace
