@@ -408,23 +408,24 @@ FileStart read_whole_start(const char* path, std::size_t most) {
     file.error = errno;
     return file;
   }
-  // One byte more than most tells whether there is more.
-  file.bytes.resize(most + 1);
-  std::size_t have = 0;
-  while (have < file.bytes.size()) {
-    const ssize_t got =
-        ::read(fd, file.bytes.data() + have, file.bytes.size() - have);
+  // One byte more than most tells whether there is more. The buffer grows
+  // with what is read, so a small file costs little.
+  char block[65536];
+  while (file.bytes.size() <= most) {
+    const std::size_t want =
+        std::min(sizeof block, most + 1 - file.bytes.size());
+    const ssize_t got = ::read(fd, block, want);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       file.error = errno;
       break;
     }
     if (got == 0) break;
-    have += static_cast<std::size_t>(got);
+    file.bytes.append(block, static_cast<std::size_t>(got));
   }
   close(fd);
-  file.complete = have <= most;
-  file.bytes.resize(std::min(have, most));
+  file.complete = file.bytes.size() <= most;
+  if (!file.complete) file.bytes.resize(most);
   return file;
 }
 

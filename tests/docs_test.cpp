@@ -90,6 +90,30 @@ TEST(Readme, TranscriptsMatchTheProgram) {
   }
 }
 
+// The README's install line names what .ci/run installs, no more, no less.
+TEST(Readme, InstallsWhatCiInstalls) {
+  std::vector<std::string> ci;
+  std::stringstream script(read_file(FOREL_SOURCE "/.ci/run"));
+  for (std::string line; std::getline(script, line);) {
+    const std::size_t quote = line.find("  \"");
+    const std::size_t colon = line.find(':');
+    if (quote == 0 && colon != std::string::npos)
+      ci.push_back(line.substr(3, colon - 3));
+  }
+  const std::string readme = read_file(FOREL_SOURCE "/README.md");
+  const std::string install = "sudo apt-get install ";
+  const std::size_t at = readme.find(install);
+  ASSERT_NE(at, std::string::npos);
+  std::stringstream names(readme.substr(
+      at + install.size(), readme.find('\n', at) - at - install.size()));
+  std::vector<std::string> listed;
+  for (std::string name; names >> name;) listed.push_back(name);
+  std::sort(ci.begin(), ci.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_FALSE(ci.empty());
+  EXPECT_EQ(listed, ci);
+}
+
 // ---- The manual page --------------------------------------------------------
 
 // roff as the page writes it, back to plain text.
@@ -139,6 +163,7 @@ TEST(ManPage, ExamplesShowWhatTheProgramPrints) {
     if (example.command.find("| forel") == std::string::npos) continue;
     replace_all(example.command, "| forel", "| ./build/release/forel");
     replace_all(example.command, "> transcript.txt", "> /dev/null");
+    replace_all(example.command, "/usr/share/forel/", "data/");
     const ShellRun run = run_shell(example.command);
     run_count++;
     EXPECT_EQ(run.status, 0) << example.command;

@@ -1,38 +1,72 @@
 #!/usr/bin/env bash
-# Installs into a scratch prefix, builds the .deb and .tar.gz, unpacks the
-# .deb and runs the unpacked program through a piped whole run.
+# Installs into a scratch prefix, builds the .deb and .tar.gz, checks what
+# they hold, that lintian finds nothing, and that every place that names
+# the version names the same one; then runs the unpacked program.
 set -euo pipefail
 . "${0%/*}/need.sh"
-need cpack dpkg-deb dpkg-shlibdeps file
+need cpack dpkg-deb dpkg-shlibdeps file lintian gzip
 build=$1
 version=$2
+source=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# What an install and the packages hold, below the prefix.
+installed=(
+  bin/forel
+  share/man/man1/forel.1.gz
+  share/bash-completion/completions/forel
+  share/doc/forel/copyright
+  share/doc/forel/changelog.gz
+  share/forel/three-groups.txt
+  share/forel/close-pair.txt
+  share/forel/outliers.txt
+  share/forel/even-spread.txt
+)
+
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
+for file in "${installed[@]}"; do
+  test -f "$work/prefix/$file" || { echo "not installed: $file"; exit 1; }
+done
 test -x "$work/prefix/bin/forel"
-test -f "$work/prefix/share/man/man1/forel.1"
-test -f "$work/prefix/share/forel/three-groups.txt"
 
 (cd "$work" && cpack --config "$build/CPackConfig.cmake" -G "DEB;TGZ" >/dev/null)
 deb=$(ls "$work"/forel_"$version"_*.deb)
-ls "$work"/forel-"$version"-*.tar.gz >/dev/null
-
+tgz=$(ls "$work"/forel-"$version"-*.tar.gz)
 contents=$(dpkg-deb -c "$deb")
-grep -q ' \./usr/bin/forel$' <<<"$contents"
-grep -q ' \./usr/share/man/man1/forel\.1$' <<<"$contents"
-for set in three-groups close-pair outliers even-spread; do
-  grep -q " \./usr/share/forel/$set\.txt$" <<<"$contents"
-  tar -tzf "$work"/forel-"$version"-*.tar.gz | grep -q "/share/forel/$set\.txt$"
+archive=$(tar -tzf "$tgz")
+for file in "${installed[@]}"; do
+  grep -q " \./usr/$file\$" <<<"$contents" || { echo "not in the .deb: $file"; exit 1; }
+  grep -q "/$file\$" <<<"$archive" || { echo "not in the .tar.gz: $file"; exit 1; }
 done
 [ "$(dpkg-deb -f "$deb" Package)" = forel ]
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ]
 dpkg-deb -f "$deb" Depends | grep -q 'libc6'
 dpkg-deb -f "$deb" Maintainer | grep -q '@'
 
+# lintian at its default level: no error and no warning.
+tags=$(lintian "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
+if [ -n "$tags" ]; then
+  printf 'lintian:\n%s\n' "$tags"
+  exit 1
+fi
+
 dpkg-deb -x "$deb" "$work/unpacked"
-out=$(printf '7\n1\n' | "$work/unpacked/usr/bin/forel")
+usr=$work/unpacked/usr
+# One version everywhere: the build's, the program's, the manual's, the
+# package's and both changelogs'.
+[ "$("$usr/bin/forel" --version)" = "forel $version" ]
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ]
+# (Whole texts in variables: grep -q ends early, and the writer's SIGPIPE
+# would fail the pipeline.)
+manual=$(gzip -dc "$usr/share/man/man1/forel.1.gz")
+grep -q "\"forel $version\"" <<<"$manual"
+changelog=$(gzip -dc "$usr/share/doc/forel/changelog.gz")
+[ "${changelog%%$'\n'*}" = "forel ($version) unstable; urgency=medium" ]
+[[ "$(grep -m1 '^## \[' "$source/CHANGELOG.md")" == "## [$version] - "* ]]
+
+out=$(printf '7\n1\n' | "$usr/bin/forel")
 grep -q 'Stopped at radius 0. Left without tacsons: ' <<<"$out"
 grep -q '  06=01  07=01$' <<<"$out"
-grep -q "forel $version" "$work/unpacked/usr/share/man/man1/forel.1"
+out=$("$usr/bin/forel" --data "$usr/share/forel/three-groups.txt" </dev/null)
+grep -q 'N=18; Range=1--91 ...' <<<"$out"
 echo "package: $(basename "$deb") ok"
