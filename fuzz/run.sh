@@ -20,7 +20,7 @@ fi
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
-for target in number run; do
+for target in number run data; do
   found="$probe/$target"
   mkdir -p "$found"
   echo "fuzz: fuzz_$target for ${seconds}s"

@@ -140,8 +140,12 @@ TEST_F(DataFile, ANameIsShownEscaped) {
 }
 
 // A FIFO whose writer never stops: the run ends at once with an error, in
-// bounded memory, whatever the writer sends.
+// bounded memory, whatever the writer sends: no more than a small file's
+// run takes, and a few MB (under a sanitizer the base is large).
 TEST_F(DataFile, AnEndlessFifoEndsWithAnError) {
+  const test::Result small =
+      test::run_forel("", {"--data", file("small.txt", "5 6 7\n")});
+  ASSERT_TRUE(test::exited_with(small, 0));
   struct Endless {
     char byte;
     const char* what;
@@ -169,7 +173,8 @@ TEST_F(DataFile, AnEndlessFifoEndsWithAnError) {
     waitpid(writer, nullptr, 0);
     EXPECT_TRUE(test::exited_with(r, 2));
     EXPECT_EQ(r.err.rfind("forel: " + path + endless.what, 0), 0u) << r.err;
-    EXPECT_LT(r.max_rss_kb, 16 << 10);
+    EXPECT_LT(r.max_rss_kb - small.max_rss_kb, 4 << 10)
+        << r.max_rss_kb << " " << small.max_rss_kb;
   }
 }
 

@@ -24,7 +24,8 @@ TEST(Options, HelpTellsWhatTheProgramDoesAndReadsNoInput) {
             0u);
   for (const char* part :
        {"Number of elements", "Range 1...", "Takson koeficient", "Escape",
-        "Ctrl-C", "Ctrl-Z", "--seed N", "--version", "See forel(1).\n"})
+        "Ctrl-C", "Ctrl-Z", "--seed N", "--data FILE", "--plot",
+        "--color[=WHEN]", "--explain", "--version", "See forel(1).\n"})
     EXPECT_NE(r.out.find(part), std::string::npos) << part;
   EXPECT_EQ(r.out.find("Randomizing"), std::string::npos);
   EXPECT_EQ(r.err, "");

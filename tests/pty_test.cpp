@@ -836,6 +836,38 @@ TEST_F(Explained, APauseInAListingShowsAHintAndErasesIt) {
   EXPECT_TRUE(wait_for("  51="));
 }
 
+class ExplainedNarrow : public Pty {
+ protected:
+  ExplainedNarrow() {
+    job_.explain = true;
+    job_.columns = 40;
+  }
+};
+
+// In a narrow window each explanation says less, in whole words: each
+// line is the start of its whole sentence, cut where a word ends.
+TEST_F(ExplainedNarrow, FitsTheWindowInWholeWords) {
+  reach_range_mean();
+  const std::size_t from = mark_;
+  drain(200);
+  const std::string whole[] = {
+      "The coefficient is 0.9: each new radius is the last one times it.",
+      "M[data], the middle of 1 to 101, puts the first interval's center at "
+      "51.",
+      "Its radius is Rmin = (Range + 1) / 2 = (100 + 1) / 2 = 50, truncated."};
+  std::size_t at = from;
+  for (const std::string& sentence : whole) {
+    at = screen_.find("\r\n-- ", at);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = screen_.find("\r\n", at + 2);
+    const std::string line = screen_.substr(at + 5, end - (at + 5));
+    EXPECT_LE(line.size() + 3, 40u) << line;
+    EXPECT_EQ(sentence.compare(0, line.size(), line), 0) << line;
+    EXPECT_EQ(sentence[line.size()], ' ') << line;
+    at = end;
+  }
+}
+
 // A signal while the hint shows: the undo takes it away, then ends the
 // line, before the program dies.
 TEST_F(Explained, ASignalAtTheHintErasesItToo) {
@@ -887,8 +919,11 @@ TEST_P(LastLine, EndsAtTheStartOfALine) {
       break;
   }
   drain(200);
-  ASSERT_FALSE(screen_.empty());
-  EXPECT_EQ(screen_.back(), '\n') << screen_.substr(screen_.size() - 40);
+  // Keys typed once too often at the end come back as the shell's echo.
+  const std::string output =
+      screen_.substr(0, screen_.find_last_not_of('k') + 1);
+  ASSERT_FALSE(output.empty());
+  EXPECT_EQ(output.back(), '\n') << output.substr(output.size() - 40);
 }
 
 std::string way_out_name(const ::testing::TestParamInfo<WayOut>& info) {
