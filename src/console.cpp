@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include <optional>
 
 #include "explain.h"
 #include "formatting.h"
@@ -38,29 +39,16 @@ struct Console {
   Features features;
   bool clustering = false;  // a taxon has started
   int sample_size = 0;
-  bool sample_given = false;
-  GivenSample sample;
+  std::optional<GivenSample> sample;
 };
 
 Console console;
 
-// Reads from the device only when the rest of the line holds no number:
-// only then is line mode set and the prompt sent. A failed reader reads
-// nothing, so keys typed ahead stay for the waits that follow.
 // What was typed, from where the entry starts to the end of its line, as
 // an explanation may show it.
 std::string shown_entry(std::string_view line) {
-  const std::size_t from = line.find_first_not_of(" \t\r\v\f");
-  line.remove_prefix(std::min(from, line.size()));
-  line = line.substr(0, line.find_first_of("\r\n"));
-  constexpr std::size_t most = 20;
-  return rules::printable(line.substr(0, most)) +
-         (line.size() > most ? "..." : "");
-}
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' ||
-         c == '\f';
+  while (!line.empty() && rules::is_space(line.front())) line.remove_prefix(1);
+  return rules::printable(line.substr(0, line.find_first_of("\r\n")), 20);
 }
 
 // The entry as the reader saw it: the rest of its line before the scan,
@@ -69,7 +57,7 @@ rules::EntryRecord entry_record(std::string_view rest, const ScanResult& got) {
   rules::EntryRecord entry;
   if (got.status == Scan::number) {
     const std::string_view after = rest.substr(got.used);
-    if (!after.empty() && !is_blank(after[0])) {
+    if (!after.empty() && !rules::is_space(after[0])) {
       entry.kind = rules::EntryRecord::stopped;
       entry.typed = shown_entry(rest);
       entry.stop = rules::printable(after.substr(0, 1));
@@ -83,6 +71,9 @@ rules::EntryRecord entry_record(std::string_view rest, const ScanResult& got) {
   return entry;
 }
 
+// Reads from the device only when the rest of the line holds no number:
+// only then is line mode set and the prompt sent. A failed reader reads
+// nothing, so keys typed ahead stay for the waits that follow.
 template <class T>
 void read_number(T& value, ScanResult (*scan)(std::string_view, T&)) {
   NumberReader& reader = console.reader;
@@ -122,13 +113,10 @@ void connect(Device& device, Generator& generator) {
 
 void enable(const Features& features) { console.features = features; }
 
-void give_sample(GivenSample sample) {
-  console.sample = std::move(sample);
-  console.sample_given = true;
-}
+void give_sample(GivenSample sample) { console.sample = std::move(sample); }
 
 const GivenSample* given_sample() {
-  return console.sample_given ? &console.sample : nullptr;
+  return console.sample ? &*console.sample : nullptr;
 }
 
 namespace {
@@ -225,8 +213,8 @@ rules::EntryRecord entry_back(std::size_t n) {
 void explain_sample(int16_t count, int16_t range) {
   console.sample_size = std::max<int>(count, 0);
   if (!console.features.explain) return;
-  append_explanation(rules::explain_sample(console.sample_given, count, range,
-                                           entry_back(2), entry_back(1)));
+  append_explanation(rules::explain_sample(
+      console.sample.has_value(), count, range, entry_back(2), entry_back(1)));
 }
 
 void explain_set_up(float kof, int16_t range, int16_t r_min, int16_t center) {

@@ -13,10 +13,7 @@ bool is_separator(char c) {
 
 // A token as a message may show it: printable, and short.
 std::string quoted(std::string_view token) {
-  constexpr std::size_t most = 24;
-  std::string shown = printable(token.substr(0, most));
-  if (token.size() > most) shown += "...";
-  return "'" + shown + "'";
+  return "'" + printable(token, 24) + "'";
 }
 
 // The fault of one token, or an empty text when it is a value. cut: the
@@ -25,10 +22,9 @@ std::string quoted(std::string_view token) {
 std::string check_token(std::string_view token, bool cut, int32_t& value) {
   if (token.find('\0') != std::string_view::npos)
     return "a NUL byte: this is not a text file of numbers";
-  std::size_t i = token[0] == '+' ? 1 : 0;
   const bool negative = token[0] == '-';
-  if (negative) i = 1;
-  const std::size_t digits_from = i;
+  const std::size_t digits_from = negative || token[0] == '+' ? 1 : 0;
+  std::size_t i = digits_from;
   int64_t v = 0;
   for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; i++)
     v = std::min<int64_t>(v * 10 + (token[i] - '0'), 1000000);
@@ -36,11 +32,10 @@ std::string check_token(std::string_view token, bool cut, int32_t& value) {
     if (cut && i == token.size()) return "";  // a sign alone, so far
     return quoted(token) + " is not a whole number";
   }
+  // Zeros so far may yet go on to a value; a minus sign never does.
+  if (v == 0 && !negative && cut) return "";
   if (negative || v == 0)
-    return cut && !negative ? std::string()
-                            : quoted(token) +
-                                  " is below 1: values run from 1 "
-                                  "to 32767";
+    return quoted(token) + " is below 1: values run from 1 to 32767";
   if (v > data_value_max)
     return quoted(token) + " is above 32767: values run from 1 to 32767";
   if (!cut) value = static_cast<int32_t>(v);

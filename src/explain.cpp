@@ -7,13 +7,10 @@ namespace rules {
 
 namespace {
 
-// A float as the shortest text that reads back as it: 0.9, not 0.900000.
-std::string shortest(double value) {
-  char text[64];
-  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, static_cast<std::size_t>(end - text));
-}
-std::string shortest(float value) {
+// A float or double as the shortest text that reads back as it: 0.9, not
+// 0.900000.
+template <class Real>
+std::string shortest(Real value) {
   char text[64];
   const char* end = std::to_chars(text, text + sizeof text, value).ptr;
   return std::string(text, static_cast<std::size_t>(end - text));

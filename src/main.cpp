@@ -35,12 +35,11 @@ con::GivenSample load_sample(const char* path) {
   }
   rules::DataFile data = rules::parse_data(file.bytes, file.complete);
   if (data.faulty) {
-    if (data.fault.line > 0)
-      std::fprintf(stderr, "forel: %s:%d: %s\n", name.c_str(), data.fault.line,
-                   data.fault.what.c_str());
-    else
-      std::fprintf(stderr, "forel: %s: %s\n", name.c_str(),
-                   data.fault.what.c_str());
+    const std::string where = data.fault.line > 0
+                                  ? name + ":" + std::to_string(data.fault.line)
+                                  : name;
+    std::fprintf(stderr, "forel: %s: %s\n", where.c_str(),
+                 data.fault.what.c_str());
     std::exit(2);
   }
   return {name, std::move(data.values)};

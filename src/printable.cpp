@@ -80,4 +80,10 @@ std::string printable(std::string_view bytes) {
   return text;
 }
 
+std::string printable(std::string_view bytes, std::size_t most) {
+  std::string text = printable(bytes.substr(0, most));
+  if (bytes.size() > most) text += "...";
+  return text;
+}
+
 }  // namespace rules

@@ -14,4 +14,7 @@ namespace rules {
 // result reads one way only.
 std::string printable(std::string_view bytes);
 
+// The same for at most `most` bytes of bytes, with "..." when it is longer.
+std::string printable(std::string_view bytes, std::size_t most);
+
 }  // namespace rules

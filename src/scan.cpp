@@ -8,12 +8,12 @@ namespace rules {
 
 // ---- Numbers ----------------------------------------------------------------
 
-namespace {
-
 bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
          c == '\r';
 }
+
+namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 

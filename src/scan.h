@@ -16,6 +16,9 @@ struct ScanResult {
   std::size_t used;  // bytes taken, white space included, when a number
 };
 
+// The white space that the number entry rules skip.
+bool is_space(char c);
+
 // Skips white space, then reads the longest number at the start of text.
 // need_more: text was all white space. value changes only on Scan::number.
 ScanResult scan_int(std::string_view text, int16_t& value);

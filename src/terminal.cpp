@@ -59,6 +59,14 @@ struct Terminal {
 
 Terminal terminal;
 
+// Standard output is a screen that takes escape codes: a terminal, with
+// TERM set and not dumb.
+bool stdout_is_screen() {
+  const char* term = std::getenv("TERM");
+  return isatty(STDOUT_FILENO) && term && *term &&
+         std::strcmp(term, "dumb") != 0;
+}
+
 // Only the foreground job may change the terminal: from the background
 // tcsetattr would stop the program (SIGTTOU), or, with SIGTTOU blocked,
 // change the settings under the shell. A terminal that is not the
@@ -295,11 +303,9 @@ class StandardInput final : public rules::ByteSource {
 // pipes or files.
 class StandardStreams final : public Device {
  public:
-  StandardStreams() : queue_(standard_input_, terminal.stdin_is_terminal) {
-    const char* term = std::getenv("TERM");
-    stdout_is_screen_ = terminal.stdout_is_terminal && term && *term &&
-                        std::strcmp(term, "dumb") != 0;
-  }
+  StandardStreams()
+      : stdout_is_screen_(stdout_is_screen()),
+        queue_(standard_input_, terminal.stdin_is_terminal) {}
 
   std::string_view clear_code() override {
     return stdout_is_screen_ ? "\x1b[H\x1b[2J" : "\f";
@@ -352,8 +358,7 @@ class StandardStreams final : public Device {
   }
 
   int read_key() override {
-    if (terminal.stdin_is_terminal && terminal.mode_in_force != mode_key)
-      enter_mode(mode_key);
+    enter_key_mode();
     return queue_.next_key();
   }
 
@@ -366,7 +371,7 @@ class StandardStreams final : public Device {
         queue_.unread() > 0 || wait_until_ready(STDIN_FILENO, POLLIN, 0) ||
         column_ + hint.size() >= static_cast<std::size_t>(columns()))
       return read_key();
-    if (terminal.mode_in_force != mode_key) enter_mode(mode_key);
+    enter_key_mode();
     const bool line_open = terminal.line_open;
     const std::size_t column = column_;
     std::string erase(hint.size(), '\b');
@@ -393,41 +398,16 @@ class StandardStreams final : public Device {
   }
 
  private:
-  bool stdout_is_screen_ = false;
+  static void enter_key_mode() {
+    if (terminal.stdin_is_terminal && terminal.mode_in_force != mode_key)
+      enter_mode(mode_key);
+  }
+
+  const bool stdout_is_screen_;
   std::size_t column_ = 0;  // where the cursor is, as far as bytes tell
   StandardInput standard_input_;
   rules::InputQueue queue_;
 };
-
-// ==== Files =================================================================
-
-FileStart read_whole_start(const char* path, std::size_t most) {
-  FileStart file;
-  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    file.error = errno;
-    return file;
-  }
-  // One byte more than most tells whether there is more. The buffer grows
-  // with what is read, so a small file costs little.
-  char block[65536];
-  while (file.bytes.size() <= most) {
-    const std::size_t want =
-        std::min(sizeof block, most + 1 - file.bytes.size());
-    const ssize_t got = ::read(fd, block, want);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      file.error = errno;
-      break;
-    }
-    if (got == 0) break;
-    file.bytes.append(block, static_cast<std::size_t>(got));
-  }
-  close(fd);
-  file.complete = file.bytes.size() <= most;
-  if (!file.complete) file.bytes.resize(most);
-  return file;
-}
 
 // ==== The clock =============================================================
 
@@ -456,14 +436,38 @@ void find_terminal() {
 void fail_io(const char* what, int error) { fail(what, error, true); }
 
 bool colour_by_default() {
-  const char* term = std::getenv("TERM");
   const char* no_colour = std::getenv("NO_COLOR");
-  return isatty(STDOUT_FILENO) && term && *term &&
-         std::strcmp(term, "dumb") != 0 && !(no_colour && *no_colour);
+  return stdout_is_screen() && !(no_colour && *no_colour);
 }
 
+// ==== Files =================================================================
+
 FileStart read_file_start(const char* path, std::size_t most) {
-  return read_whole_start(path, most);
+  FileStart file;
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    file.error = errno;
+    return file;
+  }
+  // One byte more than most tells whether there is more. The buffer grows
+  // with what is read, so a small file costs little.
+  char block[65536];
+  while (file.bytes.size() <= most) {
+    const std::size_t want =
+        std::min(sizeof block, most + 1 - file.bytes.size());
+    const ssize_t got = ::read(fd, block, want);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      file.error = errno;
+      break;
+    }
+    if (got == 0) break;
+    file.bytes.append(block, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  file.complete = file.bytes.size() <= most;
+  if (!file.complete) file.bytes.resize(most);
+  return file;
 }
 
 void start(std::optional<uint32_t> seed) {
