@@ -69,12 +69,6 @@ struct BadFile {
   const char* what;
 };
 
-std::string repeated(const std::string& part, int times) {
-  std::string all;
-  for (int i = 0; i < times; i++) all += part;
-  return all;
-}
-
 class BadFiles : public DataFile,
                  public ::testing::WithParamInterface<BadFile> {};
 
@@ -98,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "'0' is below 1: values run from 1 to 32767"},
         BadFile{"TooLarge", "\n\n40000", ":3",
                 "'40000' is above 32767: values run from 1 to 32767"},
-        BadFile{"HundredAndOne", repeated("1\n", 101), ":101",
+        BadFile{"HundredAndOne", test::repeated("1\n", 101), ":101",
                 "more than 100 values: the list holds 100"},
         BadFile{"Nul", std::string("1\0", 2), ":1",
                 "a NUL byte: this is not a text file of numbers"},

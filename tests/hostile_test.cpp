@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "process.h"
+#include "text.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ std::string random_bytes(unsigned seed, std::size_t size) {
   std::string bytes(size, '\0');
   for (char& c : bytes) c = static_cast<char>(rng());
   return bytes;
-}
-
-std::string repeated(const std::string& part, int times) {
-  std::string all;
-  for (int i = 0; i < times; i++) all += part;
-  return all;
 }
 
 // Runs forel and expects it to end by itself within seconds, with status
@@ -88,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"Range32767", "100\n32767\n1.5\n"},
         HostileCase{"RangeMinimum", "100\n-32768\n"},
         HostileCase{"EscapeSequencesEverywhere",
-                    "10\n50\n" + repeated("\x1b[A\x1bOP\x1b[15~", 300)},
+                    "10\n50\n" + test::repeated("\x1b[A\x1bOP\x1b[15~", 300)},
         HostileCase{"CarriageReturns", "10\r\n50\r\n0.7\r\n"},
         HostileCase{"NoFinalNewline", "10\n50\n0.7"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -17,6 +17,13 @@ inline int count(const std::string& text, const std::string& part) {
   return found;
 }
 
+// part, times over.
+inline std::string repeated(const std::string& part, int times) {
+  std::string all;
+  for (int i = 0; i < times; i++) all += part;
+  return all;
+}
+
 // The values of the listing entries ("  NN=VV", either number possibly
 // negative, NN of at least two digits) in text, in order.
 inline std::vector<int> entries(std::string_view text) {
