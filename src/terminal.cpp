@@ -50,7 +50,9 @@ struct Terminal {
   bool stdout_is_terminal = false;
   termios settings[3] = {};  // indexed by Mode
   volatile sig_atomic_t mode_in_force = mode_saved;
-  ScreenUndo hint;    // a hint on the screen, until its key comes
+  ScreenUndo hint;          // a hint on the screen, until its key comes
+  char hint_text[64] = {};  // the hint itself, to show again after a stop
+  std::size_t hint_text_length = 0;
   ScreenUndo colour;  // while output that turns colour on is being written
   // The last byte written to the terminal did not end a line, so the
   // shell's prompt would start in the middle of it.
@@ -100,11 +102,29 @@ void write_all(int fd, const char* bytes, std::size_t length) {
   }
 }
 
+// How long the undo waits for a terminal to take its bytes. Output stopped
+// by Ctrl-S takes none, and a signal must end the program all the same.
+constexpr int undo_write_wait_ms = 100;
+
+// The undo's writes to the screen: what the terminal does not take in time
+// is dropped. Async-signal-safe.
+void write_undo(const char* bytes, std::size_t length) {
+  while (length > 0) {
+    pollfd ready{STDOUT_FILENO, POLLOUT, 0};
+    if (poll(&ready, 1, undo_write_wait_ms) <= 0) return;
+    const ssize_t w = ::write(STDOUT_FILENO, bytes, length);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    bytes += w;
+    length -= static_cast<std::size_t>(w);
+  }
+}
+
 void run_screen_undo(ScreenUndo& undo) {
   const sig_atomic_t length = undo.length;
   if (length == 0) return;
   undo.length = 0;
-  write_all(STDOUT_FILENO, undo.bytes, static_cast<std::size_t>(length));
+  write_undo(undo.bytes, static_cast<std::size_t>(length));
 }
 
 void register_screen_undo(ScreenUndo& undo, std::string_view bytes) {
@@ -127,7 +147,7 @@ void undo_terminal_changes(Undo what) {
     run_screen_undo(terminal.colour);
     if (what == Undo::screen_and_line && terminal.line_open) {
       terminal.line_open = false;
-      write_all(STDOUT_FILENO, "\r\n", 2);
+      write_undo("\r\n", 2);
     }
   }
   set_terminal_mode(mode_saved);
@@ -185,8 +205,15 @@ extern "C" void on_fatal_signal(int sig) {
 // handler takes the terminal back; in the background (after bg) it is
 // left alone until the next read stops the program again and fg brings
 // it back.
+//
+// Where forel leads its own session (tmux new-session forel, ssh -t host
+// forel), its process group is orphaned and the kernel discards the stop:
+// raise returns at once. Either way the modes and the hint go back, as
+// they were, once the program goes on.
 extern "C" void on_stop_signal(int) {
   const int saved_errno = errno;
+  const sig_atomic_t hint_length = terminal.hint.length;
+  const sig_atomic_t colour_length = terminal.colour.length;
   undo_terminal_changes(Undo::screen);
   set_handler(SIGTSTP, SIG_DFL);
   sigset_t tstp;
@@ -195,6 +222,12 @@ extern "C" void on_stop_signal(int) {
   sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
   raise(SIGTSTP);  // stops here; on_continue runs before this returns
   set_handler(SIGTSTP, on_stop_signal);
+  set_terminal_mode(static_cast<Mode>(terminal.mode_in_force));
+  terminal.colour.length = colour_length;  // the write goes on
+  if (hint_length != 0 && in_foreground(STDOUT_FILENO)) {
+    write_undo(terminal.hint_text, terminal.hint_text_length);
+    terminal.hint.length = hint_length;
+  }
   errno = saved_errno;
 }
 
@@ -376,6 +409,9 @@ class StandardStreams final : public Device {
     const std::size_t column = column_;
     std::string erase(hint.size(), '\b');
     erase += "\x1b[K";
+    terminal.hint_text_length =
+        std::min(hint.size(), sizeof terminal.hint_text);
+    std::memcpy(terminal.hint_text, hint.data(), terminal.hint_text_length);
     register_screen_undo(terminal.hint, erase);
     write(hint);
     const int key = queue_.next_key();

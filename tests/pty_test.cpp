@@ -56,6 +56,9 @@ struct JobSetup {
   const char* colour = nullptr;         // --color=..., when not the default
   const char* no_colour = nullptr;      // NO_COLOR, when set
   bool explain = false;                 // run with --explain
+  // forel leads a session of its own, as under tmux new-session or ssh -t:
+  // its process group is orphaned, and the kernel discards Ctrl-Z's stop.
+  bool leads_session = false;
 };
 
 bool same_settings(const termios& a, const termios& b) {
@@ -69,8 +72,13 @@ bool key_mode(const termios& t) {
 }
 
 [[noreturn]] void exec_job(int slave, const JobSetup& setup, int stdout_fd) {
-  setpgid(0, 0);
-  tcsetpgrp(slave, getpid());  // SIGTTOU is still ignored, as in the shell
+  if (setup.leads_session) {
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+  } else {
+    setpgid(0, 0);
+    tcsetpgrp(slave, getpid());  // SIGTTOU is still ignored, as in the shell
+  }
   for (int sig : {SIGTTOU, SIGTTIN, SIGTSTP, SIGHUP}) signal(sig, SIG_DFL);
   if (setup.ignored_signal) signal(setup.ignored_signal, SIG_IGN);
   for (int fd = 0; fd < 3; fd++) dup2(slave, fd);
@@ -106,12 +114,12 @@ bool key_mode(const termios& t) {
 [[noreturn]] void run_shell(int slave, int report, int commands,
                             const JobSetup& setup, int stdout_fd) {
   setsid();
-  if (setup.controlling) ioctl(slave, TIOCSCTTY, 0);
+  if (setup.controlling && !setup.leads_session) ioctl(slave, TIOCSCTTY, 0);
   // SIGHUP too, so that the shell outlives a hang-up to report on its job.
   for (int sig : {SIGTTOU, SIGTTIN, SIGTSTP, SIGHUP}) signal(sig, SIG_IGN);
   const pid_t job = fork();
   if (job == 0) exec_job(slave, setup, stdout_fd);
-  setpgid(job, job);
+  if (!setup.leads_session) setpgid(job, job);
   if (stdout_fd >= 0) close(stdout_fd);
   Event event{started, job};
   ssize_t ignored = write(report, &event, sizeof event);
@@ -659,6 +667,56 @@ TEST_F(Pty, BgRunsToTheNextReadAndStops) {
   EXPECT_TRUE(wait_for("Data printing... "));
 }
 
+class LeadsSession : public Pty {
+ protected:
+  LeadsSession() { job_.leads_session = true; }
+};
+
+// Ctrl-Z that stops nothing: the key wait goes on as before, with single
+// keys and no echo, and Escape at a taxon view still ends the run.
+TEST_F(LeadsSession, CtrlZThatStopsNothingKeepsKeyMode) {
+  enter_sample("5", "100");
+  ASSERT_TRUE(settings_become(key_mode));
+  type("\x1a");
+  EXPECT_EQ(next_event(300).kind, -1);  // not stopped
+  EXPECT_TRUE(settings_become(key_mode));
+  type("k");  // no Enter
+  ASSERT_TRUE(wait_for("Data printing... "));
+  ASSERT_TRUE(wait_for("(press any key for continue)."));
+  type("k");
+  ASSERT_TRUE(wait_for("Takson koeficient = "));
+  type("0.9\r");
+  ASSERT_TRUE(wait_for("M[data]="));
+  type("\x1a");
+  EXPECT_TRUE(settings_become(key_mode));
+  type("k");
+  ASSERT_TRUE(wait_for("Elements in tacson. "));
+  type("\x1b");
+  EXPECT_TRUE(ended_with(0));
+  EXPECT_EQ(screen_.find("^["), std::string::npos);
+}
+
+// Output stopped by Ctrl-S at the count's prompt (flow control is on while
+// a number is typed): a fatal signal still ends the program at once.
+class OutputStopped : public Pty, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OutputStopped, AFatalSignalEndsTheRunAtOnce) {
+  ASSERT_TRUE(wait_for("Number of elements: "));
+  type("\x13");
+  std::this_thread::sleep_for(milliseconds(100));
+  kill(child_, GetParam());
+  const Event event = next_event(1000);
+  EXPECT_EQ(event.kind, ended);
+  EXPECT_TRUE(WIFSIGNALED(event.value) && WTERMSIG(event.value) == GetParam());
+  type("\x11");  // Ctrl-Q, for what the undo left unwritten
+}
+
+INSTANTIATE_TEST_SUITE_P(Fatal, OutputStopped,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
 // A paste of two keys answers the announcement and the listing. Range 20
 // makes Rmin 10, so the coefficient shows in the first radius: 0.5 gives
 // R=5 where the default would give R=8.
@@ -866,6 +924,25 @@ TEST_F(ExplainedNarrow, FitsTheWindowInWholeWords) {
     EXPECT_EQ(sentence[line.size()], ' ') << line;
     at = end;
   }
+}
+
+// Ctrl-Z erases the hint with the rest of what the program shows; fg
+// brings it back, so that the pause still says why it waits.
+TEST_F(Explained, CtrlZAndFgAtAPauseShowTheHintAgain) {
+  enter_sample("100", "100");
+  type("k");
+  const std::string hint = "  -- more: press a key";
+  ASSERT_TRUE(wait_for(hint));
+  type("\x1a");
+  ASSERT_TRUE(stopped_by(SIGTSTP));
+  ASSERT_TRUE(wait_for(std::string(hint.size(), '\b') + "\x1b[K"));
+  tell_shell(fg);
+  ASSERT_EQ(next_event_draining(5000).kind, continued);
+  EXPECT_TRUE(wait_for(hint));
+  EXPECT_TRUE(settings_become(key_mode));
+  type("k");
+  ASSERT_TRUE(wait_for(std::string(hint.size(), '\b') + "\x1b[K"));
+  EXPECT_TRUE(wait_for("  51="));
 }
 
 // A signal while the hint shows: the undo takes it away, then ends the
