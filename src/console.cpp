@@ -188,15 +188,18 @@ void report_picture_of(std::span<const std::span<const int16_t>> taxa,
 
 namespace {
 
-// Each line as "\n-- " and its words, as many as fit the width.
+// Each sentence as "\n-- " and its words, going on in further "-- "
+// lines where it does not fit the width. Below a few columns the lines are
+// wider than the window, which wraps them: nothing is cut.
 void append_explanation(const rules::Lines& lines) {
-  const int width = console.device->columns();
-  for (const std::string& line : lines) {
-    const std::string words = rules::fit_words(
-        line, static_cast<std::size_t>(std::max(width - 3, 0)));
-    if (words.empty()) continue;
-    console.pending_output += "\n-- ";
-    console.pending_output += words;
+  constexpr int least_room = 10;
+  const int room = std::max(console.device->columns() - 3, least_room);
+  for (const std::string& sentence : lines) {
+    for (const std::string& line :
+         rules::wrap_words(sentence, static_cast<std::size_t>(room))) {
+      console.pending_output += "\n-- ";
+      console.pending_output += line;
+    }
   }
 }
 

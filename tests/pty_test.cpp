@@ -894,37 +894,61 @@ TEST_F(Explained, APauseInAListingShowsAHintAndErasesIt) {
   EXPECT_TRUE(wait_for("  51="));
 }
 
-class ExplainedNarrow : public Pty {
+class ExplainedNarrow : public Pty,
+                        public ::testing::WithParamInterface<unsigned short> {
  protected:
   ExplainedNarrow() {
     job_.explain = true;
-    job_.columns = 40;
+    job_.columns = GetParam();
   }
 };
 
-// In a narrow window each explanation says less, in whole words: each
-// line is the start of its whole sentence, cut where a word ends.
-TEST_F(ExplainedNarrow, FitsTheWindowInWholeWords) {
+// In a narrow window an explanation goes on in further "-- " lines, broken
+// between words: each line fits, and together they give the whole
+// sentence with every figure in it.
+TEST_P(ExplainedNarrow, GoesOnInFurtherLines) {
   reach_range_mean();
   const std::size_t from = mark_;
-  drain(200);
+  type("k");
+  ASSERT_TRUE(wait_for("Rmin=50."));
+  ASSERT_TRUE(wait_for("(press any key for continue).\r\n"));
+  type("k");
+  ASSERT_TRUE(wait_for("picked at random."));
   const std::string whole[] = {
       "The coefficient is 0.9: each new radius is the last one times it.",
       "M[data], the middle of 1 to 101, puts the first interval's center at "
       "51.",
-      "Its radius is Rmin = (Range + 1) / 2 = (100 + 1) / 2 = 50, truncated."};
+      "Its radius is Rmin = (Range + 1) / 2 = (100 + 1) / 2 = 50, truncated.",
+      "Tacson 1: its radius is the last, 50, times the coefficient 0.9.",
+      "50 x 0.9 = 44.999998807907104, truncated to 44."};
   std::size_t at = from;
   for (const std::string& sentence : whole) {
-    at = screen_.find("\r\n-- ", at);
-    ASSERT_NE(at, std::string::npos);
-    const std::size_t end = screen_.find("\r\n", at + 2);
-    const std::string line = screen_.substr(at + 5, end - (at + 5));
-    EXPECT_LE(line.size() + 3, 40u) << line;
-    EXPECT_EQ(sentence.compare(0, line.size(), line), 0) << line;
-    EXPECT_EQ(sentence[line.size()], ' ') << line;
-    at = end;
+    at = screen_.find("\r\n-- " + sentence.substr(0, 2), at);
+    ASSERT_NE(at, std::string::npos) << sentence;
+    std::string joined;
+    while (joined.size() < sentence.size() &&
+           screen_.compare(at, 5, "\r\n-- ") == 0) {
+      const std::size_t end = screen_.find("\r\n", at + 2);
+      ASSERT_NE(end, std::string::npos);
+      const std::string line = screen_.substr(at + 5, end - (at + 5));
+      EXPECT_LE(line.size() + 3, GetParam()) << line;
+      joined += (joined.empty() ? "" : " ") + line;
+      at = end;
+    }
+    // A figure wider than a whole line is broken inside.
+    const auto no_spaces = [](std::string text) {
+      std::erase(text, ' ');
+      return text;
+    };
+    EXPECT_EQ(no_spaces(joined), no_spaces(sentence));
+    if (GetParam() >= 40) {
+      EXPECT_EQ(joined, sentence);
+    }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, ExplainedNarrow,
+                         ::testing::Values(20, 40, 80));
 
 // Ctrl-Z erases the hint with the rest of what the program shows; fg
 // brings it back, so that the pause still says why it waits.

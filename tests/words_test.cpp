@@ -1,5 +1,6 @@
 // Fitting a line of words into a width: whole words only.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -31,5 +32,32 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"a: b", 3, "a"},
                       FitCase{"unbreakable", 5, ""},  // say nothing instead
                       FitCase{"", 0, ""}));
+
+struct WrapCase {
+  const char* text;
+  std::size_t width;
+  std::vector<std::string> lines;
+};
+
+class WrapWords : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapWords, BreaksBetweenWordsAndLosesNothing) {
+  EXPECT_EQ(rules::wrap_words(GetParam().text, GetParam().width),
+            GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WrapWords,
+    ::testing::Values(
+        WrapCase{"radius 8", 8, {"radius 8"}},  // fits exactly
+        WrapCase{"the radius is 8", 13, {"the radius is", "8"}},
+        WrapCase{"the radius is 8", 14, {"the radius is", "8"}},
+        WrapCase{"10 x 0.9 = 8.999999761581421, truncated to 8.",
+                 17,
+                 {"10 x 0.9 =", "8.999999761581421", ", truncated to 8."}},
+        WrapCase{"a  b", 1, {"a", "b"}},  // the spaces at a break go
+        WrapCase{"unbreakable", 5, {"unbre", "akabl", "e"}},
+        WrapCase{"x", 0, {"x"}},  // a column at the least
+        WrapCase{"", 10, {}}));
 
 }  // namespace
