@@ -44,6 +44,13 @@ struct Console {
 
 Console console;
 
+// The record of an entry that was not read, since an earlier one failed.
+rules::EntryRecord failed_before() {
+  rules::EntryRecord entry;
+  entry.kind = rules::EntryRecord::failed_before;
+  return entry;
+}
+
 // What was typed, from where the entry starts to the end of its line, as
 // an explanation may show it.
 std::string shown_entry(std::string_view line) {
@@ -56,6 +63,10 @@ std::string shown_entry(std::string_view line) {
 rules::EntryRecord entry_record(std::string_view rest, const ScanResult& got) {
   rules::EntryRecord entry;
   if (got.status == Scan::number) {
+    std::string_view number = rest.substr(0, got.used);
+    while (rules::is_space(number.front())) number.remove_prefix(1);
+    entry.number = rules::printable(number, 20);
+    entry.wrapped = got.wrapped;
     const std::string_view after = rest.substr(got.used);
     if (!after.empty() && !rules::is_space(after[0])) {
       entry.kind = rules::EntryRecord::stopped;
@@ -78,7 +89,7 @@ template <class T>
 void read_number(T& value, ScanResult (*scan)(std::string_view, T&)) {
   NumberReader& reader = console.reader;
   if (reader.failed) {
-    console.entries.push_back({rules::EntryRecord::failed_before, {}, {}});
+    console.entries.push_back(failed_before());
     return;
   }
   ScanResult got = scan(std::string_view(reader.line).substr(reader.at), value);
@@ -207,7 +218,7 @@ void append_explanation(const rules::Lines& lines) {
 // when there are not so many.
 rules::EntryRecord entry_back(std::size_t n) {
   const std::vector<rules::EntryRecord>& entries = console.entries;
-  if (entries.size() < n) return {rules::EntryRecord::failed_before, {}, {}};
+  if (entries.size() < n) return failed_before();
   return entries[entries.size() - n];
 }
 

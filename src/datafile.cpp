@@ -55,13 +55,16 @@ DataFile parse_data(std::string_view bytes, bool complete) {
   int line = 1;
   while (i < bytes.size()) {
     const char c = bytes[i];
-    if (c == '\n') line++;
+    // A CR that no LF follows ends a line too, as old Macs wrote them.
+    const bool lone_cr =
+        c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n');
+    if (c == '\n' || lone_cr) line++;
     if (is_separator(c)) {
       i++;
       continue;
     }
     if (c == '#') {
-      while (i < bytes.size() && bytes[i] != '\n') i++;
+      while (i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r') i++;
       continue;
     }
     std::size_t end = i;
@@ -71,9 +74,10 @@ DataFile parse_data(std::string_view bytes, bool complete) {
     int32_t value = 0;
     const std::string fault = check_token(bytes.substr(i, end - i), cut, value);
     if (!fault.empty()) return fail(line, fault);
-    if (cut) break;
+    // A token after the hundredth is one too many, however it goes on.
     if (file.values.size() == data_values_cap)
       return fail(line, "more than 100 values: the list holds 100");
+    if (cut) break;
     file.values.push_back(static_cast<int16_t>(value));
     i = end;
   }

@@ -62,6 +62,12 @@ Lines explain_sample(bool given, int count, int range,
   Lines lines = defaulted(count_entry, "the count", "100");
   // Once the count fails, the Range's failure says nothing new.
   if (lines.empty()) lines = defaulted(range_entry, "the Range", "0");
+  for (const EntryRecord* entry : {&count_entry, &range_entry})
+    if (entry->wrapped)
+      lines.push_back(entry->number +
+                      " does not fit in 16 bits, -32768 to 32767: its low 16 "
+                      "bits are kept, which make " +
+                      std::to_string(static_cast<long>(entry->value)) + ".");
   const bool count_read = count_entry.kind == EntryRecord::read ||
                           count_entry.kind == EntryRecord::stopped;
   if (count_read && count_entry.value > count)
@@ -119,8 +125,10 @@ Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
               std::to_string(old_radius) + ", times the coefficient " +
               shortest(kof) + ".",
           std::to_string(old_radius) + " x " + shortest(kof) + " = " +
-              shortest(product) + ", truncated to " + std::to_string(radius) +
-              ".",
+              shortest(product) +
+              (product >= 32768 ? ", beyond 32767, so the radius is held at "
+                                : ", truncated to ") +
+              std::to_string(radius) + ".",
           "Its start center, " + std::to_string(center) +
               ", is a remaining element picked at random."};
 }

@@ -17,9 +17,11 @@ struct EntryRecord {
     no_input,       // the input ended before anything was typed
     failed_before,  // not read at all: an earlier entry failed
   } kind = read;
-  std::string typed;  // what was typed, printable and short
-  std::string stop;   // for stopped: where reading stopped
-  double value = 0;   // for read and stopped: the number read
+  std::string typed;     // what was typed, printable and short
+  std::string stop;      // for stopped: where reading stopped
+  double value = 0;      // for read and stopped: the number read
+  std::string number;    // for read and stopped: its text, printable
+  bool wrapped = false;  // a whole number beyond 16 bits, kept as its low 16
 };
 
 using Lines = std::vector<std::string>;

@@ -57,6 +57,8 @@ std::optional<Options::Colour> parse_colour(const char* text) {
 // An argument as it may be shown: never raw.
 std::string shown(const char* argument) { return rules::printable(argument); }
 
+const char data_needs_a_name[] = "option '--data' needs a file name";
+
 Options fail(std::string message) {
   Options options;
   options.action = Options::error;
@@ -106,6 +108,9 @@ const char usage_text[] =
 
 Options parse_options(int argc, char* argv[]) {
   Options options;
+  // A WHEN word given after --color as an argument of its own, which
+  // getopt takes for an operand: the message shows the form that works.
+  const char* colour_word = nullptr;
   opterr = 0;  // the messages are ours, with the program's name as "forel"
   for (;;) {
     const int got = getopt_long(argc, argv, ":", long_options, nullptr);
@@ -132,16 +137,19 @@ Options parse_options(int argc, char* argv[]) {
           return fail("invalid argument '" + shown(optarg) +
                       "' for '--color': auto, always or never is needed");
         options.colour = *colour;
+        if (!optarg && optind < argc && parse_colour(argv[optind]))
+          colour_word = argv[optind];
         break;
       }
       case opt_explain:
         options.explain = true;
         break;
       case opt_data:
-        if (*optarg == '\0') return fail("option '--data' needs a file name");
+        if (*optarg == '\0') return fail(data_needs_a_name);
         options.data_path = optarg;
         break;
       case ':':
+        if (optopt == opt_data) return fail(data_needs_a_name);
         return fail("option '" + shown(argv[optind - 1]) + "' needs a value");
       default:  // '?'
         if (const option* known = option_for(optopt))
@@ -154,6 +162,9 @@ Options parse_options(int argc, char* argv[]) {
         return fail("unknown option '" + shown(argv[optind - 1]) + "'");
     }
   }
+  if (optind < argc && argv[optind] == colour_word)
+    return fail("unexpected argument '" + shown(colour_word) +
+                "': write '--color=" + shown(colour_word) + "'");
   if (optind < argc)
     return fail("unexpected argument '" + shown(argv[optind]) + "'");
   return options;

@@ -45,12 +45,31 @@ std::size_t utf8_character(std::string_view s, std::size_t at, uint32_t& code) {
   return length;
 }
 
-bool acts_on_terminal(uint32_t code) {
-  const bool c1 = code >= 0x80 && code <= 0x9F;
-  const bool bidi = (code >= 0x202A && code <= 0x202E) ||
-                    (code >= 0x2066 && code <= 0x2069) || code == 0x200E ||
-                    code == 0x200F || code == 0x061C;
-  return c1 || bidi;
+struct Range {
+  uint32_t first, last;
+};
+
+// Characters that act on the terminal or that the eye cannot tell apart
+// from others: C1 controls; format characters (Unicode's category Cf:
+// bidi controls, zero-width spaces and joiners, the byte-order mark, soft
+// hyphens); the line and paragraph separators; and every space but the
+// ASCII one (the no-break space looks like a space between two numbers).
+constexpr Range hidden[] = {
+    {0x0080, 0x009F},   {0x00A0, 0x00A0},   {0x00AD, 0x00AD},
+    {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},
+    {0x1680, 0x1680},   {0x180E, 0x180E},   {0x2000, 0x200F},
+    {0x2028, 0x202F},   {0x205F, 0x2064},   {0x2066, 0x206F},
+    {0x3000, 0x3000},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
+    {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F},
+    {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool is_hidden(uint32_t code) {
+  for (const Range& range : hidden)
+    if (code >= range.first && code <= range.last) return true;
+  return false;
 }
 
 }  // namespace
@@ -68,7 +87,7 @@ std::string printable(std::string_view bytes) {
     } else {
       uint32_t code = 0;
       const std::size_t length = utf8_character(bytes, i, code);
-      if (length > 0 && !acts_on_terminal(code)) {
+      if (length > 0 && !is_hidden(code)) {
         text.append(bytes, i, length);
         i += length;
       } else {

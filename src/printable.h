@@ -7,10 +7,12 @@
 
 namespace rules {
 
-// bytes as they read, but with every byte that could act on a terminal, or
-// that is no part of valid UTF-8, written as \xHH: control characters (C0,
-// DEL and C1), invalid or overlong UTF-8, and the bidirectional controls
-// that reorder what is shown. A backslash is written as \\, so that the
+// bytes as they read, but with every byte that could act on a terminal,
+// hide itself, or pass for another character, or that is no part of valid
+// UTF-8, written as \xHH: control characters (C0, DEL and C1), invalid,
+// overlong or surrogate UTF-8, format characters (bidi controls, zero-width
+// spaces, the byte-order mark), line and paragraph separators, and every
+// space but the ASCII one. A backslash is written as \\, so that the
 // result reads one way only.
 std::string printable(std::string_view bytes);
 

@@ -89,14 +89,16 @@ ScanResult scan_int(std::string_view s, int16_t& value) {
   // goes: any number of digits is read without overflow.
   const std::size_t first = i;
   uint32_t v = 0;
+  uint32_t magnitude = 0;  // held just past what 16 bits take
   while (i < s.size() && digit_value(s[i]) < base) {
     v = (v * base + digit_value(s[i])) & 0xFFFF;
+    magnitude = std::min<uint32_t>(magnitude * base + digit_value(s[i]), 65536);
     i++;
   }
   if (i == first) return {Scan::failed, i};
   if (negative) v = (0x10000 - v) & 0xFFFF;
   value = static_cast<int16_t>(static_cast<uint16_t>(v));
-  return {Scan::number, i};
+  return {Scan::number, i, magnitude > (negative ? 32768u : 32767u)};
 }
 
 ScanResult scan_float(std::string_view s, float& value) {

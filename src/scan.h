@@ -13,7 +13,8 @@ constexpr int key_escape = 27;
 enum class Scan { number, failed, need_more };
 struct ScanResult {
   Scan status;
-  std::size_t used;  // bytes taken, white space included, when a number
+  std::size_t used;      // bytes taken, white space included, when a number
+  bool wrapped = false;  // an integer beyond 16 bits, kept as its low 16
 };
 
 // The white space that the number entry rules skip.

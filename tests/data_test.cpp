@@ -96,6 +96,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "more than 100 values: the list holds 100"},
         BadFile{"Nul", std::string("1\0", 2), ":1",
                 "a NUL byte: this is not a text file of numbers"},
+        BadFile{"ByteOrderMarkMidFile",
+                "1\n\xEF\xBB\xBF"
+                "4\n",
+                ":2", "'\\xEF\\xBB\\xBF4' is not a whole number"},
+        BadFile{"NoBreakSpace",
+                "3\xC2\xA0"
+                "4\n",
+                ":1", "'3\\xC2\\xA04' is not a whole number"},
+        BadFile{"ZeroWidthSpace",
+                "2\xE2\x80\x8B"
+                "3\n",
+                ":1", "'2\\xE2\\x80\\x8B3' is not a whole number"},
+        BadFile{"CrOnlyLineEnds", "1\r2\rx\r", ":3",
+                "'x' is not a whole number"},
         BadFile{"TooLong", std::string(2 << 20, ' '), "",
                 "larger than 1 MiB: a data file holds at most 100 values"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -124,13 +138,30 @@ TEST_F(DataFile, AnUnreadableFileSaysSo) {
   EXPECT_EQ(r.err, "forel: " + path + ": Permission denied\n");
 }
 
-// The name is shown, but never raw: no escape code reaches the terminal.
+// The name is shown, but never raw: no escape code reaches the terminal,
+// and no character that hides itself.
 TEST_F(DataFile, ANameIsShownEscaped) {
+  for (const auto& [name, shown] : {std::pair<std::string, std::string>{
+                                        "\x1b[31mred\xff", "\\x1B[31mred\\xFF"},
+                                    {"a\xEF\xBB\xBF", "a\\xEF\\xBB\\xBF"},
+                                    {"b\xE2\x80\x8B", "b\\xE2\\x80\\x8B"},
+                                    {"c\xE2\x80\xA8", "c\\xE2\\x80\\xA8"}}) {
+    const test::Result r =
+        test::run_forel("", {"--data", folder_ + "/" + name});
+    EXPECT_TRUE(test::exited_with(r, 2));
+    EXPECT_EQ(r.err, "forel: " + folder_ + "/" + shown +
+                         ": No such file or directory\n");
+  }
+}
+
+// The cap is the most that is read: a file of exactly that size loads.
+TEST_F(DataFile, AFileOfTheCapLoads) {
+  std::string bytes = "5 6 7";
+  bytes += std::string((1 << 20) - bytes.size() - 1, ' ') + "\n";
   const test::Result r =
-      test::run_forel("", {"--data", folder_ + "/\x1b[31mred\xff"});
-  EXPECT_TRUE(test::exited_with(r, 2));
-  EXPECT_EQ(r.err, "forel: " + folder_ +
-                       "/\\x1B[31mred\\xFF: No such file or directory\n");
+      test::run_forel("kk0.9\n", {"--data", file("cap", bytes)});
+  EXPECT_TRUE(test::exited_with(r, 0)) << r.err;
+  EXPECT_EQ(test::reported(r.out), (std::vector<int>{5, 6, 7}));
 }
 
 // A FIFO whose writer never stops: the run ends at once with an error, in

@@ -53,6 +53,33 @@ INSTANTIATE_TEST_SUITE_P(
         DataCase{"Semicolons", "3;1;;2;", {3, 1, 2}},
         DataCase{"CsvColumn", "3,\r\n1,\r\n2,\r\n", {3, 1, 2}},
         DataCase{"Crlf", "3\r\n1\r\n", {3, 1}},
+        DataCase{"VerticalTabAndFormFeed", "3\v1\f2", {3, 1, 2}},
+        DataCase{"CrOnly", "3\r1\r# one\r2\r", {3, 1, 2}},
+        DataCase{"CrlfCountsOnce",
+                 "1\r\n2\r\nx\r\n",
+                 {},
+                 3,
+                 "'x' is not a whole number"},
+        DataCase{
+            "CrOnlyCounts", "1\r2\rx\r", {}, 3, "'x' is not a whole number"},
+        DataCase{"ByteOrderMarkMidFile",
+                 "1\n\xEF\xBB\xBF"
+                 "4\n",
+                 {},
+                 2,
+                 "'\\xEF\\xBB\\xBF4' is not a whole number"},
+        DataCase{"NoBreakSpace",
+                 "3\xC2\xA0"
+                 "4",
+                 {},
+                 1,
+                 "'3\\xC2\\xA04' is not a whole number"},
+        DataCase{"ZeroWidthSpace",
+                 "2\xE2\x80\x8B"
+                 "3",
+                 {},
+                 1,
+                 "'2\\xE2\\x80\\x8B3' is not a whole number"},
         DataCase{"Comments", "# header\n3 # three\n#\n1#one\n", {3, 1}},
         DataCase{"ByteOrderMark",
                  "\xEF\xBB\xBF"
@@ -144,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"EndlessNumber", std::string(1000, '1'), 1,
                 "'111111111111111111111111...' is above 32767: values run "
                 "from 1 to 32767"},
+        CutCase{"AHundredThenACutNumber", numbers(100) + "7", 101,
+                "more than 100 values: the list holds 100"},
         CutCase{"FaultBeforeTheCut", "5\nx\n" + std::string(100, ' '), 2,
                 "'x' is not a whole number"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -29,14 +29,23 @@ std::string without_explanations(const std::string& explained) {
   return plain + explained.substr(from);
 }
 
+// The sentences explained: a line that does not end one goes on in the
+// next "-- " line.
 std::vector<std::string> explanations(const std::string& explained) {
-  std::vector<std::string> lines;
+  std::vector<std::string> sentences;
+  bool open = false;
   for (std::size_t at = explained.find("\n-- "); at != std::string::npos;
        at = explained.find("\n-- ", at + 1)) {
     const std::size_t end = explained.find_first_of("\n\f", at + 1);
-    lines.push_back(explained.substr(at + 4, end - (at + 4)));
+    const std::string line = explained.substr(at + 4, end - (at + 4));
+    EXPECT_LE(line.size() + 3, 80u) << line;
+    if (open)
+      sentences.back() += " " + line;
+    else
+      sentences.push_back(line);
+    open = !line.empty() && line.back() != '.' && line.back() != ':';
   }
-  return lines;
+  return sentences;
 }
 
 struct ExplainCase {
@@ -48,12 +57,13 @@ struct ExplainCase {
 
 class Explains : public ::testing::TestWithParam<ExplainCase> {
  protected:
-  static std::string data_file(const std::string& bytes) {
-    const std::string path =
-        "/tmp/forel-explain-" + std::to_string(getpid()) + ".txt";
-    std::ofstream(path) << bytes;
-    return path;
+  void TearDown() override { unlink(path_.c_str()); }
+  std::string data_file(const std::string& bytes) {
+    std::ofstream(path_) << bytes;
+    return path_;
   }
+  const std::string path_ =
+      "/tmp/forel-explain-" + std::to_string(getpid()) + ".txt";
 };
 
 TEST_P(Explains, SayWhatEachStepDoes) {
@@ -70,7 +80,6 @@ TEST_P(Explains, SayWhatEachStepDoes) {
     EXPECT_NE(at, said.end()) << line;
     if (at != said.end()) from = at - said.begin() + 1;
   }
-  for (const std::string& line : said) EXPECT_LE(line.size() + 3, 80u) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,6 +147,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "the 8 elements left stay without a tacson, listed at the "
                      "end.",
                      "0 tacsons were formed from 8 elements."}},
+        ExplainCase{"ACountBeyond16Bits",
+                    {},
+                    "40000\n100\n",
+                    {"40000 does not fit in 16 bits, -32768 to 32767: its low "
+                     "16 bits are kept, which make -25536.",
+                     "A count of -25536 draws no number: the list is empty."}},
+        ExplainCase{"ARangeBeyond16Bits",
+                    {"--seed", "1"},
+                    "3\n0x18000\n",
+                    {"0x18000 does not fit in 16 bits, -32768 to 32767: its "
+                     "low 16 bits are kept, which make -32768."}},
+        ExplainCase{"ARadiusHeld",
+                    {"--seed", "1"},
+                    "3\n100\nkk1e39\n",
+                    {"50 x 3.4028235e+38 = 1.7014117331926443e+40, beyond "
+                     "32767, so the radius is held at 32767."}},
         ExplainCase{"AnEmptyCoefficient",
                     {"--seed", "1"},
                     "8\n20\nkk\n",

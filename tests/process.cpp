@@ -1,6 +1,7 @@
 #include "process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -53,14 +54,19 @@ Result run_forel(const Launch& launch) {
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
     signal(SIGPIPE, SIG_DFL);
+    // The binary is opened before the user changes: the checkout may lie
+    // where that user cannot go (under /root, or in a mktemp -d folder).
+    const int binary = open(FOREL_BINARY, O_RDONLY | O_CLOEXEC);
+    if (binary < 0) _exit(127);
     if (launch.run_as_uid != 0 && geteuid() == 0 &&
-        (setgid(launch.run_as_uid) != 0 || setuid(launch.run_as_uid) != 0))
+        (setgroups(0, nullptr) != 0 || setgid(launch.run_as_uid) != 0 ||
+         setuid(launch.run_as_uid) != 0))
       _exit(126);
     std::vector<char*> argv{const_cast<char*>("forel")};
     for (const std::string& arg : launch.args)
       argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    execv(FOREL_BINARY, argv.data());
+    fexecve(binary, argv.data(), environ);
     _exit(127);
   }
   close(in[0]);

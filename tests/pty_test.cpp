@@ -913,7 +913,7 @@ TEST_P(ExplainedNarrow, GoesOnInFurtherLines) {
   ASSERT_TRUE(wait_for("Rmin=50."));
   ASSERT_TRUE(wait_for("(press any key for continue).\r\n"));
   type("k");
-  ASSERT_TRUE(wait_for("picked at random."));
+  ASSERT_TRUE(wait_for("Tacson with radius R="));
   const std::string whole[] = {
       "The coefficient is 0.9: each new radius is the last one times it.",
       "M[data], the middle of 1 to 101, puts the first interval's center at "

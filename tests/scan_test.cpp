@@ -1,6 +1,7 @@
 // The number entry rules and the key decoder: pure functions over bytes.
 #include <cfloat>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,22 @@ class ScanInt : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(ScanInt, FollowsTheEntryRules) {
   expect_scan<int16_t>(GetParam(), rules::scan_int, 1234);
+}
+
+// Whether the number read fits 16 bits, or only its low 16 bits are kept.
+TEST(ScanInt, SaysWhenANumberIsBeyond16Bits) {
+  for (const auto& [text, wrapped] :
+       {std::pair<const char*, bool>{"32767", false},
+        {"-32768", false},
+        {"32768", true},
+        {"-32769", true},
+        {"0x8000", true},
+        {"077777", false},
+        {"000000000000000000000000005", false},
+        {"123456789012345678901234567890", true}}) {
+    int16_t value = 0;
+    EXPECT_EQ(rules::scan_int(text, value).wrapped, wrapped) << text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
