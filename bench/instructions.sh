@@ -38,6 +38,12 @@ measure() {
   awk -v a="$run" -v b="$copy" 'BEGIN { printf "ratio: %.2f\n", a / b }'
 }
 
+keys=$(printf 'k%.0s' $(seq 3000))
 measure "whole run, 100 elements" "$input" --seed 1
 measure "--plot run, 100 elements" "$input" --seed 1 --plot
+measure "--explain run, 100 elements" "$input" --seed 1 --explain
+measure "--color=always run, 100 elements" "$input" --seed 1 --plot --color=always
+measure "all three, 100 elements" "$input" --seed 1 --plot --color=always --explain
 measure "--data run, 18 elements" 'kk0.5\n' --seed 1 --data data/three-groups.txt
+measure "--data run with all three" 'kk0.5\n' --seed 1 --data data/three-groups.txt --plot --color=always --explain
+measure "a key byte at every wait, 100 elements" "${input}kkkk0.5\n$keys" --seed 1

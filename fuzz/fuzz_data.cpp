@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "datafile.h"
+#include "rules/datafile.h"
 
 namespace {
 

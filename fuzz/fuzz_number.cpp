@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "formatting.h"
+#include "console/console.h"
+#include "rules/formatting.h"
 
 namespace {
 
@@ -61,18 +61,23 @@ void check_float(const std::string& text) {
   }
 }
 
-__attribute__((format(printf, 1, 2))) void check_formatting(const char* format,
-                                                            ...) {
-  va_list args, again;
+// What printf prints, through vsnprintf.
+__attribute__((format(printf, 1, 2))) std::string printed(const char* format,
+                                                          ...) {
+  va_list args;
   va_start(args, format);
-  va_copy(again, args);
-  std::string fast;
-  require(rules::append_formatted(fast, format, args));
-  char printed[512];
-  std::vsnprintf(printed, sizeof printed, format, again);
-  require(fast == printed);
-  va_end(again);
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
+  return text;
+}
+
+template <class... Args>
+std::string written(rules::Format<std::type_identity_t<Args>...> format,
+                    Args... args) {
+  std::string text;
+  rules::append_formatted<Args...>(text, format, args...);
+  return text;
 }
 
 // The stages' conversions, written without vsnprintf, against vsnprintf:
@@ -84,9 +89,13 @@ void check_formatting(const uint8_t* data, std::size_t size) {
   double x = 0;
   std::memcpy(&i, data, sizeof i);
   std::memcpy(&x, data + sizeof i, sizeof x);
-  check_formatting("  %.2d=%.2d %d", i, static_cast<int16_t>(i), i);
-  check_formatting("%f", x);
-  check_formatting("\nM[data]=%f", static_cast<double>(static_cast<float>(x)));
+  const int16_t low = static_cast<int16_t>(i);
+  require(written("  %.2d=%.2d %d", i, low, i) ==
+          printed("  %.2d=%.2d %d", i, low, i));
+  require(written("%f", x) == printed("%f", x));
+  const float f = static_cast<float>(x);
+  require(written("\nM[data]=%f", f) ==
+          printed("\nM[data]=%f", static_cast<double>(f)));
 }
 
 class Lines final : public con::Device {
@@ -102,7 +111,7 @@ class Lines final : public con::Device {
   }
   int taken = 0;
   std::string_view clear_code() override { return ""; }
-  void write(std::string_view) override {}
+  void write(std::string_view, std::string_view) override {}
   bool read_line(std::string& line) override {
     taken++;
     if (lines_.empty()) return false;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "forel.h"
-#include "input.h"
-#include "sample.h"
-#include "state.h"
+#include "console/console.h"
+#include "rules/input.h"
+#include "stages/forel.h"
+#include "stages/sample.h"
+#include "stages/state.h"
 #include "text.h"
 
 namespace {
@@ -56,10 +56,10 @@ class Console final : public con::Device {
   std::string screen;
 
   std::string_view clear_code() override { return "\f"; }
-  void write(std::string_view bytes) override { screen += bytes; }
-  void line_mode(bool on) override {
-    if (on) queue_.start_entry();
+  void write(std::string_view bytes, std::string_view) override {
+    screen += bytes;
   }
+  void start_entry() override { queue_.start_entry(); }
   bool read_line(std::string& line) override { return queue_.next_line(line); }
   int read_key() override {
     require(++waits_ < 2000000);  // a run that waits this often is stuck

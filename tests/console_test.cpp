@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console.h"
+#include "console/console.h"
 #include "script.h"
 
 namespace {
@@ -68,8 +68,8 @@ TEST_F(NumberReader, FailsAtEndOfInput) {
   EXPECT_EQ(f, 0.9f);
 }
 
-// Line mode goes on before the prompt is sent, so that whatever is typed
-// once the prompt shows is echoed.
+// The entry starts (line mode on a terminal) before the prompt is sent, so that
+// whatever is typed once the prompt shows is echoed.
 TEST_F(NumberReader, ShowsThePromptInLineModeBeforeWaiting) {
   script.lines = {"1\n"};
   con::cout << "\nRange 1... ";
@@ -77,8 +77,7 @@ TEST_F(NumberReader, ShowsThePromptInLineModeBeforeWaiting) {
   int16_t v = 0;
   con::cin >> v;
   EXPECT_EQ(script.screen, "\nRange 1... ");
-  EXPECT_EQ(script.calls,
-            (std::vector<std::string>{"line", "write", "read", "key"}));
+  EXPECT_EQ(script.calls, (std::vector<std::string>{"entry", "write", "read"}));
 }
 
 TEST_F(NumberReader, OneWritePerWait) {

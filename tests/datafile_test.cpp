@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "datafile.h"
+#include "rules/datafile.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "forel.h"
-#include "sample.h"
 #include "script.h"
-#include "state.h"
+#include "stages/forel.h"
+#include "stages/sample.h"
+#include "stages/state.h"
 #include "text.h"
 
 namespace {
@@ -368,7 +368,7 @@ TEST_F(Clustering, AGivenSampleRunsAsTheSameSampleDrawn) {
   const std::string drawn = screen();
 
   fresh_run();
-  con::give_sample({"sample.txt", values});
+  given = GivenSample{"sample.txt", values};
   script.lines = {"0.9\n"};
   picks.values = {starts.begin(), starts.end()};
   run();

@@ -4,24 +4,24 @@
 #include <climits>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
-#include "formatting.h"
+#include "rules/formatting.h"
 
 namespace {
 
-// What append_formatted writes, or "<vsnprintf>" when it declines.
-__attribute__((format(printf, 1, 2))) std::string written(const char* format,
-                                                          ...) {
-  va_list args;
-  va_start(args, format);
+// What append_formatted writes for a format checked where it is written.
+template <class... Args>
+std::string written(rules::Format<std::type_identity_t<Args>...> format,
+                    Args... args) {
   std::string text = "[";
-  const bool done = rules::append_formatted(text, format, args);
-  va_end(args);
-  return done ? text.substr(1) : "<vsnprintf>";
+  rules::append_formatted<Args...>(text, format, args...);
+  return text.substr(1);
 }
 
 __attribute__((format(printf, 1, 2))) std::string printed(const char* format,
@@ -71,10 +71,16 @@ TEST(Formatting, KeepsTheTextAroundTheConversions) {
             "\nComplite (press any key for continue).\n");
 }
 
-TEST(Formatting, DeclinesEveryOtherConversion) {
-  for (const char* format :
-       {"%s", "%5d", "%x", "%%", "%.3d", "%.2f", "%ld", "%"})
-    EXPECT_EQ(written(format, 0), "<vsnprintf>") << format;
-}
+// Only float and double take %f, and only signed integers no wider than
+// int take %d: long double, long and bool have no conversion here. (A
+// format that is not written so fails to compile: printf_check.sh.)
+static_assert(rules::conversion_kind<float>() == 'f');
+static_assert(rules::conversion_kind<double>() == 'f');
+static_assert(rules::conversion_kind<long double>() == '?');
+static_assert(rules::conversion_kind<int16_t>() == 'd');
+static_assert(rules::conversion_kind<int>() == 'd');
+static_assert(rules::conversion_kind<long>() == '?');
+static_assert(rules::conversion_kind<unsigned>() == '?');
+static_assert(rules::conversion_kind<bool>() == '?');
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "input.h"
-#include "scan.h"
+#include "rules/input.h"
+#include "rules/scan.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "arithmetic.h"
-#include "plot.h"
+#include "rules/arithmetic.h"
+#include "rules/plot.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "printable.h"
+#include "rules/printable.h"
 
 namespace {
 

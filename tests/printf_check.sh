@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 compiles() {
-  printf '#include "console.h"\nvoid f(short s, float x) { (void)s; (void)x; con::printf(%s); }\n' "$1" \
+  printf '#include "console/console.h"\nvoid f(short s, float x) { (void)s; (void)x; con::printf(%s); }\n' "$1" \
     >"$work/check.cpp"
   "$compiler" -std=c++20 -fsyntax-only -I"$sources" "$work/check.cpp" 2>"$work/errors"
 }

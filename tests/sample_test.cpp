@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "sample.h"
 #include "script.h"
-#include "state.h"
+#include "stages/sample.h"
+#include "stages/state.h"
 #include "text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scan.h"
+#include "rules/scan.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 
 namespace test {
 
-void Script::write(std::string_view bytes) {
+void Script::write(std::string_view bytes, std::string_view undo_bytes) {
   screen += bytes;
+  undo = undo_bytes;
   calls.push_back("write");
   writes++;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace test {
 
@@ -21,16 +21,17 @@ class Script final : public con::Device {
   std::deque<std::string> lines;  // for number entries
   std::deque<int> keys;           // for key waits; 'k' when used up
   std::string screen;             // output, with "[k]" at every key wait
-  // Every call in order: "line", "key" (mode switches), "write", "read".
+  std::string undo;               // the undo of the last write
+  // Every call in order: "entry" (an entry starts), "write", "read".
   std::vector<std::string> calls;
   int writes = 0;
   long waits = 0;
   long wait_limit = 1000000;  // a run that waits more is taken as hung
 
   std::string_view clear_code() override { return "\f"; }
-  void write(std::string_view bytes) override;
+  void write(std::string_view bytes, std::string_view undo) override;
   bool read_line(std::string& line) override;
-  void line_mode(bool on) override { calls.push_back(on ? "line" : "key"); }
+  void start_entry() override { calls.push_back("entry"); }
   int read_key() override;
   void quit(int status) override { throw Quit{status}; }
 };
@@ -54,7 +55,7 @@ int pick_value(int value, int range);
 
 #include <gtest/gtest.h>
 
-#include "state.h"
+#include "stages/state.h"
 
 namespace test {
 

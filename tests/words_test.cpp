@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "words.h"
+#include "rules/words.h"
 
 namespace {
 

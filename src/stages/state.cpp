@@ -1,4 +1,4 @@
-#include "state.h"
+#include "stages/state.h"
 
 #include <cstring>
 
@@ -8,6 +8,7 @@ int16_t d[nn] = {};
 int16_t tac[nn][nn] = {};
 int16_t r_min = 0;
 float M = 0;
+std::optional<GivenSample> given;
 
 void state_reset() {
   n = 0;
@@ -16,4 +17,5 @@ void state_reset() {
   std::memset(tac, 0, sizeof tac);
   r_min = 0;
   M = 0;
+  given.reset();
 }

@@ -1,4 +1,4 @@
-#include "arithmetic.h"
+#include "rules/arithmetic.h"
 
 #include <cmath>
 

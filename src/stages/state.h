@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 constexpr int nn = 100;  // capacity of the list; rows and columns of the table
 
@@ -11,6 +14,14 @@ extern int16_t d[nn];        // the working list, in the order of generation
 extern int16_t tac[nn][nn];  // row 0: whole-range view; row t: taxon t
 extern int16_t r_min;        // minimal radius, (rz + 1) / 2
 extern float M;              // range mean, then the running center of weight
+
+// A sample given instead of drawn (--data FILE): it answers the count and
+// the Range.
+struct GivenSample {
+  std::string name;  // the file's, printable
+  std::vector<int16_t> values;
+};
+extern std::optional<GivenSample> given;
 
 // Puts every variable back to its start value, so one process can run the
 // stages more than once (tests and fuzzing do).

@@ -1,10 +1,10 @@
-#include "plot.h"
+#include "rules/plot.h"
 
 #include <algorithm>
 
-#include "arithmetic.h"
-#include "formatting.h"
-#include "words.h"
+#include "rules/arithmetic.h"
+#include "rules/formatting.h"
+#include "rules/words.h"
 
 namespace rules {
 

@@ -1,4 +1,4 @@
-#include "explain.h"
+#include "rules/explain.h"
 
 #include <charconv>
 #include <string_view>

@@ -1,17 +1,22 @@
 // forel: the FOREL taxonomy algorithm, step by step, on a random sample.
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
-#include "console.h"
-#include "datafile.h"
-#include "forel.h"
-#include "options.h"
-#include "printable.h"
-#include "sample.h"
-#include "terminal.h"
+#include "console/console.h"
+#include "console/file.h"
+#include "console/terminal.h"
+#include "listeners/events.h"
+#include "listeners/explanations.h"
+#include "listeners/pictures.h"
+#include "rules/datafile.h"
+#include "rules/printable.h"
+#include "stages/forel.h"
+#include "stages/options.h"
+#include "stages/sample.h"
+#include "stages/state.h"
 
 namespace {
 
@@ -25,22 +30,16 @@ int print(const char* text) {
 
 // The sample in the file at path, or the one-line error and status 2,
 // before the terminal is touched.
-con::GivenSample load_sample(const char* path) {
+GivenSample load_sample(const char* path) {
   const std::string name = rules::printable(path);
   const con::FileStart file = con::read_file_start(path, rules::data_file_cap);
-  if (file.error != 0) {
-    std::fprintf(stderr, "forel: %s: %s\n", name.c_str(),
-                 std::strerror(file.error));
-    std::exit(2);
-  }
+  if (file.error != 0) con::die(2, name + ": " + std::strerror(file.error));
   rules::DataFile data = rules::parse_data(file.bytes, file.complete);
   if (data.faulty) {
     const std::string where = data.fault.line > 0
                                   ? name + ":" + std::to_string(data.fault.line)
                                   : name;
-    std::fprintf(stderr, "forel: %s: %s\n", where.c_str(),
-                 data.fault.what.c_str());
-    std::exit(2);
+    con::die(2, where + ": " + data.fault.what);
   }
   return {name, std::move(data.values)};
 }
@@ -55,21 +54,22 @@ int main(int argc, char* argv[]) {
     case Options::version:
       return print("forel " FOREL_VERSION "\n");
     case Options::error:
-      std::fprintf(stderr, "forel: %s\nTry 'forel --help'.\n",
-                   options.error_message.c_str());
-      return 2;
+      con::die(2, options.error_message + "\nTry 'forel --help'.");
     case Options::run:
       break;
   }
-  std::optional<con::GivenSample> sample;
-  if (options.data_path) sample = load_sample(options.data_path->c_str());
+  if (options.data_path) given = load_sample(options.data_path->c_str());
   con::start(options.seed);
+
+  // The features the options ask for, each listening to the stages.
   const bool colour =
       options.colour == Options::colour_always ||
       (options.colour == Options::colour_auto && con::colour_by_default());
-  con::enable(
-      {.pictures = options.plot, .colour = colour, .explain = options.explain});
-  if (sample) con::give_sample(std::move(*sample));
+  std::optional<listeners::Pictures> pictures;
+  std::optional<listeners::Explanations> explanations;
+  if (options.plot) events::add_listener(pictures.emplace(colour));
+  if (options.explain) events::add_listener(explanations.emplace());
+
   Dat_Create();
   Dat_Out();
   Forel();

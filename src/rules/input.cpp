@@ -1,9 +1,9 @@
-#include "input.h"
+#include "rules/input.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "scan.h"
+#include "rules/scan.h"
 
 namespace rules {
 

@@ -1,4 +1,4 @@
-#include "printable.h"
+#include "rules/printable.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "datafile.h"
+#include "rules/datafile.h"
 
-#include "printable.h"
+#include "rules/printable.h"
 
 namespace rules {
 

@@ -1,4 +1,4 @@
-#include "scan.h"
+#include "rules/scan.h"
 
 #include <algorithm>
 #include <cfloat>

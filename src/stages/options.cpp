@@ -1,11 +1,11 @@
-#include "options.h"
+#include "stages/options.h"
 
 #include <getopt.h>
 
 #include <charconv>
 #include <cstring>
 
-#include "printable.h"
+#include "rules/printable.h"
 
 namespace {
 

@@ -1,12 +1,14 @@
-#include "forel.h"
+#include "stages/forel.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
-#include "arithmetic.h"
-#include "console.h"
-#include "sample.h"
-#include "state.h"
+#include "console/console.h"
+#include "listeners/events.h"
+#include "rules/arithmetic.h"
+#include "stages/sample.h"
+#include "stages/state.h"
 
 namespace {
 
@@ -22,11 +24,14 @@ void tacson_entry(int ordinal, int shown, int16_t value) {
   if (ordinal % 50 == 0) con::listing_pause();
 }
 
+// The live elements.
+std::span<const int16_t> live() { return std::span(d, std::max<int>(n, 0)); }
+
 }  // namespace
 
-int16_t show_tacson(int16_t r, int16_t ct, int16_t nt,
-                    std::span<const int16_t> path) {
-  con::picture(std::span(d, std::max<int>(n, 0)), rz, ct, r, path);
+int16_t show_tacson(int16_t r, int16_t ct, int16_t nt) {
+  events::tell(events::ViewShown{
+      .taxon = nt, .values = live(), .range = rz, .center = ct, .radius = r});
   for (int i = 0; i < n; i++) tac[nt][i] = 0;
   con::printf("\nTacson: \n");
   int16_t k = 0;
@@ -66,7 +71,8 @@ void Forel() {
   for (int32_t i = 1; i <= top; i++) M = static_cast<float>(i * double(p) + M);
   con::printf("\nM[data]=%f", M);
   r_min = static_cast<int16_t>(top / 2);
-  con::explain_set_up(kof, rz, r_min, trunc16(M));
+  events::tell(events::SetUpDone{
+      .kof = kof, .range = rz, .r_min = r_min, .center = trunc16(M)});
   con::getch();
   con::printf("\nTacson with minimal radius Rmin=%d.", r_min);
   show_tacson(r_min, trunc16(M), 0);
@@ -82,7 +88,12 @@ void Forel() {
     if (r <= 0) break;
     ct = d[con::random(n)];
     nt++;
-    con::explain_taxon_start(nt, last_r, kof, product, r, ct);
+    events::tell(events::TaxonStarted{.taxon = nt,
+                                      .last_radius = last_r,
+                                      .kof = kof,
+                                      .product = product,
+                                      .radius = r,
+                                      .center = ct});
 
     // Move the center to the center of weight until two passes in a row
     // agree. The first pass never ends the loop, however the M it brought
@@ -96,17 +107,20 @@ void Forel() {
     // matters only where it puts M just below a whole number: the center
     // then lands one lower, or at radius 1 off every element and on to 0,
     // where the passes repeat.
-    con::PassPath path;  // for the pictures
     for (int pass = 1;; pass++) {
       Mo = M;
       con::printf("\nTacson with radius R=%d, center=%d", r, ct);
-      path.add(ct);
-      k = show_tacson(r, ct, nt, path.centers());
+      k = show_tacson(r, ct, nt);
       // The row holds the members in list order, as the sum takes them.
       M = rules::center_of_weight(std::span(tac[nt], k));
       con::printf("\nCenter of weight: %f", M);
       const bool settled = pass > 1 && M == Mo;
-      con::explain_pass(k, ct, trunc16(M), settled, nt);
+      events::tell(events::PassDone{.taxon = nt,
+                                    .members = k,
+                                    .center = ct,
+                                    .center_of_weight = M,
+                                    .next_center = trunc16(M),
+                                    .settled = settled});
       ct = trunc16(M);
       con::getch();
       if (settled) break;
@@ -119,6 +133,13 @@ void Forel() {
       if (!inside(d[i], ct, r)) d[kept++] = d[i];
     }
     n = kept;
+    const rules::WholeValues taken = rules::whole_values_inside(ct, r);
+    events::tell(events::TaxonTaken{.taxon = nt,
+                                    .radius = r,
+                                    .center_of_weight = M,
+                                    .low = static_cast<int>(taken.first),
+                                    .high = static_cast<int>(taken.last),
+                                    .left = n});
 
     con::clrscr();
     con::printf("\nData that left without tacsons: ");
@@ -128,16 +149,19 @@ void Forel() {
   // Report.
   con::clrscr();
   con::printf("\nTacsons creating complite.");
-  con::explain_stop(n, nt, r, nt == nn - 1);
+  events::tell(events::Stopped{
+      .left = n, .taxa = nt, .radius = r, .table_full = nt == nn - 1});
   con::printf("\nList of All Tacsons: ");
-  con::report_picture(std::span(tac + 1, nt), std::span(d, std::max<int>(n, 0)),
-                      rz);
-  // A row ends at its first 0: members are live values, which are at least
-  // 1 whenever a taxon can form (Range 1 or more), and the rest is zeros.
+  std::array<std::span<const int16_t>, nn - 1> taxa;
+  for (int t = 1; t <= nt; t++) taxa[t - 1] = rules::row_members(tac[t]);
+  const std::span<const std::span<const int16_t>> formed(taxa.data(), nt);
+  events::tell(events::Reported{.taxa = formed, .left = live(), .range = rz});
   for (int t = 1; t <= nt; t++) {
     con::printf("\nTacson %d: \n", t);
-    for (int j = 0; j < nn && tac[t][j] != 0; j++) {
-      tacson_entry(j + 1, j + 1, tac[t][j]);
+    const std::span<const int16_t> members = formed[t - 1];
+    for (std::size_t j = 0; j < members.size(); j++) {
+      const int ordinal = static_cast<int>(j) + 1;
+      tacson_entry(ordinal, ordinal, members[j]);
     }
   }
   if (n > 0) {
@@ -148,6 +172,6 @@ void Forel() {
     }
     for (int i = 0; i < n; i++) tacson_entry(i + 1, i + 1, d[i]);
   }
-  con::explain_end(nt);
+  events::tell(events::Ended{.taxa = nt});
   con::getch();
 }

@@ -1,16 +1,18 @@
-#include "sample.h"
+#include "stages/sample.h"
 
 #include <algorithm>
+#include <span>
 
-#include "console.h"
-#include "state.h"
+#include "console/console.h"
+#include "listeners/events.h"
+#include "stages/state.h"
 
 // A sample from a file answers the two questions: N is its count, Range
 // its largest value. The seed then chooses only the taxon starts.
 void Dat_Create() {
   n = 100;  // stays if the entry cannot be read
   con::clrscr();
-  if (const con::GivenSample* given = con::given_sample()) {
+  if (given) {
     n = static_cast<int16_t>(std::min<std::size_t>(given->values.size(), nn));
     std::copy_n(given->values.begin(), n, d);
     rz = n > 0 ? *std::max_element(d, d + n) : 0;
@@ -29,7 +31,11 @@ void Dat_Create() {
     for (int i = 0; i < n; i++)
       d[i] = static_cast<int16_t>(con::random(rz) + 1);
   }
-  con::explain_sample(n, rz);
+  events::tell(
+      events::SampleReady{.given = given.has_value(),
+                          .count = n,
+                          .range = rz,
+                          .values = std::span(d, std::max<int>(n, 0))});
   con::printf("\nComplite (press any key for continue).\n");
   con::getch();
 }
@@ -45,7 +51,7 @@ void Dat_Out() {
     con::printf("  %.2d=%.2d", q, d[i]);
     if (q % 50 == 0) con::listing_pause();
   }
-  con::explain_left(n);
+  events::tell(events::DataListed{.count = n});
   con::printf("\nComplite (press any key for continue).");
   con::getch();
 }

@@ -1,0 +1,145 @@
+// Console and random services: all the stages and the listeners know of
+// the platform. Output, number entries, keys, the clock and random numbers.
+//
+// The stages call the services at the top of this header, named as the
+// program has always called them. Underneath, the services talk to a Device
+// (standard input and output, or a script in the tests) and a Generator
+// (the ISO C sample generator, or chosen values in the tests).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "rules/entry.h"
+#include "rules/formatting.h"
+#include "rules/scan.h"
+
+namespace con {
+
+using rules::key_escape;
+
+// ---- Services for the stages -------------------------------------------
+
+void clrscr();
+// Formatted output: %d, %.2d and %f only, checked where the call is
+// written (rules::Format).
+template <class... Args>
+void printf(rules::Format<std::type_identity_t<Args>...> format, Args... args);
+int getch();  // one key, without echo; Escape gives key_escape
+[[noreturn]] void exit(int status);
+void randomize();
+int random(int num);  // (r * num) / 32768 for a 15-bit r
+
+// The pause after every 50th entry of a listing: a key, as getch, with the
+// pause hint shown meanwhile where the device can show it.
+int listing_pause();
+
+// `cout << text` writes text; `cin >> v` reads a number by the entry rules.
+struct Output {};
+struct Input {};
+extern Output cout;
+extern Input cin;
+Output& operator<<(Output& output, std::string_view text);
+Input& operator>>(Input& input, int16_t& value);
+Input& operator>>(Input& input, float& value);
+
+// ---- Services for the listeners ----------------------------------------
+
+// Text in the output, where the stages are. undo: what the screen needs
+// should the program end while the text goes out (a colour's reset).
+void print(std::string_view text, std::string_view undo = {});
+// How wide a line may be: the window's width on a terminal, else 80.
+int columns();
+// What a listing pause shows while it waits; none when empty.
+void set_pause_hint(std::string_view hint);
+
+// Told how every number entry went, once it is read.
+class EntryWatcher {
+ public:
+  virtual ~EntryWatcher() = default;
+  virtual void entry_read(const rules::EntryRecord& entry) = 0;
+};
+void watch_entries(EntryWatcher* watcher);  // one at a time; null for none
+
+// ---- What the services need underneath ----------------------------------
+
+class Device {
+ public:
+  virtual ~Device() = default;
+  virtual std::string_view clear_code() = 0;  // what clears the screen
+  // undo: what to write, should the program end midway, for the screen to
+  // be as it was before bytes; empty when nothing.
+  virtual void write(std::string_view bytes, std::string_view undo) = 0;
+  // Before an entry's prompt goes out, so that what is typed after the
+  // prompt shows: a terminal enters line mode, and stays in it until a
+  // key wait needs key mode.
+  virtual void start_entry() {}
+  // The next line for a number entry, with its '\n' when it has one.
+  // False at end of input.
+  virtual bool read_line(std::string& line) = 0;
+  // The next key; at end of input an ordinary key, never Escape.
+  virtual int read_key() = 0;
+  // The same, with hint shown while the key is awaited and erased when it
+  // comes, where the device can do that.
+  virtual int read_key_with_hint(std::string_view /*hint*/) {
+    return read_key();
+  }
+  virtual void quit(int status) = 0;    // must not return to the stage
+  virtual int columns() { return 80; }  // how wide a line may be
+};
+
+class Generator {
+ public:
+  virtual ~Generator() = default;
+  virtual void randomize() = 0;  // seed, once per run
+  virtual int next() = 0;        // uniform in 0..32767
+};
+
+// The ISO C standard's sample rand(): 15 bits of a 32-bit linear
+// congruential generator, the same on every machine.
+class IsoRandom final : public Generator {
+ public:
+  using SeedSource = uint32_t (*)();
+  explicit IsoRandom(SeedSource seed_source) : seed_source_(seed_source) {}
+  // randomize() then uses this seed instead of asking the seed source.
+  void fix_seed(uint32_t seed) {
+    fixed_ = true;
+    state_ = seed;
+  }
+  void randomize() override {
+    if (!fixed_) state_ = seed_source_();
+  }
+  int next() override {
+    state_ = state_ * 1103515245u + 12345u;
+    return static_cast<int>((state_ / 65536) % 32768);
+  }
+
+ private:
+  SeedSource seed_source_;
+  bool fixed_ = false;
+  uint32_t state_ = 1;
+};
+
+// Routes the services to device and generator, with an empty output buffer,
+// a fresh number reader (not failed, nothing left of a line), no pause
+// hint and no entry watcher.
+void connect(Device& device, Generator& generator);
+// Sends what the services have buffered; before every wait, and at exit.
+void flush();
+
+// (r * num) / 32768 in 32-bit arithmetic, which holds it, since r is at
+// most 32767 and |num| at most 65536 (the stages pass 16-bit counts).
+int random_of(int r, int num);
+
+namespace detail {
+std::string& pending_output();  // where printf writes, until the next flush
+}  // namespace detail
+
+template <class... Args>
+void printf(rules::Format<std::type_identity_t<Args>...> format, Args... args) {
+  rules::append_formatted<Args...>(detail::pending_output(), format, args...);
+}
+
+}  // namespace con

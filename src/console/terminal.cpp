@@ -1,0 +1,289 @@
+// Standard input and output, the clock, and the way the program dies: the
+// one file that talks to the platform's streams. What the program changes
+// on the terminal, and its undo, is undo.h's.
+//
+// Standard input is one byte stream for lines and keys (rules/input.h
+// decides how). On a terminal it is in key mode, single keys without echo,
+// except while a number is typed, when it is in line mode with echo.
+#include "console/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "console/console.h"
+#include "console/escapes.h"
+#include "console/undo.h"
+#include "rules/input.h"
+
+namespace con {
+
+namespace {
+
+// Standard output is a screen that takes escape codes: a terminal, with
+// TERM set and not dumb.
+bool stdout_is_screen() {
+  const char* term = std::getenv("TERM");
+  return isatty(STDOUT_FILENO) && term && *term &&
+         std::strcmp(term, "dumb") != 0;
+}
+
+bool stdin_is_terminal = false;
+bool stdout_is_terminal = false;
+
+// How long the undo waits for a terminal to take its bytes. Output stopped
+// by Ctrl-S takes none, and a signal must end the program all the same.
+constexpr int undo_write_wait_ms = 100;
+
+// The undo's writes to the screen: what the terminal does not take in time
+// is dropped. Async-signal-safe.
+void write_undo(const char* bytes, std::size_t length) {
+  while (length > 0) {
+    pollfd ready{STDOUT_FILENO, POLLOUT, 0};
+    if (poll(&ready, 1, undo_write_wait_ms) <= 0) return;
+    const ssize_t w = ::write(STDOUT_FILENO, bytes, length);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    bytes += w;
+    length -= static_cast<std::size_t>(w);
+  }
+}
+
+// ==== Bytes =================================================================
+
+void write_all(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t w = ::write(fd, bytes, length);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    bytes += w;
+    length -= static_cast<std::size_t>(w);
+  }
+}
+
+// After a write error nothing more is sent to the screen.
+[[noreturn]] void fail(const char* what, int error, bool screen_works) {
+  if (!screen_works) undo::lose_screen();
+  std::string message = what;
+  message += " error: ";
+  message += std::strerror(error);
+  die(1, message);
+}
+
+// Waits until fd is ready, at most timeout_ms (for ever when negative),
+// through interruptions by signals. True when ready, false on time-out; a
+// failing poll is a read or write error.
+bool wait_until_ready(int fd, short events, int timeout_ms) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    int left = -1;
+    if (timeout_ms >= 0) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - Clock::now());
+      left = ms.count() > 0 ? static_cast<int>(ms.count()) : 0;
+    }
+    pollfd p{fd, events, 0};
+    const int ready = poll(&p, 1, left);
+    if (ready >= 0) return ready > 0;
+    if (errno != EINTR) fail(events == POLLIN ? "read" : "write", errno, true);
+  }
+}
+
+class StandardInput final : public rules::ByteSource {
+ public:
+  // The end of input is the end; any other failure of read is an error,
+  // as it is for every careful tool (forel < / reads a directory).
+  rules::Fetched read_some(std::string& into, std::size_t most,
+                           int timeout_ms) override {
+    for (;;) {
+      if (timeout_ms >= 0 &&
+          !wait_until_ready(STDIN_FILENO, POLLIN, timeout_ms))
+        return rules::Fetched::timed_out;
+      // Read into a block of our own: growing into by a whole block first
+      // would clear it, byte by byte, at every read.
+      const ssize_t got =
+          ::read(STDIN_FILENO, block_, std::min(most, sizeof block_));
+      if (got > 0) {
+        into.append(block_, static_cast<std::size_t>(got));
+        return rules::Fetched::bytes;
+      }
+      if (got == 0) return rules::Fetched::ended;
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) fail("read", errno, true);
+      // A non-blocking standard input, left so by whoever opened it.
+      if (!wait_until_ready(STDIN_FILENO, POLLIN, timeout_ms))
+        return rules::Fetched::timed_out;
+    }
+  }
+
+  void discard_typed_ahead() override {
+    if (stdin_is_terminal && undo::in_foreground(STDIN_FILENO))
+      tcflush(STDIN_FILENO, TCIFLUSH);
+  }
+
+ private:
+  char block_[rules::InputQueue::block];
+};
+
+// The console's device: standard input and output, whether terminals,
+// pipes or files.
+class StandardStreams final : public Device {
+ public:
+  StandardStreams()
+      : stdout_is_screen_(stdout_is_screen()),
+        queue_(standard_input_, stdin_is_terminal) {}
+
+  std::string_view clear_code() override {
+    return stdout_is_screen_ ? escapes::clear_screen : "\f";
+  }
+
+  void write(std::string_view bytes, std::string_view undo) override {
+    // A signal that comes while the bytes are half written must undo
+    // what they did so far.
+    if (!undo.empty()) undo::colour_on(undo);
+    while (!bytes.empty()) {
+      const ssize_t w = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+      if (w > 0) {
+        const std::string_view written =
+            bytes.substr(0, static_cast<std::size_t>(w));
+        undo::set_line_open(written.back() != '\n');
+        const std::size_t newline = written.rfind('\n');
+        column_ = newline == std::string_view::npos
+                      ? column_ + written.size()
+                      : written.size() - newline - 1;
+        bytes.remove_prefix(written.size());
+      } else if (w < 0 && errno == EINTR) {
+        continue;
+      } else if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        wait_until_ready(STDOUT_FILENO, POLLOUT, -1);
+      } else {
+        fail("write", w < 0 ? errno : EIO, false);
+      }
+    }
+    if (!undo.empty()) undo::colour_off();
+  }
+
+  // The mode changes only when the next read needs the other one: leaving
+  // line mode makes the driver take a half-typed line as finished, so that
+  // Backspace no longer reaches it. So the program starts in the mode it
+  // finds, stays in line mode from one entry to the next, and enters key
+  // mode only when a key wait comes.
+  void start_entry() override {
+    undo::enter_mode(undo::mode_line);
+    queue_.start_entry();
+  }
+
+  bool read_line(std::string& line) override {
+    const bool got = queue_.next_line(line);
+    // The echoed Enter has ended the line on the screen.
+    if (got && line.back() == '\n' && stdin_is_terminal)
+      undo::set_line_open(false);
+    return got;
+  }
+
+  int read_key() override {
+    undo::enter_mode(undo::mode_key);
+    return queue_.next_key();
+  }
+
+  // Only on a screen that takes the codes, with keys typed there, and with
+  // no key already waiting: the hint would only flicker. It goes where the
+  // cursor is, and backspaces and an erase to the end of the line take it
+  // away again; it is left out where it would not fit on the line.
+  int read_key_with_hint(std::string_view hint) override {
+    if (!stdout_is_screen_ || !stdin_is_terminal || queue_.unread() > 0 ||
+        wait_until_ready(STDIN_FILENO, POLLIN, 0) ||
+        column_ + hint.size() >= static_cast<std::size_t>(columns()))
+      return read_key();
+    undo::enter_mode(undo::mode_key);
+    const bool line_open = undo::line_open();
+    const std::size_t column = column_;
+    undo::show_hint(hint);
+    write(hint, {});
+    const int key = queue_.next_key();
+    undo::erase_hint();
+    undo::set_line_open(line_open);
+    column_ = column;
+    return key;
+  }
+
+  // The undo at exit puts the terminal back.
+  void quit(int status) override { std::exit(status); }
+
+  // The window's width on a terminal, within reason; 80 off one.
+  int columns() override {
+    winsize size{};
+    if (!stdout_is_terminal || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 ||
+        size.ws_col == 0)
+      return 80;
+    return std::min<int>(size.ws_col, 160);
+  }
+
+ private:
+  const bool stdout_is_screen_;
+  std::size_t column_ = 0;  // where the cursor is, as far as bytes tell
+  StandardInput standard_input_;
+  rules::InputQueue queue_;
+};
+
+// ==== The clock =============================================================
+
+uint32_t clock_seconds() { return static_cast<uint32_t>(std::time(nullptr)); }
+
+// The normal way out, Escape's too: what is left goes out, then the undo.
+void flush_and_undo_at_exit() {
+  flush();
+  undo::at_end();
+}
+
+// Whether standard input and output are terminals, with the settings of
+// the first found, for the undo.
+void find_terminal() {
+  stdout_is_terminal = isatty(STDOUT_FILENO);
+  termios settings{};
+  stdin_is_terminal =
+      isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &settings) == 0;
+  undo::start(stdin_is_terminal ? &settings : nullptr, stdout_is_terminal,
+              write_undo);
+}
+
+}  // namespace
+
+void die(int status, std::string_view message) {
+  undo::at_end();
+  std::string line = "forel: ";
+  line += message;
+  line += '\n';
+  write_all(STDERR_FILENO, line.data(), line.size());
+  _exit(status);
+}
+
+void fail_io(const char* what, int error) { fail(what, error, true); }
+
+bool colour_by_default() {
+  const char* no_colour = std::getenv("NO_COLOR");
+  return stdout_is_screen() && !(no_colour && *no_colour);
+}
+
+void start(std::optional<uint32_t> seed) {
+  find_terminal();
+  static StandardStreams streams;
+  static IsoRandom generator(clock_seconds);
+  if (seed) generator.fix_seed(*seed);
+  connect(streams, generator);
+  std::atexit(flush_and_undo_at_exit);
+}
+
+}  // namespace con

@@ -1,0 +1,57 @@
+// What the program changes on the terminal, and the one undo that every
+// way out runs: the end of the program, Escape, a fatal signal, Ctrl-Z,
+// and a read or write error. The signal handlers live here too, and call
+// only async-signal-safe functions.
+//
+// Two things change: the terminal's settings (key mode and line mode), and
+// the screen (a hint shown at a pause, colour while coloured output goes
+// out). Whoever changes one registers its undo here first.
+#pragma once
+
+#include <termios.h>
+
+#include <cstddef>
+#include <string_view>
+
+namespace con::undo {
+
+enum Mode : int { mode_saved, mode_key, mode_line };
+
+// Where the screen's undo goes: standard output, or a test's recorder.
+using Writer = void (*)(const char* bytes, std::size_t length);
+
+// From what start-up found: the settings of standard input when it is a
+// terminal (null otherwise), and whether standard output is a terminal.
+// With either a terminal, the signal handlers are set.
+void start(const termios* stdin_settings, bool stdout_is_terminal,
+           Writer writer);
+
+// Whether this program's job is the terminal's foreground job (or the
+// terminal is not the controlling one): only then may it change it.
+// Async-signal-safe.
+bool in_foreground(int fd);
+
+// Key mode and line mode, derived from the settings found.
+void enter_mode(Mode mode);
+Mode mode_in_force();
+
+// A hint at a pause: registered before it is written, erased when its key
+// comes.
+void show_hint(std::string_view hint);
+void erase_hint();
+// While bytes that turn colour on go out: reset is their undo.
+void colour_on(std::string_view reset);
+void colour_off();
+// Whether the last byte on the screen left a line open, which the way out
+// ends so that the shell's prompt starts a line of its own.
+void set_line_open(bool open);
+bool line_open();
+
+// The steps of the ways out. Async-signal-safe.
+void before_stop();  // Ctrl-Z: the screen undone, the settings put back
+void after_stop();   // going on: the modes and the screen as before
+void at_end();       // everything undone, the line ended
+// A write error: nothing more goes to the screen, the settings still do.
+void lose_screen();
+
+}  // namespace con::undo

@@ -1,0 +1,101 @@
+// What happens in a run, as the stages report it, once each, and the
+// listeners that the options add: pictures, explanations, an export. The
+// stages tell; they know no listener. Each listener writes its lines
+// through con::print, where the stages' output stands at that moment.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace events {
+
+// The sample is listed next: drawn, or given in a file.
+struct SampleReady {
+  bool given;
+  int count, range;
+  std::span<const int16_t> values;
+};
+// The coefficient has been read and the range mean shown.
+struct SetUpDone {
+  float kof;
+  int range, r_min, center;
+};
+// A taxon starts: its radius, from the last one, and its start center.
+struct TaxonStarted {
+  int taxon, last_radius;
+  float kof;
+  double product;  // last_radius times kof, before the truncation
+  int radius, center;
+};
+// A view is shown: the whole-range view (taxon 0) or a pass of a taxon.
+struct ViewShown {
+  int taxon;
+  std::span<const int16_t> values;  // the live elements
+  int range, center, radius;
+};
+// A pass has given its center of weight.
+struct PassDone {
+  int taxon, members, center;
+  float center_of_weight;
+  int next_center;
+  bool settled;
+};
+// A taxon's elements have been taken out of the data.
+struct TaxonTaken {
+  int taxon, radius;
+  float center_of_weight;  // its last
+  int low, high;           // the whole values its interval holds
+  int left;                // elements still without a taxon
+};
+// A listing of the data is complete, up to its closing prompt.
+struct DataListed {
+  int count;
+};
+// The clustering stopped, and why.
+struct Stopped {
+  int left, taxa, radius;
+  bool table_full;
+};
+// The report: every taxon's members, and the elements left.
+struct Reported {
+  std::span<const std::span<const int16_t>> taxa;
+  std::span<const int16_t> left;
+  int range;
+};
+// The last wait comes next.
+struct Ended {
+  int taxa;
+};
+
+class Listener {
+ public:
+  virtual ~Listener() = default;
+  virtual void heard(const SampleReady&) {}
+  virtual void heard(const SetUpDone&) {}
+  virtual void heard(const TaxonStarted&) {}
+  virtual void heard(const ViewShown&) {}
+  virtual void heard(const PassDone&) {}
+  virtual void heard(const TaxonTaken&) {}
+  virtual void heard(const DataListed&) {}
+  virtual void heard(const Stopped&) {}
+  virtual void heard(const Reported&) {}
+  virtual void heard(const Ended&) {}
+};
+
+// main adds the listeners that the options ask for; tests start afresh.
+void add_listener(Listener& listener);
+void remove_listeners();
+
+namespace detail {
+std::vector<Listener*>& listeners();
+}  // namespace detail
+
+// Tells every listener, in the order they were added.
+template <class Event>
+void tell(const Event& event) {
+  for (Listener* listener : detail::listeners()) listener->heard(event);
+}
+
+}  // namespace events

@@ -1,0 +1,90 @@
+#include "listeners/explanations.h"
+
+#include <algorithm>
+#include <string>
+
+#include "rules/words.h"
+
+namespace listeners {
+
+namespace {
+
+void say(const rules::Lines& sentences) {
+  con::print(explanation_text(sentences, con::columns()));
+}
+
+}  // namespace
+
+// Below a few columns the lines are wider than the window, which wraps
+// them: nothing is cut.
+std::string explanation_text(const rules::Lines& sentences, int width) {
+  constexpr int least_room = 10;
+  const int room = std::max(width - 3, least_room);
+  std::string text;
+  for (const std::string& sentence : sentences) {
+    for (const std::string& line :
+         rules::wrap_words(sentence, static_cast<std::size_t>(room))) {
+      text += "\n-- ";
+      text += line;
+    }
+  }
+  return text;
+}
+
+Explanations::Explanations() {
+  con::set_pause_hint(rules::listing_hint);
+  con::watch_entries(this);
+}
+
+Explanations::~Explanations() { con::watch_entries(nullptr); }
+
+void Explanations::entry_read(const rules::EntryRecord& entry) {
+  entries_.push_back(entry);
+}
+
+rules::EntryRecord Explanations::entry_back(std::size_t n) const {
+  if (entries_.size() < n) {
+    rules::EntryRecord entry;
+    entry.kind = rules::EntryRecord::failed_before;
+    return entry;
+  }
+  return entries_[entries_.size() - n];
+}
+
+void Explanations::heard(const events::SampleReady& event) {
+  sample_size_ = std::max(event.count, 0);
+  say(rules::explain_sample(event.given, event.count, event.range,
+                            entry_back(2), entry_back(1)));
+}
+
+void Explanations::heard(const events::SetUpDone& event) {
+  say(rules::explain_set_up(entry_back(1), event.kof, event.range, event.r_min,
+                            event.center));
+}
+
+void Explanations::heard(const events::TaxonStarted& event) {
+  clustering_ = true;
+  say(rules::explain_taxon_start(event.taxon, event.last_radius, event.kof,
+                                 event.product, event.radius, event.center));
+}
+
+void Explanations::heard(const events::PassDone& event) {
+  say(rules::explain_pass(event.members, event.center, event.next_center,
+                          event.settled, event.taxon));
+}
+
+// The first listing is the sample's own, which the announcement explained.
+void Explanations::heard(const events::DataListed& event) {
+  if (clustering_) say(rules::explain_left(event.count));
+}
+
+void Explanations::heard(const events::Stopped& event) {
+  say(rules::explain_stop(event.left, event.taxa, event.radius,
+                          event.table_full));
+}
+
+void Explanations::heard(const events::Ended& event) {
+  say(rules::explain_end(event.taxa, sample_size_));
+}
+
+}  // namespace listeners

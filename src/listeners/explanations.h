@@ -1,0 +1,45 @@
+// --explain: every step said in plain words, from the program's own
+// figures, in lines that start with "-- ".
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "console/console.h"
+#include "listeners/events.h"
+#include "rules/entry.h"
+#include "rules/explain.h"
+
+namespace listeners {
+
+class Explanations final : public events::Listener, public con::EntryWatcher {
+ public:
+  // Shows the hint at listing pauses, and watches the entries.
+  Explanations();
+  ~Explanations() override;
+
+  void entry_read(const rules::EntryRecord& entry) override;
+
+  void heard(const events::SampleReady& event) override;
+  void heard(const events::SetUpDone& event) override;
+  void heard(const events::TaxonStarted& event) override;
+  void heard(const events::PassDone& event) override;
+  void heard(const events::DataListed& event) override;
+  void heard(const events::Stopped& event) override;
+  void heard(const events::Ended& event) override;
+
+ private:
+  // The entry n back from the last (1 the last), or one that failed before
+  // when there are not so many.
+  rules::EntryRecord entry_back(std::size_t n) const;
+
+  std::vector<rules::EntryRecord> entries_;
+  bool clustering_ = false;  // a taxon has started
+  int sample_size_ = 0;
+};
+
+// Each sentence as "\n-- " and its words, going on in further "-- " lines
+// where it does not fit width columns.
+std::string explanation_text(const rules::Lines& sentences, int width);
+
+}  // namespace listeners
