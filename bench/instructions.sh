@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Counts the instructions of whole piped runs (100 drawn elements with and
-# without pictures, and a sample set from a file) under callgrind, and those
-# of cat writing the same transcripts, the cost of the bytes alone.
+# Counts the instructions of whole piped runs (100 drawn elements in every
+# mode, a sample set from a file, a run with a key at every wait) under
+# callgrind, and those of cat writing the same transcripts, the cost of the
+# bytes alone.
 # Instruction counts, unlike times, do not depend on what else the machine
 # is doing. A measurement, not a test.
 set -euo pipefail
@@ -39,6 +40,7 @@ measure() {
 }
 
 keys=$(printf 'k%.0s' $(seq 3000))
+more_keys=$(printf 'k%.0s' $(seq 60000))
 measure "whole run, 100 elements" "$input" --seed 1
 measure "--plot run, 100 elements" "$input" --seed 1 --plot
 measure "--explain run, 100 elements" "$input" --seed 1 --explain
@@ -47,3 +49,6 @@ measure "all three, 100 elements" "$input" --seed 1 --plot --color=always --expl
 measure "--data run, 18 elements" 'kk0.5\n' --seed 1 --data data/three-groups.txt
 measure "--data run with all three" 'kk0.5\n' --seed 1 --data data/three-groups.txt --plot --color=always --explain
 measure "a key byte at every wait, 100 elements" "${input}kkkk0.5\n$keys" --seed 1
+# A key costs the same however much input waits behind it: the same run
+# with twenty times the keys buffered costs about the same.
+measure "the same, 60000 keys buffered" "${input}kkkk0.5\n$more_keys" --seed 1

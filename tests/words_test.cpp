@@ -42,7 +42,9 @@ struct WrapCase {
 class WrapWords : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(WrapWords, BreaksBetweenWordsAndLosesNothing) {
-  EXPECT_EQ(rules::wrap_words(GetParam().text, GetParam().width),
+  const std::vector<std::string_view> lines =
+      rules::wrap_words(GetParam().text, GetParam().width);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()),
             GetParam().lines);
 }
 

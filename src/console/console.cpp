@@ -29,7 +29,7 @@ struct Console {
   Generator* generator = nullptr;
   // All output collects here and goes out in one write before every wait.
   std::string pending_output;
-  std::string pending_undo;  // what the pending output needs undone
+  std::string_view pending_undo;  // what the pending output needs undone
   NumberReader reader;
   std::string pause_hint;
   EntryWatcher* entry_watcher = nullptr;
@@ -122,7 +122,7 @@ void flush() {
   if (console.pending_output.empty()) return;
   console.device->write(console.pending_output, console.pending_undo);
   console.pending_output.clear();
-  console.pending_undo.clear();
+  console.pending_undo = {};
 }
 
 void clrscr() { console.pending_output += console.device->clear_code(); }

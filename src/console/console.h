@@ -48,7 +48,8 @@ Input& operator>>(Input& input, float& value);
 // ---- Services for the listeners ----------------------------------------
 
 // Text in the output, where the stages are. undo: what the screen needs
-// should the program end while the text goes out (a colour's reset).
+// should the program end while the text goes out; a constant, such as
+// escapes::sgr_reset, since it is kept until the output goes out.
 void print(std::string_view text, std::string_view undo = {});
 // How wide a line may be: the window's width on a terminal, else 80.
 int columns();
@@ -137,8 +138,10 @@ namespace detail {
 std::string& pending_output();  // where printf writes, until the next flush
 }  // namespace detail
 
+// Inlined, so that the format's pieces are constants where it is written.
 template <class... Args>
-void printf(rules::Format<std::type_identity_t<Args>...> format, Args... args) {
+[[gnu::always_inline]] inline void printf(
+    rules::Format<std::type_identity_t<Args>...> format, Args... args) {
   rules::append_formatted<Args...>(detail::pending_output(), format, args...);
 }
 

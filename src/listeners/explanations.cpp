@@ -10,25 +10,27 @@ namespace listeners {
 namespace {
 
 void say(const rules::Lines& sentences) {
-  con::print(explanation_text(sentences, con::columns()));
+  static std::string text;  // kept, so that its room is
+  text.clear();
+  append_explanation(text, sentences, con::columns());
+  con::print(text);
 }
 
 }  // namespace
 
 // Below a few columns the lines are wider than the window, which wraps
 // them: nothing is cut.
-std::string explanation_text(const rules::Lines& sentences, int width) {
+void append_explanation(std::string& text, const rules::Lines& sentences,
+                        int width) {
   constexpr int least_room = 10;
   const int room = std::max(width - 3, least_room);
-  std::string text;
   for (const std::string& sentence : sentences) {
-    for (const std::string& line :
+    for (const std::string_view line :
          rules::wrap_words(sentence, static_cast<std::size_t>(room))) {
       text += "\n-- ";
       text += line;
     }
   }
-  return text;
 }
 
 Explanations::Explanations() {

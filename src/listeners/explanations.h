@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "console/console.h"
@@ -40,6 +41,7 @@ class Explanations final : public events::Listener, public con::EntryWatcher {
 
 // Each sentence as "\n-- " and its words, going on in further "-- " lines
 // where it does not fit width columns.
-std::string explanation_text(const rules::Lines& sentences, int width);
+void append_explanation(std::string& text, const rules::Lines& sentences,
+                        int width);
 
 }  // namespace listeners

@@ -54,22 +54,20 @@ void Pictures::heard(const events::Reported& event) {
 // span is closed where it ends, so no colour outlasts its line.
 void Pictures::show(const std::vector<rules::Line>& lines) {
   if (lines.empty()) return;  // too narrow to show anything
-  std::string text = "\n";
-  bool coloured = false;
+  con::print("\n");
   for (const rules::Line& line : lines) {
-    text += '\n';
+    const std::string_view text = line.text;
+    con::print("\n");
     std::size_t at = 0;
     for (const rules::Span& span : line.spans) {
-      text.append(line.text, at, span.from - at);
-      text += sgr_of(span);
-      text.append(line.text, span.from, span.length);
-      text += escapes::sgr_reset;
+      con::print(text.substr(at, span.from - at));
+      con::print(sgr_of(span), escapes::sgr_reset);
+      con::print(text.substr(span.from, span.length));
+      con::print(escapes::sgr_reset);
       at = span.from + span.length;
-      coloured = true;
     }
-    text.append(line.text, at);
+    con::print(text.substr(at));
   }
-  con::print(text, coloured ? escapes::sgr_reset : std::string_view{});
 }
 
 }  // namespace listeners

@@ -3,6 +3,7 @@
 // no stream, no locale and no va_list.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -10,9 +11,24 @@
 
 namespace rules {
 
-// %d, and %.2d with its digits padded to two after the sign.
-void append_int(std::string& text, int value, std::size_t min_digits);
-// What %f prints for value: six decimals, rounded as glibc's printf does.
+// %d, and %.2d with its digits padded to two after the sign: at most
+// int_room bytes at out; returns their end.
+constexpr std::size_t int_room = 12;
+char* write_long_int(char* out, unsigned magnitude);
+inline char* write_int(char* out, int value, std::size_t min_digits) {
+  const unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value)
+                                       : static_cast<unsigned>(value);
+  if (value < 0) *out++ = '-';
+  if (magnitude >= 100) return write_long_int(out, magnitude);
+  if (magnitude >= 10 || min_digits >= 2)
+    *out++ = static_cast<char>('0' + magnitude / 10);
+  *out++ = static_cast<char>('0' + magnitude % 10);
+  return out;
+}
+// What %f prints for value: six decimals, rounded as glibc's printf does;
+// at most fixed_room bytes (the largest double has 309 integer digits).
+constexpr std::size_t fixed_room = 330;
+char* write_fixed(char* out, double value);
 void append_fixed(std::string& text, double value);
 
 // One conversion of a format: where it starts, how long it is, and what it
@@ -35,6 +51,8 @@ consteval char conversion_kind() {
     return 'd';
   return '?';
 }
+
+constexpr std::size_t format_room = 512;
 
 // A printf format for arguments of the types Args, parsed once, when the
 // program is compiled. Any conversion but %d, %.2d and %f, or an argument
@@ -61,32 +79,39 @@ struct Format {
     }
     if (found != sizeof...(Args))
       throw "con::printf takes %d, %.2d and %f, each with its own argument";
+    if (size > format_room) throw "con::printf takes formats of 512 bytes";
   }
 };
 
 namespace formatting {
-inline void append_argument(std::string& text, const Conversion& c, int v) {
-  append_int(text, v, c.two_digits ? 2 : 1);
+inline char* write_argument(char* out, const Conversion& c, int v) {
+  return write_int(out, v, c.two_digits ? 2 : 1);
 }
-inline void append_argument(std::string& text, const Conversion&, double v) {
-  append_fixed(text, v);
+inline char* write_argument(char* out, const Conversion&, double v) {
+  return write_fixed(out, v);
 }
 }  // namespace formatting
 
-// Appends what printf(format, args...) prints to text.
+// Appends what printf(format, args...) prints to text. The stages print
+// often and little, so the whole of it is put together on the stack and
+// appended at once.
 template <class... Args>
-void append_formatted(std::string& text,
-                      const Format<std::type_identity_t<Args>...>& format,
-                      Args... args) {
+[[gnu::always_inline]] inline void append_formatted(
+    std::string& text, const Format<std::type_identity_t<Args>...>& format,
+    Args... args) {
+  constexpr std::size_t arguments_room =
+      ((conversion_kind<Args>() == 'f' ? fixed_room : int_room) + ... + 0);
+  char buffer[format_room + arguments_room];
+  char* out = buffer;
   std::size_t from = 0, i = 0;
   [[maybe_unused]] const auto one = [&](auto arg) {
     const Conversion& c = format.conversions[i++];
-    text.append(format.text + from, c.at - from);
-    formatting::append_argument(text, c, arg);
+    out = std::copy(format.text + from, format.text + c.at, out);
+    out = formatting::write_argument(out, c, arg);
     from = c.at + c.length;
   };
   (one(args), ...);
-  text.append(format.text + from, format.size - from);
+  out = std::copy(format.text + from, format.text + format.size, out);
+  text.append(buffer, static_cast<std::size_t>(out - buffer));
 }
-
 }  // namespace rules

@@ -68,7 +68,7 @@ std::string trimmed(std::string text) {
 }
 
 // Spans of one tint over the cells where flags are set.
-void add_runs(Line& line, std::size_t at, const std::vector<bool>& flags,
+void add_runs(Line& line, std::size_t at, const std::vector<char>& flags,
               Tint tint) {
   for (std::size_t c = 0; c < flags.size(); c++) {
     if (!flags[c]) continue;
@@ -111,7 +111,7 @@ std::vector<Line> view_picture(std::span<const int16_t> values, int range,
   std::vector<Line> lines(1);
   lines[0].text = line.density;
   if (colour) {
-    std::vector<bool> members(static_cast<std::size_t>(line.cells), false);
+    std::vector<char> members(static_cast<std::size_t>(line.cells), false);
     for (int16_t value : values)
       if (inside(value, ct, r))
         members[column_of(value, top, line.cells)] = true;

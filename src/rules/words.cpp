@@ -15,16 +15,17 @@ std::string fit_words(std::string_view text, std::size_t width) {
   return std::string(kept);
 }
 
-std::vector<std::string> wrap_words(std::string_view text, std::size_t width) {
+std::vector<std::string_view> wrap_words(std::string_view text,
+                                         std::size_t width) {
   width = std::max<std::size_t>(width, 1);
-  std::vector<std::string> lines;
+  std::vector<std::string_view> lines;
   while (!text.empty()) {
     std::size_t end = text.size();
     if (end > width) {
       end = text.rfind(' ', width);  // a space at width ends a full line
       if (end == std::string_view::npos || end == 0) end = width;
     }
-    lines.emplace_back(text.substr(0, end));
+    lines.push_back(text.substr(0, end));
     text.remove_prefix(end);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   }

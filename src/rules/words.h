@@ -14,7 +14,8 @@ std::string fit_words(std::string_view text, std::size_t width);
 
 // text in lines of at most width columns, broken between words, so that
 // nothing of it is lost; a word longer than a whole line is broken where
-// the line ends. The spaces at the breaks go.
-std::vector<std::string> wrap_words(std::string_view text, std::size_t width);
+// the line ends. The spaces at the breaks go. The lines are views of text.
+std::vector<std::string_view> wrap_words(std::string_view text,
+                                         std::size_t width);
 
 }  // namespace rules
