@@ -29,9 +29,10 @@ instructions() {
 measure() {
   local name=$1 input=$2
   shift 2
-  printf "$input" | ./build/release/forel "$@" >"$work/transcript"
+  # forel may end before it reads every key: printf then dies of SIGPIPE.
+  { printf "$input" || true; } | ./build/release/forel "$@" >"$work/transcript"
   local run copy bytes
-  run=$(printf "$input" | instructions ./build/release/forel "$@")
+  run=$({ printf "$input" || true; } | instructions ./build/release/forel "$@")
   copy=$(instructions cat "$work/transcript")
   bytes=$(wc -c <"$work/transcript")
   echo "$name (forel $*): $run instructions"

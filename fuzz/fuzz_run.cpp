@@ -27,8 +27,8 @@ struct Quit {};
 class Typed final : public rules::ByteSource {
  public:
   Typed(std::string_view in, std::size_t piece) : in_(in), piece_(piece) {}
-  rules::Fetched read_some(std::string& into, std::size_t most,
-                           int timeout_ms) override {
+  rules::Fetched read_some(char* into, std::size_t most, int timeout_ms,
+                           std::size_t& got) override {
     if (at_ >= in_.size()) return rules::Fetched::ended;
     if (timeout_ms >= 0 && (at_ / piece_) % 2 == 1 && !timed_out_) {
       timed_out_ = true;
@@ -36,7 +36,7 @@ class Typed final : public rules::ByteSource {
     }
     timed_out_ = false;
     const std::size_t size = std::min({most, piece_, in_.size() - at_});
-    into.append(in_.substr(at_, size));
+    got = in_.substr(at_, size).copy(into, size);
     at_ += size;
     return rules::Fetched::bytes;
   }

@@ -1,6 +1,7 @@
 // How one byte stream becomes lines and keys, over a scripted byte source:
 // pipes and terminals, the Escape wait, Ctrl-D, keys left over at an
 // entry, the line cap and endless escape sequences.
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -29,14 +30,14 @@ class Chunks final : public rules::ByteSource {
   std::vector<int> timeouts;  // of every read, in order
   int discards = 0;
 
-  Fetched read_some(std::string& into, std::size_t most,
-                    int timeout_ms) override {
+  Fetched read_some(char* into, std::size_t most, int timeout_ms,
+                    std::size_t& got) override {
     timeouts.push_back(timeout_ms);
     if (chunks.empty()) return Fetched::ended;
     Chunk chunk = chunks.front();
     chunks.pop_front();
     EXPECT_LE(chunk.bytes.size(), most);
-    into += chunk.bytes;
+    got = chunk.bytes.copy(into, most);
     return chunk.kind;
   }
   void discard_typed_ahead() override {
@@ -184,13 +185,14 @@ TEST_F(Input, AnEndlessSequenceTakesConstantMemory) {
    public:
     std::size_t sent = 0, most_unread = 0;
     const InputQueue* queue = nullptr;
-    Fetched read_some(std::string& into, std::size_t most, int) override {
+    Fetched read_some(char* into, std::size_t most, int,
+                      std::size_t& got) override {
       most_unread = std::max(most_unread, queue->unread());
       if (sent >= (32u << 20)) return Fetched::ended;
-      const std::size_t size = std::min(most, InputQueue::block);
-      into.append(sent == 0 ? "\x1b[" : "", sent == 0 ? 2 : 0);
-      into.append(size - (sent == 0 ? 2 : 0), '1');
-      sent += size;
+      got = std::min(most, InputQueue::block);
+      std::memset(into, '1', got);
+      if (sent == 0) std::memcpy(into, "\x1b[", 2);
+      sent += got;
       return Fetched::bytes;
     }
   } endless;

@@ -105,21 +105,18 @@ class StandardInput final : public rules::ByteSource {
  public:
   // The end of input is the end; any other failure of read is an error,
   // as it is for every careful tool (forel < / reads a directory).
-  rules::Fetched read_some(std::string& into, std::size_t most,
-                           int timeout_ms) override {
+  rules::Fetched read_some(char* into, std::size_t most, int timeout_ms,
+                           std::size_t& got) override {
     for (;;) {
       if (timeout_ms >= 0 &&
           !wait_until_ready(STDIN_FILENO, POLLIN, timeout_ms))
         return rules::Fetched::timed_out;
-      // Read into a block of our own: growing into by a whole block first
-      // would clear it, byte by byte, at every read.
-      const ssize_t got =
-          ::read(STDIN_FILENO, block_, std::min(most, sizeof block_));
-      if (got > 0) {
-        into.append(block_, static_cast<std::size_t>(got));
+      const ssize_t read = ::read(STDIN_FILENO, into, most);
+      if (read > 0) {
+        got = static_cast<std::size_t>(read);
         return rules::Fetched::bytes;
       }
-      if (got == 0) return rules::Fetched::ended;
+      if (read == 0) return rules::Fetched::ended;
       if (errno == EINTR) continue;
       if (errno != EAGAIN && errno != EWOULDBLOCK) fail("read", errno, true);
       // A non-blocking standard input, left so by whoever opened it.
@@ -132,9 +129,6 @@ class StandardInput final : public rules::ByteSource {
     if (stdin_is_terminal && undo::in_foreground(STDIN_FILENO))
       tcflush(STDIN_FILENO, TCIFLUSH);
   }
-
- private:
-  char block_[rules::InputQueue::block];
 };
 
 // The console's device: standard input and output, whether terminals,

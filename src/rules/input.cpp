@@ -1,6 +1,7 @@
 #include "rules/input.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "rules/scan.h"
@@ -12,16 +13,23 @@ namespace rules {
 // line being typed, and the next read waits for more.
 bool InputQueue::fetch(int timeout_ms) {
   if (ended_) return false;
-  bytes_.erase(0, at_);  // at most a key sequence is left to move
+  // At most a key sequence is left to move.
+  std::memmove(bytes_.get(), bytes_.get() + at_, size_ - at_);
+  size_ -= at_;
   at_ = 0;
-  const Fetched got = source_.read_some(bytes_, block, timeout_ms);
-  if (got == Fetched::ended && !terminal_) ended_ = true;
-  return got == Fetched::bytes;
+  std::size_t got = 0;
+  const std::size_t room = std::min(block, capacity - size_);
+  const Fetched fetched =
+      source_.read_some(bytes_.get() + size_, room, timeout_ms, got);
+  if (fetched == Fetched::ended && !terminal_) ended_ = true;
+  if (fetched != Fetched::bytes) return false;
+  size_ += std::min(got, room);
+  return true;
 }
 
 void InputQueue::start_entry() {
   if (terminal_ && keys_since_entry_) {
-    at_ = bytes_.size();
+    at_ = size_;
     source_.discard_typed_ahead();
   }
   keys_since_entry_ = false;
@@ -30,11 +38,13 @@ void InputQueue::start_entry() {
 bool InputQueue::next_line(std::string& line) {
   line.clear();
   for (;;) {
-    const std::size_t nl = bytes_.find('\n', at_);
-    const std::size_t end = nl == std::string::npos ? bytes_.size() : nl + 1;
-    line.append(bytes_, at_, std::min(end - at_, line_cap - line.size()));
-    at_ = end;
-    if (nl != std::string::npos || !fetch(-1)) break;
+    const std::string_view unread = rest();
+    const std::size_t nl = unread.find('\n');
+    const std::size_t end =
+        nl == std::string_view::npos ? unread.size() : nl + 1;
+    line.append(unread.substr(0, std::min(end, line_cap - line.size())));
+    at_ += end;
+    if (nl != std::string_view::npos || !fetch(-1)) break;
   }
   return !line.empty();
 }
@@ -44,8 +54,7 @@ int InputQueue::next_key() {
   if (unread() == 0 && !fetch(-1)) return 0;
   bool no_more = false;
   for (;;) {
-    const KeyScan key =
-        scan_key(std::string_view(bytes_).substr(at_), no_more, terminal_);
+    const KeyScan key = scan_key(rest(), no_more, terminal_);
     if (key.complete) {
       at_ += key.length;
       return key.code;

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
+
+#include "rules/scan.h"
 
 namespace rules {
 
@@ -13,10 +17,11 @@ enum class Fetched { bytes, timed_out, ended };
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
-  // Appends at most `most` bytes to `into`, waiting at most timeout_ms, or
-  // as long as it takes when negative. ended: end of input or a read error.
-  virtual Fetched read_some(std::string& into, std::size_t most,
-                            int timeout_ms) = 0;
+  // Puts at most `most` bytes at `into` and says how many (got), waiting
+  // at most timeout_ms, or as long as it takes when negative. ended: the
+  // end of input.
+  virtual Fetched read_some(char* into, std::size_t most, int timeout_ms,
+                            std::size_t& got) = 0;
   // Throws away what was typed but not yet read (a terminal's queue).
   virtual void discard_typed_ahead() {}
 };
@@ -47,14 +52,21 @@ class InputQueue {
   // The next key; at end of input an ordinary key (0), never Escape.
   int next_key();
   // Unread bytes held here; never more than a block and a key sequence.
-  std::size_t unread() const { return bytes_.size() - at_; }
+  std::size_t unread() const { return size_ - at_; }
 
  private:
   bool fetch(int timeout_ms);
+  std::string_view rest() const {
+    return std::string_view(bytes_.get() + at_, size_ - at_);
+  }
 
   ByteSource& source_;
   const bool terminal_;
-  std::string bytes_;
+  // The bytes read, straight from the source: a block, behind what is left
+  // of a key sequence.
+  static constexpr std::size_t capacity = block + key_sequence_cap;
+  std::unique_ptr<char[]> bytes_{new char[capacity]};
+  std::size_t size_ = 0;
   std::size_t at_ = 0;  // bytes_ before at_ have been read
   bool ended_ = false;  // for good: a pipe or file at its end
   bool keys_since_entry_ = false;
