@@ -24,49 +24,49 @@ TEST_F(NumberReader, SkipsEmptyLinesWithoutRepeatingThePrompt) {
   EXPECT_EQ(screen(), "prompt: ");
 }
 
-TEST_F(NumberReader, KeepsTheRestOfALineForTheNextEntry) {
-  script.lines = {"100 50 0.5\n"};
-  int16_t a = 0, b = 0;
-  float f = 0;
-  con::cin >> a;
-  con::cin >> b;
-  con::cin >> f;
-  EXPECT_EQ(a, 100);
-  EXPECT_EQ(b, 50);
-  EXPECT_EQ(f, 0.5f);
-}
+// Three entries as the stages make them, a count, a Range and a
+// coefficient, over the lines typed: what each reads, and how many lines
+// are never taken.
+struct ReadCase {
+  const char* name;
+  std::vector<std::string> lines;  // fed, one at a time, when asked for
+  int16_t count, range;
+  float kof;
+  std::size_t lines_left;
+};
 
-TEST_F(NumberReader, AFailureIsForTheRestOfTheRun) {
-  script.lines = {"7.5\n", "100\n", "0.5\n"};
+class Reads : public StageTest,
+              public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(Reads, FollowTheEntryRules) {
+  script.lines = {GetParam().lines.begin(), GetParam().lines.end()};
   int16_t count = 100, range = 0;
   float kof = 0.9f;
   con::cin >> count;
-  con::cin >> range;  // finds the decimal point
+  con::cin >> range;
   con::cin >> kof;
-  EXPECT_EQ(count, 7);
-  EXPECT_EQ(range, 0);
-  EXPECT_EQ(kof, 0.9f);
-  EXPECT_EQ(script.lines.size(), 2u);  // the later lines are never taken
+  EXPECT_EQ(count, GetParam().count);
+  EXPECT_EQ(range, GetParam().range);
+  EXPECT_EQ(kof, GetParam().kof);
+  EXPECT_EQ(script.lines.size(), GetParam().lines_left);
 }
 
-TEST_F(NumberReader, LeavesTheRestAfterGarbageForTheNextRead) {
-  script.lines = {"12abc\n", "5\n"};
-  int16_t a = 0, b = 3;
-  con::cin >> a;
-  con::cin >> b;
-  EXPECT_EQ(a, 12);
-  EXPECT_EQ(b, 3);
-}
-
-TEST_F(NumberReader, FailsAtEndOfInput) {
-  int16_t v = 100;
-  float f = 0.9f;
-  con::cin >> v;
-  script.lines = {"5\n"};  // too late: the input has failed
-  con::cin >> f;
-  EXPECT_EQ(v, 100);
-  EXPECT_EQ(f, 0.9f);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, Reads,
+    ::testing::Values(
+        // The rest of a line is kept for the next entry.
+        ReadCase{"OneLine", {"100 50 0.5\n"}, 100, 50, 0.5f, 0},
+        ReadCase{"LineByLine", {"7\n", "20\n", "0.5\n"}, 7, 20, 0.5f, 0},
+        // A failure is for the rest of the run: the Range finds the point,
+        // and the later lines are never taken.
+        ReadCase{
+            "AFailureIsForTheRun", {"7.5\n", "100\n", "0.5\n"}, 7, 0, 0.9f, 2},
+        // Reading stops at the garbage, which fails the next entry.
+        ReadCase{
+            "GarbageAfterANumber", {"12abc\n", "5\n", "0.5\n"}, 12, 0, 0.9f, 2},
+        // The end of input fails the entry, and every later one.
+        ReadCase{"EndOfInput", {}, 100, 0, 0.9f, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The entry starts (line mode on a terminal) before the prompt is sent, so that
 // whatever is typed once the prompt shows is echoed.

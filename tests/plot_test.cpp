@@ -165,6 +165,7 @@ struct PathCase {
   const char* name;
   std::vector<int16_t> path;  // the last is the current center
   std::vector<std::string> lines;
+  int center = 0, radius = 4, width = 40;  // center 0: the path's last
 };
 
 class Paths : public ::testing::TestWithParam<PathCase> {};
@@ -172,12 +173,14 @@ class Paths : public ::testing::TestWithParam<PathCase> {};
 const std::vector<int16_t> few = {2, 5, 6, 9, 20};
 
 // Every earlier pass above the current one, each marked with its center
-// after the frame, and no more than the last six.
+// after the frame, and no more than the last six; the whole-range view
+// (no path) has one line, unmarked.
 TEST_P(Paths, ShowTheEarlierPasses) {
-  const std::vector<int16_t>& path = GetParam().path;
-  EXPECT_EQ(
-      texts(rules::view_picture(few, 20, path.back(), 4, path, 40, false)),
-      GetParam().lines);
+  const PathCase& c = GetParam();
+  const int center = c.center != 0 ? c.center : c.path.back();
+  EXPECT_EQ(texts(rules::view_picture(few, 20, center, c.radius, c.path,
+                                      c.width, false)),
+            c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,21 +200,19 @@ INSTANTIATE_TEST_SUITE_P(
             {"1 | .  ..  .          .| 20", "                  [==^=> ^19",
              "                 [==^==> ^18", "                [==^==]  ^17",
              "               [==^==]   ^16", "              [==^==]    ^15",
-             "             [==^==]     ^14"}}),
+             "             [==^==]     ^14"}},
+        PathCase{"TheWholeRangeView",
+                 {},
+                 {"1 | .  ..  .          .| 20", "    [========^========]"},
+                 11,
+                 10},
+        PathCase{"ACenterLeftOutWhereItDoesNotFit",
+                 {19},
+                 {"1 |.  ..  .          .| 20", "                 [==^=>"},
+                 19,
+                 4,
+                 26}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Paths, TheWholeRangeViewHasOneUnmarkedLine) {
-  EXPECT_EQ(texts(rules::view_picture(few, 20, 11, 10, {}, 40, false)),
-            (std::vector<std::string>{"1 | .  ..  .          .| 20",
-                                      "    [========^========]"}));
-}
-
-TEST(Paths, CentersAreLeftOutWhereTheyDoNotFit) {
-  const std::vector<int16_t> path = {19};
-  EXPECT_EQ(texts(rules::view_picture(few, 20, 19, 4, path, 26, false)),
-            (std::vector<std::string>{"1 |.  ..  .          .| 20",
-                                      "                 [==^=>"}));
-}
 
 // Colour: the columns of the interval's members, and the center.
 TEST(Paths, ColourMarksTheMembersAndTheCenter) {
@@ -228,6 +229,21 @@ TEST(Paths, ColourMarksTheMembersAndTheCenter) {
   EXPECT_EQ(lines[1].text[lines[1].spans[0].from], rules::center_mark);
   EXPECT_TRUE(
       rules::view_picture(few, 20, 6, 4, path, 40, false)[0].spans.empty());
+}
+
+// The center at either end of the axis is coloured too; off the axis
+// there is no center mark to colour.
+TEST(Paths, ColourMarksACenterAtTheEnds) {
+  for (const int center : {1, 20}) {
+    const std::vector<int16_t> path = {static_cast<int16_t>(center)};
+    const std::vector<rules::Line> lines =
+        rules::view_picture(few, 20, center, 3, path, 40, true);
+    ASSERT_EQ(lines[1].spans.size(), 1u) << center;
+    EXPECT_EQ(lines[1].text[lines[1].spans[0].from], rules::center_mark);
+  }
+  const std::vector<int16_t> off = {0};
+  EXPECT_TRUE(
+      rules::view_picture(few, 20, 0, 3, off, 40, true)[1].spans.empty());
 }
 
 // ---- The report's picture -------------------------------------------------
@@ -274,34 +290,65 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"Ten", 10, "123456789a",
                    "a tacson 10: 1 element, 10, center of weight 10.000000",
                    12},
+        ReportCase{"Eleven", 11, "123456789ab",
+                   "and 1 more tacson, listed below", 13},
         ReportCase{"ThirtySix", 36, "123456789abcdefghijklmnopqrstuvwxyzA",
                    "and 26 more tacsons, listed below", 13}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Reports, ASharedColumnAndElementsLeft) {
-  const std::vector<std::vector<int16_t>> taxa = {{2, 3}, {5, 6}, {20}};
-  const std::vector<int16_t> left = {9, 3};
-  EXPECT_EQ(texts(rules::report_picture(spans_of(taxa), left, 20, 60, false)),
-            (std::vector<std::string>{
-                "1 | .: ..  .          .| 20", "    1* 22  -          3",
-                "1 tacson 1: 2 elements, 2 to 3, center of weight 2.500000",
-                "2 tacson 2: 2 elements, 5 to 6, center of weight 5.500000",
-                "3 tacson 3: 1 element, 20, center of weight 20.000000"}));
+struct PartitionCase {
+  const char* name;
+  std::vector<std::vector<int16_t>> taxa;
+  std::vector<int16_t> left;
+  int range, width;
+  std::vector<std::string> lines;
+};
+
+class Partitions : public ::testing::TestWithParam<PartitionCase> {};
+
+TEST_P(Partitions, AreDrawnSo) {
+  const PartitionCase& c = GetParam();
+  EXPECT_EQ(texts(rules::report_picture(spans_of(c.taxa), c.left, c.range,
+                                        c.width, false)),
+            c.lines);
 }
 
-// Radius 0 before any taxon: every element is left.
-TEST(Reports, EveryElementLeftAtRadiusZero) {
-  const std::vector<int16_t> left = {1, 1, 2};
-  EXPECT_EQ(texts(rules::report_picture({}, left, 2, 80, false)),
-            (std::vector<std::string>{"1 |:.| 2", "   --"}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, Partitions,
+    ::testing::Values(
+        PartitionCase{
+            "ASharedColumnAndElementsLeft",
+            {{2, 3}, {5, 6}, {20}},
+            {9, 3},
+            20,
+            60,
+            {"1 | .: ..  .          .| 20", "    1* 22  -          3",
+             "1 tacson 1: 2 elements, 2 to 3, center of weight 2.500000",
+             "2 tacson 2: 2 elements, 5 to 6, center of weight 5.500000",
+             "3 tacson 3: 1 element, 20, center of weight 20.000000"}},
+        // Radius 0 before any taxon: every element is left.
+        PartitionCase{"EveryElementLeftAtRadiusZero",
+                      {},
+                      {1, 1, 2},
+                      2,
+                      80,
+                      {"1 |:.| 2", "   --"}},
+        PartitionCase{"AnEmptyTaxonAndANarrowWindow",
+                      {{4, 5}, {}},
+                      {},
+                      10,
+                      24,
+                      {"1 |   ..     | 10", "      11",
+                       "1 tacson 1: 2 elements", "2 tacson 2: no elements"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Reports, AnEmptyTaxonAndANarrowWindow) {
-  const std::vector<std::vector<int16_t>> taxa = {{4, 5}, {}};
-  EXPECT_EQ(texts(rules::report_picture(spans_of(taxa), {}, 10, 24, false)),
-            (std::vector<std::string>{"1 |   ..     | 10", "      11",
-                                      "1 tacson 1: 2 elements",
-                                      "2 tacson 2: no elements"}));
+// Taxa 1 to 9, a to z, A to Z, then one glyph for all later ones.
+TEST(Reports, EveryTaxonHasItsGlyph) {
+  std::string glyphs;
+  for (int t = 1; t <= 63; t++) glyphs += rules::taxon_glyph(t);
+  EXPECT_EQ(glyphs,
+            "123456789abcdefghijklmnopqrstuvwxyz"
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZ++");
 }
 
 TEST(Reports, ColourEachTaxonItsOwn) {
@@ -335,21 +382,29 @@ TEST(Reports, EveryTaxonCanBeFound) {
     ASSERT_GE(lines.size(), 2u);
     const rules::NumberLine frame = rules::number_line({}, range, 0, 0, width);
     const std::string& taxon_line = lines[1].text;
-    const auto shown = [&](int16_t v) {
-      const std::size_t at =
-          frame.first_column + rules::column_of(v, range, frame.cells);
-      return at < taxon_line.size() ? taxon_line[at] : ' ';
+    const auto column = [&](int16_t v) {
+      return frame.first_column + rules::column_of(v, range, frame.cells);
     };
+    // Who has a value in each column: 0 for the elements left, else the
+    // taxon. A column of one owner shows its glyph, of two or more '*'.
+    std::vector<std::vector<int>> owners(taxon_line.size() + 1);
+    const auto own = [&](int16_t v, int who) {
+      std::vector<int>& here = owners[static_cast<std::size_t>(column(v))];
+      if (std::find(here.begin(), here.end(), who) == here.end())
+        here.push_back(who);
+    };
+    for (int16_t v : left) own(v, 0);
     for (std::size_t t = 0; t < taxa.size(); t++)
-      for (int16_t v : taxa[t]) {
-        const char glyph = shown(v);
-        EXPECT_TRUE(glyph == rules::taxon_glyph(static_cast<int>(t) + 1) ||
-                    glyph == rules::shared_column)
-            << "taxon " << t + 1 << " value " << v;
-      }
-    for (int16_t v : left)
-      EXPECT_TRUE(shown(v) == rules::left_alone ||
-                  shown(v) == rules::shared_column);
+      for (int16_t v : taxa[t]) own(v, static_cast<int>(t) + 1);
+    for (std::size_t at = 0; at < owners.size(); at++) {
+      const std::vector<int>& here = owners[at];
+      const char shown = at < taxon_line.size() ? taxon_line[at] : ' ';
+      const char expected = here.empty()      ? ' '
+                            : here.size() > 1 ? rules::shared_column
+                            : here[0] == 0    ? rules::left_alone
+                                              : rules::taxon_glyph(here[0]);
+      EXPECT_EQ(shown, expected) << "column " << at;
+    }
     for (const rules::Line& line : lines)
       EXPECT_LE(line.text.size(), static_cast<std::size_t>(width));
   }

@@ -199,7 +199,11 @@ class Pty : public ::testing::Test {
       }
     }
     if (child_ > 0 && !hung_up_) {
-      EXPECT_TRUE(same_settings(settings(), before_));
+      const termios now = settings();
+      EXPECT_TRUE(same_settings(now, before_))
+          << std::hex << now.c_lflag << " " << before_.c_lflag << " "
+          << now.c_iflag << " " << before_.c_iflag << " " << now.c_oflag << " "
+          << before_.c_oflag;
     }
     if (shell_ > 0) {
       kill(shell_, SIGKILL);
@@ -438,6 +442,9 @@ class OneKey : public Pty, public ::testing::WithParamInterface<KeyPress> {
 // leave the Escape to the first taxon's view.
 TEST_P(OneKey, SatisfiesExactlyOneWait) {
   reach_range_mean();
+  // Typed while the entry's line mode still holds, Ctrl-S and Ctrl-Q
+  // would be flow control, taken by the terminal.
+  ASSERT_TRUE(settings_become(key_mode));
   type(std::string(GetParam().bytes) + "\x1b");
   EXPECT_TRUE(ended_with(0));
   drain(100);
@@ -649,6 +656,20 @@ TEST_F(Pty, KillOfAStoppedJobEndsIt) {
       event.kind == continued ? next_event_draining(5000) : event;
   EXPECT_EQ(last.kind, ended);
   EXPECT_TRUE(WIFSIGNALED(last.value) && WTERMSIG(last.value) == SIGTERM);
+}
+
+// kill %1 on a running job: SIGTERM and SIGCONT at once. SIGCONT's
+// handler must not put key mode back in the middle of SIGTERM's undo.
+TEST_F(Pty, KillOfARunningJobRestoresTheTerminal) {
+  enter_sample("5", "10");
+  ASSERT_TRUE(settings_become(key_mode));
+  tell_shell(kill_job);
+  const Event event = next_event_draining(5000);
+  const Event last =
+      event.kind == continued ? next_event_draining(5000) : event;
+  EXPECT_EQ(last.kind, ended);
+  EXPECT_TRUE(WIFSIGNALED(last.value) && WTERMSIG(last.value) == SIGTERM);
+  EXPECT_TRUE(same_settings(settings(), before_));
 }
 
 // bg: the job goes on without the terminal until it reads, where the

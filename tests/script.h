@@ -55,6 +55,7 @@ int pick_value(int value, int range);
 
 #include <gtest/gtest.h>
 
+#include "listeners/events.h"
 #include "stages/state.h"
 
 namespace test {
@@ -66,6 +67,7 @@ class StageTest : public ::testing::Test {
   void SetUp() override { fresh_run(); }
   // Everything back to the start of a run, for tests that make several.
   void fresh_run() {
+    events::remove_listeners();
     state_reset();
     script = Script();
     picks = Picks();

@@ -101,13 +101,16 @@ void derive_modes() {
 // ==== Signals ===============================================================
 //
 // The handlers call only tcgetpgrp, getpgrp, tcsetattr, poll, write,
-// sigaction, sigemptyset, sigaddset, sigprocmask and raise, which are all
+// sigaction, sigfillset, sigemptyset, sigaddset, sigprocmask and raise, all
 // async-signal-safe, and keep errno as they found it.
 
+// Every other signal waits while a handler runs: kill %1 sends SIGTERM and
+// SIGCONT together, and SIGCONT's handler, run in the middle of SIGTERM's,
+// would put key mode back after the undo.
 void set_handler(int sig, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
+  sigfillset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   sigaction(sig, &action, nullptr);
 }

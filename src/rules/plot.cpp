@@ -15,23 +15,27 @@ int column_of(int64_t value, int top, int cells) {
 
 namespace {
 
+// The axis runs from 1 to Range, or to 1 alone when Range is below 1.
+int axis_top(int range) { return std::max(range, 1); }
+
 // The frame of a picture: labels when they leave room for ten cells (or
 // one per value), and a cell per value at the most.
 NumberLine frame(int range, int width) {
   NumberLine line;
-  const int top = std::max(range, 1);
-  std::string left = "1 |", right = "| " + std::to_string(top);
-  int room = width - static_cast<int>(left.size() + right.size());
+  const int top = axis_top(range);
+  std::string low_label = "1 |", high_label = "| " + std::to_string(top);
+  int room = width - static_cast<int>(low_label.size() + high_label.size());
   line.labelled = room >= std::min(top, 10);
   if (!line.labelled) {
-    left = "|";
-    right = "|";
+    low_label = "|";
+    high_label = "|";
     room = width - 2;
   }
   line.cells = std::min(room, top);
-  line.first_column = static_cast<int>(left.size());
-  line.density =
-      left + std::string(static_cast<std::size_t>(line.cells), ' ') + right;
+  line.first_column = static_cast<int>(low_label.size());
+  line.density = low_label +
+                 std::string(static_cast<std::size_t>(line.cells), ' ') +
+                 high_label;
   return line;
 }
 
@@ -39,17 +43,17 @@ NumberLine frame(int range, int width) {
 // cells, those for past an end in the frame columns.
 std::string interval_marks(const NumberLine& line, int range, int64_t ct,
                            int r) {
-  const int top = std::max(range, 1);
+  const int top = axis_top(range);
   const std::size_t at = static_cast<std::size_t>(line.first_column);
   std::string marks(at + static_cast<std::size_t>(line.cells) + 1, ' ');
-  const WholeValues inside = whole_values_inside(ct, r);
-  if (inside.first <= inside.last) {
-    const bool cut_left = inside.first < 1;
-    const bool cut_right = inside.last > top;
-    if (inside.last >= 1 && inside.first <= top) {  // some of it on the axis
-      const int from = cut_left ? 0 : column_of(inside.first, top, line.cells);
+  const WholeValues held = whole_values_inside(ct, r);
+  if (held.first <= held.last) {
+    const bool cut_left = held.first < 1;
+    const bool cut_right = held.last > top;
+    if (held.last >= 1 && held.first <= top) {  // some of it on the axis
+      const int from = cut_left ? 0 : column_of(held.first, top, line.cells);
       const int to =
-          cut_right ? line.cells - 1 : column_of(inside.last, top, line.cells);
+          cut_right ? line.cells - 1 : column_of(held.last, top, line.cells);
       for (int c = from; c <= to; c++) marks[at + c] = between_mark;
       if (!cut_left) marks[at + from] = first_inside;
       if (!cut_right) marks[at + to] = last_inside;
@@ -85,7 +89,7 @@ NumberLine number_line(std::span<const int16_t> values, int range, int ct,
                        int r, int width) {
   if (width < narrowest) return NumberLine{};
   NumberLine line = frame(range, width);
-  const int top = std::max(range, 1);
+  const int top = axis_top(range);
   line.counts.assign(static_cast<std::size_t>(line.cells), 0);
   for (int16_t value : values) line.counts[column_of(value, top, line.cells)]++;
   for (int c = 0; c < line.cells; c++)
@@ -107,7 +111,7 @@ std::vector<Line> view_picture(std::span<const int16_t> values, int range,
                                int width, bool colour) {
   const NumberLine line = number_line(values, range, ct, r, width);
   if (line.density.empty()) return {};
-  const int top = std::max(range, 1);
+  const int top = axis_top(range);
   std::vector<Line> lines(1);
   lines[0].text = line.density;
   if (colour) {
@@ -148,7 +152,7 @@ std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
     every.insert(every.end(), members.begin(), members.end());
   const NumberLine line = number_line(every, range, 0, 0, width);
   if (line.density.empty()) return {};
-  const int top = std::max(range, 1);
+  const int top = axis_top(range);
   const std::size_t at = static_cast<std::size_t>(line.first_column);
   std::vector<Line> lines{{line.density, {}}, {std::string(at, ' '), {}}};
 
@@ -193,8 +197,8 @@ std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
       text += ", center of weight ";
       append_fixed(text, center_of_weight(members));
     }
+    // Its first word, the glyph, fits any picture's width.
     Line summary{fit_words(text, most), {}};
-    if (summary.text.empty()) continue;  // not even its number fits
     if (colour)
       summary.spans.push_back({0, summary.text.size(), Tint::taxon, number});
     lines.push_back(std::move(summary));
@@ -205,7 +209,7 @@ std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
         "and " + std::to_string(more) +
             (more == 1 ? " more tacson" : " more tacsons") + ", listed below",
         most);
-    if (!text.empty()) lines.push_back({std::move(text), {}});
+    lines.push_back({std::move(text), {}});
   }
   return lines;
 }

@@ -1,0 +1,158 @@
+// What --explain says at each point of a run, line for line, with a
+// scripted console: no line missing, none extra, none out of place.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "listeners/explanations.h"
+#include "script.h"
+#include "stages/forel.h"
+#include "stages/sample.h"
+#include "stages/state.h"
+
+namespace {
+
+using test::pick;
+using test::pick_value;
+
+// Every "-- " line of a run, in order.
+std::vector<std::string> explained(const std::string& screen) {
+  std::vector<std::string> lines;
+  for (std::size_t at = screen.find("\n-- "); at != std::string::npos;
+       at = screen.find("\n-- ", at + 1)) {
+    const std::size_t end =
+        std::min(screen.find_first_of("\n\f", at + 1), screen.find("[k]", at));
+    lines.push_back(screen.substr(at + 4, end - (at + 4)));
+  }
+  return lines;
+}
+
+struct ExplainRow {
+  const char* name;
+  std::vector<std::string> lines;  // the entries typed
+  std::vector<int> values;         // drawn, from 1 to the Range typed
+  int range;
+  std::vector<int> starts;  // each taxon's start, as a position in the list
+  std::vector<std::string> said;
+};
+
+class ExplainRun : public test::StageTest,
+                   public ::testing::WithParamInterface<ExplainRow> {};
+
+TEST_P(ExplainRun, SaysExactlyThis) {
+  const ExplainRow& row = GetParam();
+  listeners::Explanations explanations;
+  events::add_listener(explanations);
+  script.lines = {row.lines.begin(), row.lines.end()};
+  for (int v : row.values) picks.values.push_back(pick_value(v, row.range));
+  int left = static_cast<int>(row.values.size());
+  for (int start : row.starts) picks.values.push_back(pick(start, left--));
+  Dat_Create();
+  Dat_Out();
+  Forel();
+  EXPECT_EQ(explained(screen()), row.said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ExplainRun,
+    ::testing::Values(
+        // Range 10, 0.9, the sample 3, 9, 4, 10, 2; taxon 1 starts at 10.
+        ExplainRow{
+            "ASmallRun",
+            {"5\n", "10\n", "0.9\n"},
+            {3, 9, 4, 10, 2},
+            10,
+            {3, 0},
+            {"5 numbers were drawn at random, each from 1 to 10, the Range.",
+             "The coefficient is 0.9: each new radius is the last one times "
+             "it.",
+             "M[data], the middle of 1 to 11, puts the first interval's "
+             "center at 6.",
+             "Its radius is Rmin = (Range + 1) / 2 = (10 + 1) / 2 = 5, "
+             "truncated.",
+             "Tacson 1: its radius is the last, 5, times the coefficient 0.9.",
+             "5 x 0.9 = 4.4999998807907104, truncated to 4.",
+             "Its start center, 10, is a remaining element picked at random.",
+             "The center of weight truncates to 9: the interval moves there.",
+             "The next key shows the pass around 9.",
+             "The same center of weight came twice: the interval has settled.",
+             "Its 2 elements become tacson 1; the next key takes them out of "
+             "the data.",
+             "3 elements are left without a tacson.",
+             "Tacson 2: its radius is the last, 4, times the coefficient 0.9.",
+             "4 x 0.9 = 3.5999999046325684, truncated to 3.",
+             "Its start center, 3, is a remaining element picked at random.",
+             "The center of weight truncates to 3, where the interval is "
+             "already.",
+             "The next key shows one more pass: the center of weight must "
+             "come twice.",
+             "The same center of weight came twice: the interval has settled.",
+             "Its 3 elements become tacson 2; the next key takes them out of "
+             "the data.",
+             "Every element now belongs to a tacson.",
+             "Every element belongs to a tacson, so the clustering is "
+             "complete.",
+             "2 tacsons were formed from 5 elements.",
+             "The next key ends the program."}},
+        ExplainRow{"ALongEntry",
+                   {"abcdefghijklmnopqrstuvwxyz\n"},
+                   {},
+                   1,
+                   {},
+                   {"No number could be read from \"abcdefghijklmnopqrst...\": "
+                    "the count stays 100.",
+                    "A failed entry is for the whole run: every later entry "
+                    "fails too.",
+                    "With a Range below 1, every one of the 100 numbers drawn "
+                    "is 1 or less.",
+                    "An earlier entry failed, so the coefficient was not "
+                    "read: it stays 0.9.",
+                    "The first interval's center is M[data] truncated, 1.",
+                    "Its radius is Rmin = (Range + 1) / 2 = (0 + 1) / 2 = 0, "
+                    "truncated.",
+                    "The radius has come to 0, and an interval that small "
+                    "holds no element:",
+                    "the 100 elements left stay without a tacson, listed at "
+                    "the end.",
+                    "0 tacsons were formed from 100 elements.",
+                    "The next key ends the program."}},
+        ExplainRow{"ANegativeCount",
+                   {"-5\n", "10\n", "0.9\n"},
+                   {},
+                   10,
+                   {},
+                   {"A count of -5 draws no number: the list is empty.",
+                    "The coefficient is 0.9: each new radius is the last one "
+                    "times it.",
+                    "M[data], the middle of 1 to 11, puts the first interval's "
+                    "center at 6.",
+                    "Its radius is Rmin = (Range + 1) / 2 = (10 + 1) / 2 = 5, "
+                    "truncated.",
+                    "Every element belongs to a tacson, so the clustering is "
+                    "complete.",
+                    "0 tacsons were formed from 0 elements.",
+                    "The next key ends the program."}},
+        ExplainRow{"RangeOne",
+                   {"2\n", "1\n", "0.9\n"},
+                   {1, 1},
+                   1,
+                   {},
+                   {"2 numbers were drawn at random, each from 1 to 1, the "
+                    "Range.",
+                    "The coefficient is 0.9: each new radius is the last one "
+                    "times it.",
+                    "M[data], the middle of 1 to 2, puts the first interval's "
+                    "center at 1.",
+                    "Its radius is Rmin = (Range + 1) / 2 = (1 + 1) / 2 = 1, "
+                    "truncated.",
+                    "The radius has come to 0, and an interval that small "
+                    "holds no element:",
+                    "the 2 elements left stay without a tacson, listed at the "
+                    "end.",
+                    "0 tacsons were formed from 2 elements.",
+                    "The next key ends the program."}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
