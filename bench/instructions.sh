@@ -45,7 +45,7 @@ more_keys=$(printf 'k%.0s' $(seq 60000))
 measure "whole run, 100 elements" "$input" --seed 1
 measure "--plot run, 100 elements" "$input" --seed 1 --plot
 measure "--explain run, 100 elements" "$input" --seed 1 --explain
-measure "--color=always run, 100 elements" "$input" --seed 1 --plot --color=always
+measure "--plot --color=always run, 100 elements" "$input" --seed 1 --plot --color=always
 measure "all three, 100 elements" "$input" --seed 1 --plot --color=always --explain
 measure "--data run, 18 elements" 'kk0.5\n' --seed 1 --data data/three-groups.txt
 measure "--data run with all three" 'kk0.5\n' --seed 1 --data data/three-groups.txt --plot --color=always --explain

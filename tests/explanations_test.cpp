@@ -134,6 +134,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "complete.",
                     "0 tacsons were formed from 0 elements.",
                     "The next key ends the program."}},
+        ExplainRow{"ACountOfZero",
+                   {"0\n", "10\n", "0.9\n"},
+                   {},
+                   10,
+                   {},
+                   {"A count of 0 draws no number: the list is empty.",
+                    "The coefficient is 0.9: each new radius is the last one "
+                    "times it.",
+                    "M[data], the middle of 1 to 11, puts the first interval's "
+                    "center at 6.",
+                    "Its radius is Rmin = (Range + 1) / 2 = (10 + 1) / 2 = 5, "
+                    "truncated.",
+                    "Every element belongs to a tacson, so the clustering is "
+                    "complete.",
+                    "0 tacsons were formed from 0 elements.",
+                    "The next key ends the program."}},
         ExplainRow{"RangeOne",
                    {"2\n", "1\n", "0.9\n"},
                    {1, 1},
@@ -154,5 +170,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "0 tacsons were formed from 2 elements.",
                     "The next key ends the program."}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two columns leave no room for "-- " and a word: the lines are as wide
+// as the least room, which the window wraps, and nothing is lost.
+TEST_F(ExplainRun, AtTwoColumnsLosesNothing) {
+  script.width = 2;
+  listeners::Explanations explanations;
+  events::add_listener(explanations);
+  script.lines = {"-5\n", "10\n", "0.9\n"};
+  Dat_Create();
+  const std::vector<std::string> lines = explained(screen());
+  std::string joined;
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), 10u) << line;
+    joined += line + " ";
+  }
+  EXPECT_EQ(joined, "A count of -5 draws no number: the list is empty. ");
+}
 
 }  // namespace

@@ -17,7 +17,8 @@ compiles() {
 for good in '"plain"' '"%d", s' '"  %.2d=%.2d", s, s' '"%f", x' '"R=%d, M=%f", s, x'; do
   compiles "$good" || { echo "does not compile: $good"; cat "$work/errors"; exit 1; }
 done
-for bad in '"%s", "x"' '"%d"' '"%d", s, s' '"%f", s' '"%d", x' '"%.2f", x' '"%5d", s' '"%%"'; do
+for bad in '"%s", "x"' '"%d"' '"%d", s, s' '"%f", s' '"%d", x' '"%.2f", x' '"%5d", s' '"%%"' \
+  '"%d", 5L' '"%.3d", s' '"%f", 1.5L' '"%d", true' '"%"'; do
   if compiles "$bad"; then
     echo "compiles, but must not: $bad"
     exit 1

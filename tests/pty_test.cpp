@@ -288,6 +288,13 @@ class Pty : public ::testing::Test {
     return false;
   }
 
+  // A key for a key wait, once the wait is in key mode: typed before, it
+  // would be echoed, as the entry's line mode echoes.
+  void press(const std::string& key) {
+    ASSERT_TRUE(settings_become(key_mode));
+    type(key);
+  }
+
   // Answers the count and the Range, up to the announcement's wait.
   void enter_sample(const std::string& count, const std::string& range) {
     ASSERT_TRUE(wait_for("Number of elements: "));
@@ -300,10 +307,10 @@ class Pty : public ::testing::Test {
   // From there: a key for the announcement, one for the listing of a
   // short sample, and the coefficient.
   void enter_coefficient(const std::string& kof) {
-    type("k");
+    press("k");
     ASSERT_TRUE(wait_for("Data printing... "));
     ASSERT_TRUE(wait_for("(press any key for continue)."));
-    type("k");
+    press("k");
     ASSERT_TRUE(wait_for("Takson koeficient = "));
     type(kof + "\r");
   }
@@ -318,7 +325,7 @@ class Pty : public ::testing::Test {
   // From there on to the whole-range view's wait.
   void reach_whole_range_view() {
     reach_range_mean();
-    type("k");
+    press("k");
     ASSERT_TRUE(wait_for("Rmin=50."));
     ASSERT_TRUE(wait_for(
         "Elements in tacson. \r\nComplite (press any key for continue).\r\n"));
@@ -329,9 +336,9 @@ class Pty : public ::testing::Test {
   void expect_the_coefficient_typed_now_is_used() {
     type("0.5\r");
     ASSERT_TRUE(wait_for("M[data]="));
-    type("k");
+    press("k");
     ASSERT_TRUE(wait_for("Rmin=10."));
-    type("k");
+    press("k");
     EXPECT_TRUE(wait_for("Tacson with radius R=5,"));
   }
 
@@ -522,7 +529,7 @@ class IgnoredSignal : public Pty {
 TEST_F(IgnoredSignal, StaysIgnored) {
   enter_sample("5", "10");
   kill(child_, SIGUSR1);
-  type("k");
+  press("k");
   EXPECT_TRUE(wait_for("Data printing... "));
   EXPECT_EQ(next_event(100).kind, -1);
 }
@@ -536,7 +543,7 @@ class ClosedStdout : public Pty {
 TEST_F(ClosedStdout, EndsBySigpipeWithTheTerminalRestored) {
   enter_sample("5", "10");
   close_stdout();
-  type("k");
+  press("k");
   EXPECT_TRUE(ended_by(SIGPIPE));
 }
 
@@ -704,7 +711,7 @@ TEST_F(LeadsSession, CtrlZThatStopsNothingKeepsKeyMode) {
   type("k");  // no Enter
   ASSERT_TRUE(wait_for("Data printing... "));
   ASSERT_TRUE(wait_for("(press any key for continue)."));
-  type("k");
+  press("k");
   ASSERT_TRUE(wait_for("Takson koeficient = "));
   type("0.9\r");
   ASSERT_TRUE(wait_for("M[data]="));
@@ -752,7 +759,7 @@ TEST_F(Pty, KeysTypedAheadSatisfyTheFollowingWaits) {
 // unseen, into the coefficient's entry.
 TEST_F(Pty, AnExtraKeyBeforeAnEntryIsNotPartOfIt) {
   enter_sample("5", "20");
-  type("k");
+  press("k");
   ASSERT_TRUE(wait_for("Data printing... "));
   ASSERT_TRUE(wait_for("(press any key for continue)."));
   type("kk");
@@ -838,7 +845,7 @@ TEST_P(PictureWidth, FollowsTheWindow) {
   enter_sample("5", "1000");  // a value per column would need 1009
   enter_coefficient("0.9");
   ASSERT_TRUE(wait_for("M[data]=500.999969"));
-  type("k");
+  press("k");
   ASSERT_TRUE(wait_for("Rmin=500.\r\n"));
   const std::size_t picture = mark_;
   ASSERT_TRUE(wait_for("Tacson: \r\n"));
@@ -879,7 +886,7 @@ class Colour : public Pty, public ::testing::WithParamInterface<ColourCase> {
 
 TEST_P(Colour, FollowsTheTerminalAndNoColor) {
   reach_range_mean();
-  type("k");
+  press("k");
   ASSERT_TRUE(wait_for("Rmin=50."));
   ASSERT_TRUE(wait_for("Tacson: \r\n"));
   const std::size_t sgr = screen_.find("\x1b[1;31m^\x1b[0m");
@@ -906,12 +913,23 @@ class Explained : public Pty {
 // the key comes, so the screen is left as it would be without it.
 TEST_F(Explained, APauseInAListingShowsAHintAndErasesIt) {
   enter_sample("100", "100");
-  type("k");
+  press("k");
   ASSERT_TRUE(wait_for("  50="));
   const std::string hint = "  -- more: press a key";
   ASSERT_TRUE(wait_for(hint));
   type("k");
   ASSERT_TRUE(wait_for(std::string(hint.size(), '\b') + "\x1b[K"));
+  EXPECT_TRUE(wait_for("  51="));
+}
+
+// The hint is an explanation's: without --explain the pause is silent.
+TEST_F(Pty, APauseInAListingIsSilentWithoutExplanations) {
+  enter_sample("100", "100");
+  press("k");
+  ASSERT_TRUE(wait_for("  50="));
+  drain(300);
+  EXPECT_EQ(screen_.find("-- more"), std::string::npos);
+  press("k");
   EXPECT_TRUE(wait_for("  51="));
 }
 
@@ -930,10 +948,10 @@ class ExplainedNarrow : public Pty,
 TEST_P(ExplainedNarrow, GoesOnInFurtherLines) {
   reach_range_mean();
   const std::size_t from = mark_;
-  type("k");
+  press("k");
   ASSERT_TRUE(wait_for("Rmin=50."));
   ASSERT_TRUE(wait_for("(press any key for continue).\r\n"));
-  type("k");
+  press("k");
   ASSERT_TRUE(wait_for("Tacson with radius R="));
   const std::string whole[] = {
       "The coefficient is 0.9: each new radius is the last one times it.",
@@ -975,7 +993,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, ExplainedNarrow,
 // brings it back, so that the pause still says why it waits.
 TEST_F(Explained, CtrlZAndFgAtAPauseShowTheHintAgain) {
   enter_sample("100", "100");
-  type("k");
+  press("k");
   const std::string hint = "  -- more: press a key";
   ASSERT_TRUE(wait_for(hint));
   type("\x1a");
@@ -994,7 +1012,7 @@ TEST_F(Explained, CtrlZAndFgAtAPauseShowTheHintAgain) {
 // line, before the program dies.
 TEST_F(Explained, ASignalAtTheHintErasesItToo) {
   enter_sample("100", "100");
-  type("k");
+  press("k");
   const std::string hint = "  -- more: press a key";
   ASSERT_TRUE(wait_for(hint));
   kill(child_, SIGTERM);
@@ -1024,13 +1042,13 @@ TEST_P(LastLine, EndsAtTheStartOfALine) {
     case WayOut::escape:
       enter_coefficient("0.9");
       ASSERT_TRUE(wait_for("M[data]="));
-      type("k");
+      press("k");
       ASSERT_TRUE(wait_for("(press any key for continue).\r\n"));
       type("\x1b");
       EXPECT_TRUE(ended_with(0));
       break;
     case WayOut::ctrl_c:
-      type("k");
+      press("k");
       ASSERT_TRUE(wait_for("(press any key for continue)."));
       type("\x03");
       EXPECT_TRUE(ended_by(SIGINT));

@@ -27,6 +27,7 @@ class Script final : public con::Device {
   int writes = 0;
   long waits = 0;
   long wait_limit = 1000000;  // a run that waits more is taken as hung
+  int width = 80;             // the window's columns
 
   std::string_view clear_code() override { return "\f"; }
   void write(std::string_view bytes, std::string_view undo) override;
@@ -34,6 +35,7 @@ class Script final : public con::Device {
   void start_entry() override { calls.push_back("entry"); }
   int read_key() override;
   void quit(int status) override { throw Quit{status}; }
+  int columns() override { return width; }
 };
 
 class Picks final : public con::Generator {

@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"the radius is 8", 14, "the radius is"},
                       FitCase{"the radius is 8", 9, "the"},
                       FitCase{"radius, center", 12, "radius"},  // no comma
-                      FitCase{"a: b", 3, "a"},
+                      FitCase{"a: b", 3, "a"}, FitCase{"a; b", 3, "a"},
                       FitCase{"unbreakable", 5, ""},  // say nothing instead
                       FitCase{"", 0, ""}));
 

@@ -19,7 +19,8 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Puts at most `most` bytes at `into` and says how many (got), waiting
   // at most timeout_ms, or as long as it takes when negative. ended: the
-  // end of input.
+  // end of input. A read error is the source's to handle (the program's
+  // ends the run), never an end.
   virtual Fetched read_some(char* into, std::size_t most, int timeout_ms,
                             std::size_t& got) = 0;
   // Throws away what was typed but not yet read (a terminal's queue).
