@@ -45,6 +45,7 @@ TEST_F(PictureListener, EachTaxonHasItsOwnPath) {
                                      .radius = 2});
   }
   pictures.heard(events::TaxonStarted{.taxon = 2,
+                                      .radius_given = false,
                                       .last_radius = 2,
                                       .kof = 1,
                                       .product = 2,

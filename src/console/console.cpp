@@ -33,6 +33,7 @@ struct Console {
   NumberReader reader;
   std::string pause_hint;
   EntryWatcher* entry_watcher = nullptr;
+  bool straight_through = false;
 };
 
 Console console;
@@ -125,7 +126,10 @@ void flush() {
   console.pending_undo = {};
 }
 
-void clrscr() { console.pending_output += console.device->clear_code(); }
+void clrscr() {
+  console.pending_output +=
+      console.straight_through ? "\f" : console.device->clear_code();
+}
 
 Output& operator<<(Output& output, std::string_view text) {
   console.pending_output += text;
@@ -142,13 +146,17 @@ Input& operator>>(Input& input, float& value) {
   return input;
 }
 
+// A straight run's waits take a key of their own: an ordinary one.
+constexpr int straight_through_key = ' ';
+
 int getch() {
   flush();
+  if (console.straight_through) return straight_through_key;
   return console.device->read_key();
 }
 
 int listing_pause() {
-  if (console.pause_hint.empty()) return getch();
+  if (console.pause_hint.empty() || console.straight_through) return getch();
   flush();
   return console.device->read_key_with_hint(console.pause_hint);
 }
@@ -166,6 +174,17 @@ int random(int num) {
 }
 
 int random_of(int r, int num) { return r * num / 32768; }
+
+void answered(std::string_view text, double value) {
+  console.pending_output += text;
+  console.pending_output += '\n';
+  EntryRecord entry;
+  entry.value = value;
+  entry.number = rules::printable(text, 20);
+  tell_watcher(entry);
+}
+
+void run_straight_through() { console.straight_through = true; }
 
 void print(std::string_view text, std::string_view undo) {
   console.pending_output += text;

@@ -36,6 +36,10 @@ int random(int num);  // (r * num) / 32768 for a 15-bit r
 // pause hint shown meanwhile where the device can show it.
 int listing_pause();
 
+// An entry answered on the command line instead of read: shown as if it
+// were typed, the text and a line end, and told to the entry watcher.
+void answered(std::string_view text, double value);
+
 // `cout << text` writes text; `cin >> v` reads a number by the entry rules.
 struct Output {};
 struct Input {};
@@ -51,6 +55,9 @@ Input& operator>>(Input& input, float& value);
 // should the program end while the text goes out; a constant, such as
 // escapes::sgr_reset, since it is kept until the output goes out.
 void print(std::string_view text, std::string_view undo = {});
+// A run straight through (--batch): no wait reads a key or waits, and a
+// clear is a form feed, so the whole run stays in the scrollback.
+void run_straight_through();
 // How wide a line may be: the window's width on a terminal, else 80.
 int columns();
 // What a listing pause shows while it waits; none when empty.

@@ -1,10 +1,15 @@
 #include "console/file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/undo.h"
 
 namespace con {
 
@@ -34,6 +39,50 @@ FileStart read_file_start(const char* path, std::size_t most) {
   file.complete = file.bytes.size() <= most;
   if (!file.complete) file.bytes.resize(most);
   return file;
+}
+
+std::string ReplacingFile::open(const std::string& path) {
+  if (path == "-")
+    return "not a file name: --csv writes a file, not standard output";
+  struct stat found {};
+  const bool exists = stat(path.c_str(), &found) == 0;
+  if (exists && S_ISDIR(found.st_mode)) return std::strerror(EISDIR);
+  if (exists && !S_ISREG(found.st_mode))
+    return "not a regular file, which a new one could replace";
+  // In the same directory, so that the rename replaces path in one step.
+  temporary_ = path + ".forel-unfinished-XXXXXX";
+  if (temporary_.size() >= undo::longest_path)
+    return std::strerror(ENAMETOOLONG);
+  const int fd = mkstemp(temporary_.data());
+  if (fd < 0) return std::strerror(errno);
+  mode_t mode = found.st_mode & 07777;
+  if (!exists) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  fchmod(fd, mode);
+  fd_ = fd;
+  path_ = path;
+  undo::remove_at_end(temporary_.c_str());
+  return "";
+}
+
+std::string ReplacingFile::commit(std::string_view text) {
+  int error = 0;
+  while (!text.empty() && error == 0) {
+    const ssize_t w = ::write(fd_, text.data(), text.size());
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) error = errno;
+    if (w > 0) text.remove_prefix(static_cast<std::size_t>(w));
+  }
+  if (close(fd_) != 0 && error == 0) error = errno;
+  fd_ = -1;
+  if (error == 0 && rename(temporary_.c_str(), path_.c_str()) != 0)
+    error = errno;
+  if (error != 0) unlink(temporary_.c_str());
+  undo::remove_at_end(nullptr);
+  return error == 0 ? "" : std::strerror(error);
 }
 
 }  // namespace con

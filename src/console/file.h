@@ -1,8 +1,10 @@
-// Reading a file, bounded: for --data.
+// Files: one read, bounded (--data), and one written whole or not at all
+// (--csv).
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace con {
 
@@ -15,5 +17,22 @@ struct FileStart {
   int error = 0;
 };
 FileStart read_file_start(const char* path, std::size_t most);
+
+// A file that takes the place of path only once it is complete: written
+// beside it, under a name that says what it is, and renamed onto it at the
+// end. Until then every way out of the program removes it.
+class ReplacingFile {
+ public:
+  // Makes the file beside path; the reason when it cannot, else empty.
+  // path must name a file that is or can be a regular one.
+  std::string open(const std::string& path);
+  // Writes text and puts the file in path's place; the reason when it
+  // cannot, else empty. Either way the file beside path is gone.
+  std::string commit(std::string_view text);
+
+ private:
+  std::string path_, temporary_;
+  int fd_ = -1;
+};
 
 }  // namespace con

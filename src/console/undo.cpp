@@ -32,6 +32,7 @@ struct State {
   ScreenUndo hint_text;   // the hint itself, to show again after a stop
   ScreenUndo colour;      // while output that turns colour on goes out
   volatile sig_atomic_t line_open = false;
+  char unfinished_file[longest_path] = {};  // removed at the end; "" for none
   // What before_stop undid, for after_stop to put back.
   sig_atomic_t hint_erase_stopped = 0, colour_stopped = 0;
 };
@@ -101,7 +102,8 @@ void derive_modes() {
 // ==== Signals ===============================================================
 //
 // The handlers call only tcgetpgrp, getpgrp, tcsetattr, poll, write,
-// sigaction, sigfillset, sigemptyset, sigaddset, sigprocmask and raise, all
+// unlink, sigaction, sigfillset, sigemptyset, sigaddset, sigprocmask and
+// raise, all
 // async-signal-safe, and keep errno as they found it.
 
 // Every other signal waits while a handler runs: kill %1 sends SIGTERM and
@@ -241,7 +243,20 @@ void after_stop() {
   state.hint_erase_stopped = state.colour_stopped = 0;
 }
 
-void at_end() { undo_screen(true); }
+void remove_at_end(const char* path) {
+  state.unfinished_file[0] = '\0';
+  if (!path || std::strlen(path) >= sizeof state.unfinished_file) return;
+  std::strcpy(state.unfinished_file, path);
+  catch_signals();
+}
+
+void at_end() {
+  undo_screen(true);
+  if (state.unfinished_file[0] != '\0') {
+    unlink(state.unfinished_file);
+    state.unfinished_file[0] = '\0';
+  }
+}
 
 void lose_screen() { state.stdout_is_terminal = false; }
 

@@ -5,7 +5,8 @@
 //
 // Two things change: the terminal's settings (key mode and line mode), and
 // the screen (a hint shown at a pause, colour while coloured output goes
-// out). Whoever changes one registers its undo here first.
+// out). Whoever changes one registers its undo here first. So does whoever
+// makes a file that must not outlive an unfinished run.
 #pragma once
 
 #include <termios.h>
@@ -46,6 +47,12 @@ void colour_off();
 // ends so that the shell's prompt starts a line of its own.
 void set_line_open(bool open);
 bool line_open();
+
+// A file that every way out removes, until it is complete (null: none):
+// every signal that ends the program is caught from then on, terminal or
+// not. Paths of longest_path bytes or more are not kept.
+constexpr std::size_t longest_path = 4096;
+void remove_at_end(const char* path);
 
 // The steps of the ways out. Async-signal-safe.
 void before_stop();  // Ctrl-Z: the screen undone, the settings put back

@@ -22,9 +22,12 @@ struct SetUpDone {
   float kof;
   int range, r_min, center;
 };
-// A taxon starts: its radius, from the last one, and its start center.
+// A taxon starts: its radius, given or from the last one, and its start
+// center.
 struct TaxonStarted {
-  int taxon, last_radius;
+  int taxon;
+  bool radius_given;  // on the command line, for the first taxon
+  int last_radius;
   float kof;
   double product;  // last_radius times kof, before the truncation
   int radius, center;

@@ -66,8 +66,11 @@ void Explanations::heard(const events::SetUpDone& event) {
 
 void Explanations::heard(const events::TaxonStarted& event) {
   clustering_ = true;
-  say(rules::explain_taxon_start(event.taxon, event.last_radius, event.kof,
-                                 event.product, event.radius, event.center));
+  if (event.radius_given)
+    say(rules::explain_given_radius(event.taxon, event.radius, event.center));
+  else
+    say(rules::explain_taxon_start(event.taxon, event.last_radius, event.kof,
+                                   event.product, event.radius, event.center));
 }
 
 void Explanations::heard(const events::PassDone& event) {

@@ -133,6 +133,13 @@ Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
               ", is a remaining element picked at random."};
 }
 
+Lines explain_given_radius(int taxon, int radius, int center) {
+  return {"Tacson " + std::to_string(taxon) + ": its radius, " +
+              std::to_string(radius) + ", was given on the command line.",
+          "Its start center, " + std::to_string(center) +
+              ", is a remaining element picked at random."};
+}
+
 // The center of weight itself stands on the line above.
 Lines explain_pass(int members, int center, int next_center, bool settled,
                    int taxon) {

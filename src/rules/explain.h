@@ -22,6 +22,8 @@ Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
 // Before a taxon's first pass: its radius, product and start center.
 Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
                           int radius, int center);
+// The same, when the radius was given on the command line (--radius).
+Lines explain_given_radius(int taxon, int radius, int center);
 // After "Center of weight: ": where the interval goes, or that it settled.
 Lines explain_pass(int members, int center, int next_center, bool settled,
                    int taxon);

@@ -65,7 +65,12 @@ void Forel() {
   const int32_t top = rz + 1;  // Range 32767 makes this 32768
   if (top > 0) p = weight(top);
   con::printf("\nTakson koeficient = ");
-  con::cin >> kof;
+  if (answers.coefficient) {
+    kof = answers.coefficient->value;
+    con::answered(answers.coefficient->text, kof);
+  } else {
+    con::cin >> kof;
+  }
   // Each term and the running sum are formed in double and rounded to float
   // once per step; the rounding decides the center of the view below.
   for (int32_t i = 1; i <= top; i++) M = static_cast<float>(i * double(p) + M);
@@ -82,13 +87,17 @@ void Forel() {
   r = r_min;
   while (n > 0) {
     if (nt == nn - 1) break;
+    // The first radius may be given; every other is the last one times
+    // the coefficient.
     const int16_t last_r = r;
-    const double product = r * double(kof);
-    if (r > 0) r = trunc16(product);
+    const bool radius_given = nt == 0 && answers.radius;
+    const double product = radius_given ? *answers.radius : r * double(kof);
+    if (radius_given || r > 0) r = trunc16(product);
     if (r <= 0) break;
     ct = d[con::random(n)];
     nt++;
     events::tell(events::TaxonStarted{.taxon = nt,
+                                      .radius_given = radius_given,
                                       .last_radius = last_r,
                                       .kof = kof,
                                       .product = product,

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/file.h"
 #include "console/terminal.h"
+#include "listeners/csv_export.h"
 #include "listeners/events.h"
 #include "listeners/explanations.h"
 #include "listeners/pictures.h"
@@ -59,7 +60,16 @@ int main(int argc, char* argv[]) {
       break;
   }
   if (options.data_path) given = load_sample(options.data_path->c_str());
+  if (options.count)
+    answers.count = {*options.count, whole_value(*options.count)};
+  if (options.range)
+    answers.range = {*options.range, whole_value(*options.range)};
+  if (options.coefficient)
+    answers.coefficient = {*options.coefficient,
+                           coefficient_value(*options.coefficient)};
+  if (options.radius) answers.radius = whole_value(*options.radius);
   con::start(options.seed);
+  if (options.batch) con::run_straight_through();
 
   // The features the options ask for, each listening to the stages.
   const bool colour =
@@ -67,8 +77,17 @@ int main(int argc, char* argv[]) {
       (options.colour == Options::colour_auto && con::colour_by_default());
   std::optional<listeners::Pictures> pictures;
   std::optional<listeners::Explanations> explanations;
+  std::optional<listeners::CsvExport> csv;
   if (options.plot) events::add_listener(pictures.emplace(colour));
   if (options.explain) events::add_listener(explanations.emplace());
+  // Before the first question, so that a file that cannot be written
+  // fails at once.
+  if (options.csv_path) {
+    const std::string failed = csv.emplace().open(*options.csv_path);
+    if (!failed.empty())
+      con::die(2, rules::printable(*options.csv_path) + ": " + failed);
+    events::add_listener(*csv);
+  }
 
   Dat_Create();
   Dat_Out();

@@ -2,8 +2,10 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 
 #include "rules/printable.h"
 
@@ -16,7 +18,13 @@ enum : int {
   opt_plot,
   opt_color,
   opt_explain,
-  opt_data
+  opt_data,
+  opt_count,
+  opt_range,
+  opt_coefficient,
+  opt_radius,
+  opt_batch,
+  opt_csv
 };
 
 const option long_options[] = {
@@ -27,6 +35,12 @@ const option long_options[] = {
     {"color", optional_argument, nullptr, opt_color},
     {"explain", no_argument, nullptr, opt_explain},
     {"data", required_argument, nullptr, opt_data},
+    {"count", required_argument, nullptr, opt_count},
+    {"range", required_argument, nullptr, opt_range},
+    {"coefficient", required_argument, nullptr, opt_coefficient},
+    {"radius", required_argument, nullptr, opt_radius},
+    {"batch", no_argument, nullptr, opt_batch},
+    {"csv", required_argument, nullptr, opt_csv},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -57,6 +71,45 @@ std::optional<Options::Colour> parse_colour(const char* text) {
 // An argument as it may be shown: never raw.
 std::string shown(const char* argument) { return rules::printable(argument); }
 
+// A whole number from 1 to most, digits only.
+bool whole_in(const char* text, int most) {
+  int value = 0;
+  const char* end = text + std::strlen(text);
+  const auto [stop, error] = std::from_chars(text, end, value);
+  return error == std::errc() && stop == end && *text != '-' && value >= 1 &&
+         value <= most;
+}
+
+// Digits with at most one decimal point, and a digit somewhere.
+bool plain_decimal(const char* text) {
+  bool digit = false, point = false;
+  for (const char* c = text; *c; c++) {
+    if (*c >= '0' && *c <= '9') {
+      digit = true;
+    } else if (*c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+// Why a --coefficient is refused; empty when it is good.
+std::string coefficient_fault(const char* text) {
+  if (std::strchr(text, ',') && !std::strchr(text, '.')) {
+    std::string pointed = text;
+    std::replace(pointed.begin(), pointed.end(), ',', '.');
+    if (plain_decimal(pointed.c_str()))
+      return "the decimal point is a point: write '" + shown(pointed.c_str()) +
+             "'";
+  }
+  if (!plain_decimal(text) || coefficient_value(text) <= 0 ||
+      coefficient_value(text) > 1)
+    return "a number above 0 and at most 1, such as 0.9, is needed";
+  return "";
+}
+
 const char data_needs_a_name[] = "option '--data' needs a file name";
 
 Options fail(std::string message) {
@@ -66,11 +119,68 @@ Options fail(std::string message) {
   return options;
 }
 
+std::string invalid(const char* value, const char* option,
+                    const std::string& why) {
+  return "invalid argument '" + shown(value) + "' for '--" + option +
+         "': " + why;
+}
+
+// Sets an answer, which may be given twice only with the same value.
+template <class Same>
+std::string take(std::optional<std::string>& answer, const char* value,
+                 const char* option, Same same) {
+  if (answer && !same(*answer, value))
+    return "'--" + std::string(option) + "' given twice, as '" +
+           shown(answer->c_str()) + "' and '" + shown(value) + "'";
+  answer = value;
+  return "";
+}
+
+bool same_whole(const std::string& a, const char* b) {
+  return whole_value(a) == whole_value(b);
+}
+bool same_coefficient(const std::string& a, const char* b) {
+  return coefficient_value(a) == coefficient_value(b);
+}
+bool same_text(const std::string& a, const char* b) { return a == b; }
+
+// What each answering option takes.
+struct WholeOption {
+  int code;
+  const char* name;
+  int most;
+  std::optional<std::string> Options::*answer;
+};
+constexpr WholeOption whole_options[] = {
+    {opt_count, "count", 100, &Options::count},
+    {opt_range, "range", 32767, &Options::range},
+    {opt_radius, "radius", 32767, &Options::radius},
+};
+
 }  // namespace
 
+int16_t whole_value(const std::string& text) {
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return static_cast<int16_t>(value);
+}
+
+float coefficient_value(const std::string& text) {
+  float value = 0;
+  const char* first = text.c_str();
+  std::string leading;  // from_chars wants a digit before the point
+  if (*first == '.') {
+    leading = "0" + text;
+    first = leading.c_str();
+  }
+  std::from_chars(first, first + std::strlen(first), value);
+  return value;
+}
+
 const char usage_text[] =
-    "Usage: forel [--seed N] [--data FILE] [--plot] [--color[=WHEN]]"
-    " [--explain]\n"
+    "Usage: forel [--seed N] [--data FILE] [--count N] [--range R]\n"
+    "             [--coefficient K] [--radius R] [--batch] [--csv FILE]\n"
+    "             [--plot] [--color[=WHEN]] [--explain]\n"
     "Watch the FOREL clustering (\"taxonomy\") algorithm work, step by step,\n"
     "on a random sample of integers or on numbers of your own.\n"
     "\n"
@@ -89,7 +199,17 @@ const char usage_text[] =
     "  --seed N       draw from seed N (0 to 4294967295), not from the clock,\n"
     "                 so the same N gives the same run on every machine\n"
     "  --data FILE    cluster the whole numbers in FILE (1 to 100 values,\n"
-    "                 each 1 to 32767) instead of drawing a sample\n"
+    "                 each 1 to 32767) instead of drawing a sample; the\n"
+    "                 sample sets are in " FOREL_DATA_DIR
+    "\n"
+    "  --count N      answer \"Number of elements\" with N (1 to 100)\n"
+    "  --range R      answer \"Range 1...\" with R (1 to 32767)\n"
+    "  --coefficient K  answer \"Takson koeficient\" with K (above 0, at\n"
+    "                 most 1, with a point: 0.9)\n"
+    "  --radius R     the first taxon's radius is R (1 to 32767); without\n"
+    "                 --coefficient it stays R for every taxon\n"
+    "  --batch        run straight through: no pause waits for a key\n"
+    "  --csv FILE     write the partition to FILE as CSV, for a spreadsheet\n"
     "  --plot         draw each view on the number line:\n"
     "                   elements   . one, : two, # three or more\n"
     "                   interval   [ first inside, ] last inside, = between,\n"
@@ -148,8 +268,42 @@ Options parse_options(int argc, char* argv[]) {
         if (*optarg == '\0') return fail(data_needs_a_name);
         options.data_path = optarg;
         break;
+      case opt_count:
+      case opt_range:
+      case opt_radius: {
+        const WholeOption& o =
+            *std::find_if(std::begin(whole_options), std::end(whole_options),
+                          [&](const WholeOption& w) { return w.code == got; });
+        if (!whole_in(optarg, o.most))
+          return fail(invalid(optarg, o.name,
+                              "a whole number from 1 to " +
+                                  std::to_string(o.most) + " is needed"));
+        const std::string twice =
+            take(options.*o.answer, optarg, o.name, same_whole);
+        if (!twice.empty()) return fail(twice);
+        break;
+      }
+      case opt_coefficient: {
+        const std::string fault = coefficient_fault(optarg);
+        if (!fault.empty()) return fail(invalid(optarg, "coefficient", fault));
+        const std::string twice =
+            take(options.coefficient, optarg, "coefficient", same_coefficient);
+        if (!twice.empty()) return fail(twice);
+        break;
+      }
+      case opt_batch:
+        options.batch = true;
+        break;
+      case opt_csv: {
+        if (*optarg == '\0') return fail("option '--csv' needs a file name");
+        const std::string twice =
+            take(options.csv_path, optarg, "csv", same_text);
+        if (!twice.empty()) return fail(twice);
+        break;
+      }
       case ':':
         if (optopt == opt_data) return fail(data_needs_a_name);
+        if (optopt == opt_csv) return fail("option '--csv' needs a file name");
         return fail("option '" + shown(argv[optind - 1]) + "' needs a value");
       default:  // '?'
         if (const option* known = option_for(optopt))
@@ -167,5 +321,17 @@ Options parse_options(int argc, char* argv[]) {
                 "': write '--color=" + shown(colour_word) + "'");
   if (optind < argc)
     return fail("unexpected argument '" + shown(argv[optind]) + "'");
+  if (options.action == Options::run && options.data_path) {
+    if (options.count)
+      return fail(
+          "'--count' and '--data' do not go together: the file gives "
+          "the count");
+    if (options.range)
+      return fail(
+          "'--range' and '--data' do not go together: the file gives "
+          "the Range");
+  }
+  // A fixed radius: the coefficient 1 keeps it for every taxon.
+  if (options.radius && !options.coefficient) options.coefficient = "1";
   return options;
 }

@@ -13,10 +13,20 @@ struct Options {
   Colour colour = colour_auto;   // --color[=WHEN]: colour in the pictures
   bool explain = false;          // --explain: every step said in words
   std::optional<std::string> data_path;  // --data FILE: the sample from FILE
-  std::string error_message;             // for Action::error, without "forel: "
+  // Answers to the three questions, as given (--count, --range,
+  // --coefficient), and the first taxon's radius (--radius).
+  std::optional<std::string> count, range, coefficient, radius;
+  bool batch = false;                   // --batch: no wait waits
+  std::optional<std::string> csv_path;  // --csv FILE: the partition to FILE
+  std::string error_message;            // for Action::error, without "forel: "
 };
 
 Options parse_options(int argc, char* argv[]);
+
+// The value of a --count, --range or --radius already checked by
+// parse_options, and of a --coefficient.
+int16_t whole_value(const std::string& text);
+float coefficient_value(const std::string& text);
 
 // What --help prints.
 extern const char usage_text[];

@@ -7,6 +7,21 @@
 #include "listeners/events.h"
 #include "stages/state.h"
 
+namespace {
+
+// The entry, or the answer given on the command line, shown as if typed.
+void read_or_answer(int16_t& value,
+                    const std::optional<Answer<int16_t>>& answer) {
+  if (!answer) {
+    con::cin >> value;
+    return;
+  }
+  value = answer->value;
+  con::answered(answer->text, value);
+}
+
+}  // namespace
+
 // A sample from a file answers the two questions: N is its count, Range
 // its largest value. The seed then chooses only the taxon starts.
 void Dat_Create() {
@@ -21,9 +36,9 @@ void Dat_Create() {
     con::randomize();
   } else {
     con::printf("\nNumber of elements: ");
-    con::cin >> n;
+    read_or_answer(n, answers.count);
     con::cout << "\nRange 1... ";
-    con::cin >> rz;
+    read_or_answer(rz, answers.range);
     if (n > nn) n = nn;  // the list holds no more
 
     con::printf("\nRandomizing Data creating: N=%d; Range=1--%d ...", n, rz);

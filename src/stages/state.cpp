@@ -9,6 +9,7 @@ int16_t tac[nn][nn] = {};
 int16_t r_min = 0;
 float M = 0;
 std::optional<GivenSample> given;
+Answers answers;
 
 void state_reset() {
   n = 0;
@@ -18,4 +19,5 @@ void state_reset() {
   r_min = 0;
   M = 0;
   given.reset();
+  answers = Answers{};
 }

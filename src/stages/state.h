@@ -23,6 +23,20 @@ struct GivenSample {
 };
 extern std::optional<GivenSample> given;
 
+// The questions answered on the command line, each as given and as read,
+// and the first taxon's radius when it is given.
+template <class T>
+struct Answer {
+  std::string text;
+  T value;
+};
+struct Answers {
+  std::optional<Answer<int16_t>> count, range;
+  std::optional<Answer<float>> coefficient;
+  std::optional<int16_t> radius;
+};
+extern Answers answers;
+
 // Puts every variable back to its start value, so one process can run the
 // stages more than once (tests and fuzzing do).
 void state_reset();

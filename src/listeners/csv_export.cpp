@@ -1,0 +1,53 @@
+#include "listeners/csv_export.h"
+
+#include "console/terminal.h"
+#include "rules/formatting.h"
+#include "rules/printable.h"
+
+namespace listeners {
+
+std::string csv_text(const std::vector<CsvRow>& rows) {
+  std::string text = "element,value,taxon,radius,center_of_weight\n";
+  for (std::size_t i = 0; i < rows.size(); i++) {
+    const CsvRow& row = rows[i];
+    text += std::to_string(i + 1) + "," + std::to_string(row.value) + ",";
+    if (row.taxon > 0) {
+      text +=
+          std::to_string(row.taxon) + "," + std::to_string(row.radius) + ",";
+      rules::append_fixed(text, row.center_of_weight);  // as the run shows it
+    } else {
+      text += ",,";
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+std::string CsvExport::open(const std::string& path) {
+  name_ = rules::printable(path);
+  return file_.open(path);
+}
+
+void CsvExport::heard(const events::SampleReady& event) {
+  rows_.clear();
+  for (const int16_t value : event.values) rows_.push_back({.value = value});
+}
+
+// A taxon takes every live element inside its interval, so every element
+// of one value goes to the same taxon: the value tells the rows.
+void CsvExport::heard(const events::TaxonTaken& event) {
+  for (CsvRow& row : rows_) {
+    if (row.taxon != 0 || row.value < event.low || row.value > event.high)
+      continue;
+    row.taxon = event.taxon;
+    row.radius = event.radius;
+    row.center_of_weight = event.center_of_weight;
+  }
+}
+
+void CsvExport::heard(const events::Reported&) {
+  const std::string failed = file_.commit(csv_text(rows_));
+  if (!failed.empty()) con::die(1, name_ + ": " + failed);
+}
+
+}  // namespace listeners

@@ -1,0 +1,43 @@
+// --csv FILE: the partition, one row per element, for a spreadsheet or a
+// notebook, written when the report is shown. A spreadsheet never sees
+// half a file, and a run that ends before its report leaves FILE as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/file.h"
+#include "listeners/events.h"
+
+namespace listeners {
+
+// One element of the sample and the taxon that took it.
+struct CsvRow {
+  int value;
+  int taxon = 0;  // 0: left without a taxon, with no radius or center
+  int radius = 0;
+  float center_of_weight = 0;
+};
+
+// The rows as CSV (RFC 4180, "\n" line ends), under a header, each with
+// its position in the first listing.
+std::string csv_text(const std::vector<CsvRow>& rows);
+
+class CsvExport final : public events::Listener {
+ public:
+  // Makes the file beside path that the rows go to first; the reason
+  // when it cannot, else empty.
+  std::string open(const std::string& path);
+
+  void heard(const events::SampleReady& event) override;
+  void heard(const events::TaxonTaken& event) override;
+  void heard(const events::Reported& event) override;
+
+ private:
+  con::ReplacingFile file_;
+  std::string name_;          // the file's, printable
+  std::vector<CsvRow> rows_;  // in the order of the first listing
+};
+
+}  // namespace listeners
