@@ -20,12 +20,28 @@ test::Result run_with(std::vector<std::string> args,
 TEST(Options, HelpTellsWhatTheProgramDoesAndReadsNoInput) {
   const test::Result r = run_with({"--help"});
   ASSERT_TRUE(test::exited_with(r, 0));
-  EXPECT_EQ(r.out.rfind("Usage: forel [--seed N] [--data FILE] [--plot]", 0),
+  EXPECT_EQ(r.out.rfind("Usage: forel [--seed N] [--data FILE] [--count N]", 0),
             0u);
-  for (const char* part :
-       {"Number of elements", "Range 1...", "Takson koeficient", "Escape",
-        "Ctrl-C", "Ctrl-Z", "--seed N", "--data FILE", "--plot",
-        "--color[=WHEN]", "--explain", "--version", "See forel(1).\n"})
+  for (const char* part : {"Number of elements",
+                           "Range 1...",
+                           "Takson koeficient",
+                           "Escape",
+                           "Ctrl-C",
+                           "Ctrl-Z",
+                           "--seed N",
+                           "--data FILE",
+                           "--count N",
+                           "--range R",
+                           "--coefficient K",
+                           "--radius R",
+                           "--batch",
+                           "--csv FILE",
+                           "--plot",
+                           "--color[=WHEN]",
+                           "--explain",
+                           "--version",
+                           "share/forel",
+                           "See forel(1).\n"})
     EXPECT_NE(r.out.find(part), std::string::npos) << part;
   EXPECT_EQ(r.out.find("Randomizing"), std::string::npos);
   EXPECT_EQ(r.err, "");
@@ -114,7 +130,7 @@ TEST(Options, DifferentSeedsDrawDifferentSamples) {
 struct BadForm {
   const char* name;
   std::vector<std::string> args;
-  const char* reason;
+  std::string reason;
 };
 
 class BadForms : public ::testing::TestWithParam<BadForm> {};
@@ -123,8 +139,7 @@ TEST_P(BadForms, FailWithAReasonAndNothingOnStandardOutput) {
   const test::Result r = run_with(GetParam().args);
   EXPECT_TRUE(test::exited_with(r, 2));
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, std::string("forel: ") + GetParam().reason +
-                       "\nTry 'forel --help'.\n");
+  EXPECT_EQ(r.err, "forel: " + GetParam().reason + "\nTry 'forel --help'.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,6 +205,88 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--", "--help"},
                 "unexpected argument '--help'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+const std::string whole_to_100 = "a whole number from 1 to 100 is needed";
+const std::string whole_to_32767 = "a whole number from 1 to 32767 is needed";
+const std::string above_0 =
+    "a number above 0 and at most 1, such as 0.9, is needed";
+
+// The answering options' bad values, each named with its option and
+// quoted, escaped as file names are.
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadForms,
+    ::testing::Values(
+        BadForm{"CountZero",
+                {"--count", "0"},
+                ("invalid argument '0' for '--count': " + whole_to_100)},
+        BadForm{"CountAbove100",
+                {"--count=101"},
+                ("invalid argument '101' for '--count': " + whole_to_100)},
+        BadForm{"CountWithAnExponent",
+                {"--count", "1e2"},
+                ("invalid argument '1e2' for '--count': " + whole_to_100)},
+        BadForm{"CountEmpty",
+                {"--count="},
+                ("invalid argument '' for '--count': " + whole_to_100)},
+        BadForm{"CountNegative",
+                {"--count", "-5"},
+                ("invalid argument '-5' for '--count': " + whole_to_100)},
+        BadForm{"RangeAbove16Bits",
+                {"--range", "32768"},
+                ("invalid argument '32768' for '--range': " + whole_to_32767)},
+        BadForm{"RadiusZero",
+                {"--radius", "0"},
+                ("invalid argument '0' for '--radius': " + whole_to_32767)},
+        BadForm{"CoefficientAbove1",
+                {"--coefficient", "1.5"},
+                ("invalid argument '1.5' for '--coefficient': " + above_0)},
+        BadForm{"CoefficientZero",
+                {"--coefficient", "0"},
+                ("invalid argument '0' for '--coefficient': " + above_0)},
+        BadForm{"CoefficientNoNumber",
+                {"--coefficient", "abc"},
+                ("invalid argument 'abc' for '--coefficient': " + above_0)},
+        BadForm{"CoefficientWithAnExponent",
+                {"--coefficient", "9e-1"},
+                ("invalid argument '9e-1' for '--coefficient': " + above_0)},
+        BadForm{
+            "CoefficientEscaped",
+            {"--coefficient", "\x1b[31m"},
+            ("invalid argument '\\x1B[31m' for '--coefficient': " + above_0)},
+        BadForm{"DecimalComma",
+                {"--coefficient", "0,9"},
+                "invalid argument '0,9' for '--coefficient': the decimal point "
+                "is a point: write '0.9'"},
+        BadForm{"CountTwice",
+                {"--count", "5", "--count=6"},
+                "'--count' given twice, as '5' and '6'"},
+        BadForm{"CoefficientTwice",
+                {"--coefficient", ".5", "--coefficient", "0.6"},
+                "'--coefficient' given twice, as '.5' and '0.6'"},
+        BadForm{"CsvTwice",
+                {"--csv", "a.csv", "--csv", "b.csv"},
+                "'--csv' given twice, as 'a.csv' and 'b.csv'"},
+        BadForm{"CsvEmpty", {"--csv="}, "option '--csv' needs a file name"},
+        BadForm{"CsvMissing", {"--csv"}, "option '--csv' needs a file name"},
+        BadForm{"CountWithData",
+                {"--data", "x.txt", "--count", "5"},
+                "'--count' and '--data' do not go together: the file gives "
+                "the count"},
+        BadForm{"RangeWithData",
+                {"--range=9", "--data=x.txt"},
+                "'--range' and '--data' do not go together: the file gives "
+                "the Range"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same value given twice, in two spellings, is one answer.
+TEST(Options, TheSameAnswerTwiceIsOne) {
+  const test::Result r =
+      run_with({"--coefficient", ".5", "--coefficient=0.50", "--count", "07",
+                "--count", "7", "--range", "9", "--batch", "--seed", "1"},
+               "");
+  EXPECT_TRUE(test::exited_with(r, 0)) << r.err;
+  EXPECT_NE(r.out.find("Takson koeficient = .5\n"), std::string::npos);
+}
 
 // Takes every picture out of a --plot transcript: a blank line, the
 // density line and the lines under it, up to the view's "\nTacson: \n"

@@ -17,9 +17,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +63,7 @@ struct JobSetup {
   // forel leads a session of its own, as under tmux new-session or ssh -t:
   // its process group is orphaned, and the kernel discards Ctrl-Z's stop.
   bool leads_session = false;
+  std::vector<std::string> args;  // further arguments
 };
 
 bool same_settings(const termios& a, const termios& b) {
@@ -99,12 +104,13 @@ bool key_mode(const termios& t) {
     setenv("NO_COLOR", setup.no_colour, 1);
   else
     unsetenv("NO_COLOR");
-  const char* argv[5] = {"forel", nullptr, nullptr, nullptr, nullptr};
-  int argc = 1;
-  if (setup.plot) argv[argc++] = "--plot";
-  if (setup.explain) argv[argc++] = "--explain";
-  if (setup.colour) argv[argc++] = setup.colour;
-  execv(FOREL_BINARY, const_cast<char* const*>(argv));
+  std::vector<const char*> argv = {"forel"};
+  if (setup.plot) argv.push_back("--plot");
+  if (setup.explain) argv.push_back("--explain");
+  if (setup.colour) argv.push_back(setup.colour);
+  for (const std::string& arg : setup.args) argv.push_back(arg.c_str());
+  argv.push_back(nullptr);
+  execv(FOREL_BINARY, const_cast<char* const*>(argv.data()));
   _exit(127);
 }
 
@@ -1075,6 +1081,106 @@ INSTANTIATE_TEST_SUITE_P(Ways, LastLine,
                          ::testing::Values(WayOut::report, WayOut::escape,
                                            WayOut::ctrl_c, WayOut::sigterm),
                          way_out_name);
+
+// --batch on a terminal: no key is waited for and no screen is cleared,
+// so the whole run stays in the terminal's history.
+class Batch : public Pty {
+ protected:
+  Batch() {
+    job_.args = {"--batch",       "--count", "30",     "--range",  "50",
+                 "--coefficient", "0.7",     "--plot", "--explain"};
+  }
+};
+
+TEST_F(Batch, RunsToItsEndWithoutAClear) {
+  EXPECT_TRUE(ended_with(0));
+  drain(100);
+  EXPECT_NE(screen_.find("Tacsons creating complite."), std::string::npos);
+  EXPECT_EQ(screen_.find("\x1b[H\x1b[2J"), std::string::npos);
+  EXPECT_EQ(screen_.find("-- more"), std::string::npos);
+}
+
+// The questions that no option answers are still typed, in line mode.
+class BatchTyped : public Pty {
+ protected:
+  BatchTyped() { job_.args = {"--batch"}; }
+};
+
+TEST_F(BatchTyped, ReadsTheQuestionsAndRunsOn) {
+  enter_sample("12", "40");
+  EXPECT_FALSE(key_mode(settings()));
+  ASSERT_TRUE(wait_for("Takson koeficient = "));
+  type("0.5\r");
+  EXPECT_TRUE(ended_with(0));
+}
+
+// --csv: a run that ends before its report, by any way out, leaves the
+// file as it was and nothing beside it.
+enum class EarlyEnd { escape, ctrl_c, sigterm };
+
+class CsvEarlyEnd : public Pty, public ::testing::WithParamInterface<EarlyEnd> {
+ protected:
+  CsvEarlyEnd() {
+    char folder[] = "/tmp/forel-pty-csv-XXXXXX";
+    folder_ = mkdtemp(folder);
+    csv_ = folder_ + "/taxa.csv";
+    std::ofstream(csv_) << "old,file\n";
+    job_.args = {"--csv", csv_};
+  }
+  ~CsvEarlyEnd() override {
+    EXPECT_EQ(std::system(("rm -rf '" + folder_ + "'").c_str()), 0);
+  }
+  std::string folder_, csv_;
+};
+
+TEST_P(CsvEarlyEnd, LeavesTheFileAsItWas) {
+  reach_whole_range_view();
+  switch (GetParam()) {
+    case EarlyEnd::escape:
+      type("\x1b");
+      EXPECT_TRUE(ended_with(0));
+      break;
+    case EarlyEnd::ctrl_c:
+      type("\x03");
+      EXPECT_TRUE(ended_by(SIGINT));
+      break;
+    case EarlyEnd::sigterm:
+      kill(child_, SIGTERM);
+      EXPECT_TRUE(ended_by(SIGTERM));
+      break;
+  }
+  std::ifstream in(csv_);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "old,file\n");
+  EXPECT_EQ(
+      std::system(("test \"$(ls -A '" + folder_ + "')\" = taxa.csv").c_str()),
+      0);
+}
+
+std::string early_end_name(const ::testing::TestParamInfo<EarlyEnd>& info) {
+  static const char* const names[] = {"Escape", "CtrlC", "Sigterm"};
+  return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CsvEarlyEnd,
+                         ::testing::Values(EarlyEnd::escape, EarlyEnd::ctrl_c,
+                                           EarlyEnd::sigterm),
+                         early_end_name);
+
+// A directory that does not exist fails before the first question, with
+// the terminal untouched.
+class CsvUnwritable : public Pty {
+ protected:
+  CsvUnwritable() { job_.args = {"--csv", "/nonexistent/taxa.csv"}; }
+};
+
+TEST_F(CsvUnwritable, FailsBeforeTheFirstQuestion) {
+  EXPECT_TRUE(ended_with(2));
+  drain(100);
+  EXPECT_EQ(screen_,
+            "forel: /nonexistent/taxa.csv: No such file or directory\r\n");
+}
 
 class DumbPty : public Pty {
  protected:

@@ -132,7 +132,7 @@ std::string take(std::optional<std::string>& answer, const char* value,
   if (answer && !same(*answer, value))
     return "'--" + std::string(option) + "' given twice, as '" +
            shown(answer->c_str()) + "' and '" + shown(value) + "'";
-  answer = value;
+  if (!answer) answer = value;  // shown as first given
   return "";
 }
 
