@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The bash completion, sourced into bash: options, --data's file names in
-# both forms, and --color='s values.
+# The bash completion, sourced into bash: options, --data's and --csv's
+# file names in both forms, and --color='s values.
 set -euo pipefail
 . "${0%/*}/need.sh"
 need bash
@@ -36,7 +36,14 @@ expect() {
 expect 'forel --p' '--plot'
 expect 'forel --s' '--seed'
 expect 'forel --e' '--explain'
-expect 'forel --co' '--color --color='
+expect 'forel --col' '--color --color='
+expect 'forel --co' '--coefficient --color --color= --count'
+expect 'forel --ra' '--radius --range'
+expect 'forel --b' '--batch'
+expect 'forel --csv sets/th' 'sets/three-groups.txt'
+expect 'forel --csv = sets/t' 'sets/three-groups.txt sets/two.txt'
+expect 'forel --count ' ''
+expect 'forel --coefficient ' ''
 expect 'forel --color = al' 'always'
 expect 'forel --color = a' 'always auto'
 expect 'forel --color =' 'always auto never'

@@ -206,7 +206,7 @@ TEST_F(DataFile, AnEndlessFifoEndsWithAnError) {
 // The shipped sets all load.
 TEST(SampleSets, AllLoad) {
   for (const char* set :
-       {"three-groups", "close-pair", "outliers", "even-spread"}) {
+       {"three-groups", "close-pair", "outliers", "even-spread", "marks"}) {
     const test::Result r = test::run_forel(
         "kk0.5\n",
         {"--data", FOREL_SOURCE "/data/" + std::string(set) + ".txt"});

@@ -159,10 +159,18 @@ TEST(ManPage, ExamplesShowWhatTheProgramPrints) {
       man_examples(read_file(FOREL_SOURCE "/doc/forel.1.in"));
   ASSERT_GE(found.size(), 3u);
   int run_count = 0;
+  const std::string csv =
+      "/tmp/forel-docs-" + std::to_string(getpid()) + ".csv";
   for (Example example : found) {
-    if (example.command.find("| forel") == std::string::npos) continue;
-    replace_all(example.command, "| forel", "| ./build/release/forel");
+    if (example.command.rfind("forel ", 0) == 0)
+      example.command = "./build/release/" + example.command;
+    else if (example.command.find("| forel") != std::string::npos)
+      replace_all(example.command, "| forel", "| ./build/release/forel");
+    else
+      continue;
     replace_all(example.command, "> transcript.txt", "> /dev/null");
+    replace_all(example.command, "> handout.txt", "> /dev/null");
+    replace_all(example.command, "taxa.csv", csv);
     replace_all(example.command, "/usr/share/forel/", "data/");
     const ShellRun run = run_shell(example.command);
     run_count++;
@@ -186,7 +194,8 @@ TEST(ManPage, ExamplesShowWhatTheProgramPrints) {
       i += length;
     }
   }
-  EXPECT_GE(run_count, 3);
+  unlink(csv.c_str());
+  EXPECT_GE(run_count, 5);
 }
 
 }  // namespace

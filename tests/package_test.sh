@@ -22,6 +22,7 @@ installed=(
   share/forel/close-pair.txt
   share/forel/outliers.txt
   share/forel/even-spread.txt
+  share/forel/marks.txt
 )
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
