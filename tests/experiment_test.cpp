@@ -61,6 +61,12 @@ std::string with_answers(std::string typed, const std::string& count,
   insert("\nNumber of elements: ", count);
   insert("\nRange 1... ", range);
   insert("\nTakson koeficient = ", kof);
+  // What to type is said only where it is typed.
+  const std::string what_to_type =
+      "\n-- Type the coefficient, a number such as 0.9 written with a point, "
+      "then Enter.";
+  if (!kof.empty() && typed.find(what_to_type) != std::string::npos)
+    typed.erase(typed.find(what_to_type), what_to_type.size());
   return typed;
 }
 

@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
              "Its start center, 19, is a remaining element picked at random.",
              "The center of weight truncates to 17: the interval moves there.",
              "The next key shows the pass around 17.",
-             "The same center of weight came twice: the interval has settled.",
+             "The same center of weight came twice, truncating to 17: the "
+             "interval has settled.",
              "Its 4 elements become tacson 1; the next key takes them out of "
              "the data.",
              "4 elements are left without a tacson.",
@@ -144,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "no taxon can form.",
                      "The radius has come to 0, and an interval that small "
                      "holds no element:",
-                     "the 8 elements left stay without a tacson, listed at the "
-                     "end.",
+                     "the 8 elements left stay without a tacson, listed "
+                     "above.",
                      "0 tacsons were formed from 8 elements."}},
         ExplainCase{"ACountBeyond16Bits",
                     {},
@@ -181,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"The 13 numbers come from the file; the Range is the "
                      "largest of them, 2.",
                      "The table holds 99 tacsons, and it is full:",
-                     "the 12 elements left stay without a tacson, listed at "
-                     "the end.",
+                     "the 12 elements left stay without a tacson, listed "
+                     "above.",
                      "99 tacsons were formed from 13 elements."}}),
     [](const auto& info) { return std::string(info.param.name); });
 

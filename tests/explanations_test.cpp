@@ -29,6 +29,31 @@ std::vector<std::string> explained(const std::string& screen) {
   return lines;
 }
 
+// The sentences: a line that does not end one goes on in the next.
+std::vector<std::string> sentences(const std::vector<std::string>& lines) {
+  std::vector<std::string> whole;
+  bool open = false;
+  for (const std::string& line : lines) {
+    if (open)
+      whole.back() += " " + line;
+    else
+      whole.push_back(line);
+    open = !line.empty() && line.back() != '.' && line.back() != ':';
+  }
+  return whole;
+}
+
+const std::string type_it =
+    "Type the coefficient, a number such as 0.9 written with a point, then "
+    "Enter.";
+const std::string whole_range =
+    "The whole-range view that follows only shows the elements within Rmin "
+    "of the range's middle: it forms no tacson.";
+const std::string entry_format =
+    "A listed entry such as 07=49 is position 7 in the data list, and its "
+    "value, 49; in the report, the number before = counts a tacson's "
+    "members.";
+
 struct ExplainRow {
   const char* name;
   std::vector<std::string> lines;  // the entries typed
@@ -52,7 +77,7 @@ TEST_P(ExplainRun, SaysExactlyThis) {
   Dat_Create();
   Dat_Out();
   Forel();
-  EXPECT_EQ(explained(screen()), row.said);
+  EXPECT_EQ(sentences(explained(screen())), row.said);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,29 +91,42 @@ INSTANTIATE_TEST_SUITE_P(
             10,
             {3, 0},
             {"5 numbers were drawn at random, each from 1 to 10, the Range.",
+             type_it,
              "The coefficient is 0.9: each new radius is the last one times "
              "it.",
              "M[data], the middle of 1 to 11, puts the first interval's "
              "center at 6.",
              "Its radius is Rmin = (Range + 1) / 2 = (10 + 1) / 2 = 5, "
              "truncated.",
+             whole_range,
+             entry_format,
              "Tacson 1: its radius is the last, 5, times the coefficient 0.9.",
              "5 x 0.9 = 4.4999998807907104, truncated to 4.",
              "Its start center, 10, is a remaining element picked at random.",
+             "Values above 6 and below 14 are inside.",
+             "Sum 19, count 2: 19 / 2 = 9.5.",
              "The center of weight truncates to 9: the interval moves there.",
              "The next key shows the pass around 9.",
-             "The same center of weight came twice: the interval has settled.",
+             "Values above 5 and below 13 are inside.",
+             "Sum 19, count 2: 19 / 2 = 9.5.",
+             "The same center of weight came twice, truncating to 9: the "
+             "interval has settled.",
              "Its 2 elements become tacson 1; the next key takes them out of "
              "the data.",
              "3 elements are left without a tacson.",
              "Tacson 2: its radius is the last, 4, times the coefficient 0.9.",
              "4 x 0.9 = 3.5999999046325684, truncated to 3.",
              "Its start center, 3, is a remaining element picked at random.",
+             "Values above 0 and below 6 are inside.",
+             "Sum 9, count 3: 9 / 3 = 3.",
              "The center of weight truncates to 3, where the interval is "
              "already.",
              "The next key shows one more pass: the center of weight must "
              "come twice.",
-             "The same center of weight came twice: the interval has settled.",
+             "Values above 0 and below 6 are inside.",
+             "Sum 9, count 3: 9 / 3 = 3.",
+             "The same center of weight came twice, truncating to 3: the "
+             "interval has settled.",
              "Its 3 elements become tacson 2; the next key takes them out of "
              "the data.",
              "Every element now belongs to a tacson.",
@@ -112,40 +150,44 @@ INSTANTIATE_TEST_SUITE_P(
                     "The first interval's center is M[data] truncated, 1.",
                     "Its radius is Rmin = (Range + 1) / 2 = (0 + 1) / 2 = 0, "
                     "truncated.",
+                    whole_range, entry_format,
                     "The radius has come to 0, and an interval that small "
                     "holds no element:",
-                    "the 100 elements left stay without a tacson, listed at "
-                    "the end.",
+                    "the 100 elements left stay without a tacson, listed "
+                    "above.",
                     "0 tacsons were formed from 100 elements.",
                     "The next key ends the program."}},
-        ExplainRow{"ANegativeCount",
-                   {"-5\n", "10\n", "0.9\n"},
-                   {},
-                   10,
-                   {},
-                   {"A count of -5 draws no number: the list is empty.",
-                    "The coefficient is 0.9: each new radius is the last one "
-                    "times it.",
-                    "M[data], the middle of 1 to 11, puts the first interval's "
-                    "center at 6.",
-                    "Its radius is Rmin = (Range + 1) / 2 = (10 + 1) / 2 = 5, "
-                    "truncated.",
-                    "Every element belongs to a tacson, so the clustering is "
-                    "complete.",
-                    "0 tacsons were formed from 0 elements.",
-                    "The next key ends the program."}},
+        ExplainRow{
+            "ANegativeCount",
+            {"-5\n", "10\n", "0.9\n"},
+            {},
+            10,
+            {},
+            {"A count of -5 draws no number: the list is empty.", type_it,
+             "The coefficient is 0.9: each new radius is the last one "
+             "times it.",
+             "M[data], the middle of 1 to 11, puts the first interval's "
+             "center at 6.",
+             "Its radius is Rmin = (Range + 1) / 2 = (10 + 1) / 2 = 5, "
+             "truncated.",
+             whole_range, entry_format,
+             "Every element belongs to a tacson, so the clustering is "
+             "complete.",
+             "0 tacsons were formed from 0 elements.",
+             "The next key ends the program."}},
         ExplainRow{"ACountOfZero",
                    {"0\n", "10\n", "0.9\n"},
                    {},
                    10,
                    {},
-                   {"A count of 0 draws no number: the list is empty.",
+                   {"A count of 0 draws no number: the list is empty.", type_it,
                     "The coefficient is 0.9: each new radius is the last one "
                     "times it.",
                     "M[data], the middle of 1 to 11, puts the first interval's "
                     "center at 6.",
                     "Its radius is Rmin = (Range + 1) / 2 = (10 + 1) / 2 = 5, "
                     "truncated.",
+                    whole_range, entry_format,
                     "Every element belongs to a tacson, so the clustering is "
                     "complete.",
                     "0 tacsons were formed from 0 elements.",
@@ -157,16 +199,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {"2 numbers were drawn at random, each from 1 to 1, the "
                     "Range.",
+                    type_it,
                     "The coefficient is 0.9: each new radius is the last one "
                     "times it.",
                     "M[data], the middle of 1 to 2, puts the first interval's "
                     "center at 1.",
                     "Its radius is Rmin = (Range + 1) / 2 = (1 + 1) / 2 = 1, "
                     "truncated.",
+                    whole_range, entry_format,
                     "The radius has come to 0, and an interval that small "
                     "holds no element:",
-                    "the 2 elements left stay without a tacson, listed at the "
-                    "end.",
+                    "the 2 elements left stay without a tacson, listed above.",
                     "0 tacsons were formed from 2 elements.",
                     "The next key ends the program."}}),
     [](const auto& info) { return std::string(info.param.name); });

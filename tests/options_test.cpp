@@ -288,35 +288,41 @@ TEST(Options, TheSameAnswerTwiceIsOne) {
   EXPECT_NE(r.out.find("Takson koeficient = .5\n"), std::string::npos);
 }
 
-// Takes every picture out of a --plot transcript: a blank line, the
-// density line and the lines under it, up to the view's "\nTacson: \n"
-// or, in the report, up to its first taxon, its last line or its end.
+// Takes every picture out of a --plot transcript: its lines, from the
+// density line on, up to the view's "N Elements in tacson." or, in the
+// report, to the end; and the blank line before them that the picture
+// adds after a line that the program left open (a listing line of one to
+// four entries, or the report's heading).
 // Counts the views' pictures in views and the report's in reports.
 std::string without_pictures(const std::string& plotted, int& views,
                              int& reports) {
   std::string plain;
   views = reports = 0;
   std::size_t from = 0;
-  for (std::size_t at = plotted.find("\n\n1 |"); at != std::string::npos;
-       at = plotted.find("\n\n1 |", from)) {
-    std::size_t end = plotted.find("\nTacson: \n", at);
-    const std::string heading = "\nList of All Tacsons: ";
-    const bool report =
-        at >= heading.size() &&
-        plotted.compare(at - heading.size(), heading.size(), heading) == 0;
-    if (!report && end == std::string::npos) break;
-    if (report) {
-      end = std::min({plotted.find("\nTacson 1: \n", at),
-                      plotted.find("\nStopped ", at), plotted.size()});
+  for (std::size_t at = plotted.find("\n1 |"); at != std::string::npos;
+       at = plotted.find("\n1 |", from)) {
+    const std::size_t count = plotted.find(" Elements in tacson. ", at);
+    const std::size_t end = count == std::string::npos
+                                ? plotted.size()
+                                : plotted.rfind('\n', count);
+    const auto lines =
+        std::count(plotted.begin() + at, plotted.begin() + end, '\n');
+    if (count == std::string::npos) {
       reports++;
     } else {
-      const auto lines =
-          std::count(plotted.begin() + at, plotted.begin() + end, '\n');
-      EXPECT_GE(lines, 3);
-      EXPECT_LE(lines, 2 + 6);  // the density line and six passes at most
+      EXPECT_GE(lines, 2);
+      EXPECT_LE(lines, 1 + 6 + 2);  // density, six passes, scale and legend
       views++;
     }
-    plain += plotted.substr(from, at - from);
+    std::size_t start = at;
+    if (at > 0 && plotted[at - 1] == '\n') {
+      const std::size_t before = plotted.rfind('\n', at - 2) + 1;
+      const std::string line = plotted.substr(before, at - 1 - before);
+      const std::size_t listed = test::entries(line).size();
+      if ((listed >= 1 && listed <= 4) || line == "List of All Tacsons: ")
+        start = at - 1;
+    }
+    plain += plotted.substr(from, start - from);
     from = end;
   }
   return plain + plotted.substr(from);

@@ -1,10 +1,13 @@
 // The picture listener: what it prints for a view and for the report, in
 // colour and without, and the undo it registers for its colour.
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "console/escapes.h"
 #include "listeners/pictures.h"
 #include "script.h"
 
@@ -19,19 +22,60 @@ class PictureListener : public test::StageTest {};
 TEST_F(PictureListener, ColoursTheMembersAndTheCenterExactly) {
   listeners::Pictures pictures(true);
   pictures.heard(events::ViewShown{
-      .taxon = 0, .values = values, .range = 10, .center = 5, .radius = 1});
+      .taxon = 1, .values = values, .range = 10, .center = 5, .radius = 1});
   EXPECT_EQ(screen(),
-            "\n\n1 | .  \x1b[1;32m:\x1b[0m   . | 10"
-            "\n       \x1b[1;31m^\x1b[0m");
+            "\n1 | .  \x1b[1;38;5;32m:\x1b[0m   . | 10"
+            "\n       \x1b[1;38;5;214m^\x1b[0m ^5");
   EXPECT_EQ(script.undo, "\x1b[0m");
 }
 
-TEST_F(PictureListener, WithoutColourPrintsNoCodeAndNeedsNoUndo) {
+// The run's first picture, the whole-range view, has the scale and the
+// legend under it; without colour, no code and no undo.
+TEST_F(PictureListener, TheWholeRangeViewHasAScaleAndALegend) {
   listeners::Pictures pictures(false);
   pictures.heard(events::ViewShown{
       .taxon = 0, .values = values, .range = 10, .center = 5, .radius = 1});
-  EXPECT_EQ(screen(), "\n\n1 | .  :   . | 10\n       ^");
+  EXPECT_EQ(screen(),
+            "\n1 | .  :   . | 10\n       ^\n   1   5   10"
+            "\n. : # 1, 2, 3+ elements  [ ] = the interval  ^ its center  "
+            "< > past an end");
   EXPECT_EQ(script.undo, "");
+}
+
+// After a listing that did not end its line, a blank line comes first.
+TEST_F(PictureListener, StandsOnLinesOfItsOwn) {
+  listeners::Pictures pictures(false);
+  con::printf("  01=05");
+  pictures.heard(events::ViewShown{
+      .taxon = 1, .values = values, .range = 10, .center = 5, .radius = 1});
+  EXPECT_EQ(screen(), "  01=05\n\n1 | .  :   . | 10\n       ^ ^5");
+}
+
+// One meaning per colour: the members, the center, and each taxon in the
+// report, whose colours are none of the views'.
+TEST(PictureColours, OneMeaningEach) {
+  EXPECT_NE(escapes::sgr_members, escapes::sgr_center);
+  for (const std::string_view taxon : escapes::sgr_taxa) {
+    EXPECT_NE(taxon, escapes::sgr_members);
+    EXPECT_NE(taxon, escapes::sgr_center);
+  }
+}
+
+TEST_F(PictureListener, EachTaxonOfTheReportHasItsColour) {
+  listeners::Pictures pictures(true);
+  const std::vector<std::vector<int16_t>> members = {{2}, {5}, {9}};
+  const std::vector<std::span<const int16_t>> taxa(members.begin(),
+                                                   members.end());
+  pictures.heard(events::Reported{.taxa = taxa, .left = {}, .range = 10});
+  const std::string& out = screen();
+  EXPECT_NE(out.find(std::string(escapes::sgr_taxa[0]) + "1\x1b[0m"),
+            std::string::npos);
+  EXPECT_NE(out.find(std::string(escapes::sgr_taxa[1]) + "2\x1b[0m"),
+            std::string::npos);
+  EXPECT_NE(out.find(std::string(escapes::sgr_taxa[2]) + "3\x1b[0m"),
+            std::string::npos);
+  EXPECT_EQ(out.find(escapes::sgr_members), std::string::npos);
+  EXPECT_EQ(out.find(escapes::sgr_center), std::string::npos);
 }
 
 // A taxon's passes pile up in its picture; the next taxon starts afresh.
@@ -55,7 +99,7 @@ TEST_F(PictureListener, EachTaxonHasItsOwnPath) {
   script.screen.clear();
   pictures.heard(events::ViewShown{
       .taxon = 2, .values = values, .range = 10, .center = 2, .radius = 2});
-  EXPECT_EQ(screen(), "\n\n1 | .  :   . | 10\n   [^]         ^2");
+  EXPECT_EQ(screen(), "\n\n1 | .  :   . | 10\n   [^] ^2");
 }
 
 }  // namespace

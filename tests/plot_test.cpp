@@ -186,31 +186,37 @@ TEST_P(Paths, ShowTheEarlierPasses) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Paths,
     ::testing::Values(
-        PathCase{
-            "OnePass",
-            {9},
-            {"1 | .  ..  .          .| 20", "        [==^==]          ^9"}},
+        PathCase{"OnePass",
+                 {9},
+                 {"1 | .  ..  .          .| 20", "        [==^==] ^9"}},
         PathCase{"TwoPasses",
                  {9, 6},
-                 {"1 | .  ..  .          .| 20", "        [==^==]          ^9",
-                  "     [==^==]             ^6"}},
-        PathCase{
-            "SevenPassesShowTheLastSix",
-            {20, 19, 18, 17, 16, 15, 14},
-            {"1 | .  ..  .          .| 20", "                  [==^=> ^19",
-             "                 [==^==> ^18", "                [==^==]  ^17",
-             "               [==^==]   ^16", "              [==^==]    ^15",
-             "             [==^==]     ^14"}},
+                 {"1 | .  ..  .          .| 20", "        [==^==] ^9",
+                  "     [==^==] ^6"}},
+        PathCase{"SevenPassesShowTheLastSix",
+                 {20, 19, 18, 17, 16, 15, 14},
+                 {"1 | .  ..  .          .| 20", "                  [==^=> ^19",
+                  "                 [==^==> ^18", "                [==^==] ^17",
+                  "               [==^==] ^16", "              [==^==] ^15",
+                  "             [==^==] ^14"}},
+        // With the scale, and the legend as far as it fits.
         PathCase{"TheWholeRangeView",
                  {},
-                 {"1 | .  ..  .          .| 20", "    [========^========]"},
+                 {"1 | .  ..  .          .| 20", "    [========^========]",
+                  "   1   5    10  14   20", ". : # 1, 2, 3+ elements"},
                  11,
                  10},
-        PathCase{"ACenterLeftOutWhereItDoesNotFit",
+        PathCase{"ACenterBeforeAnIntervalAtTheRightFrame",
                  {19},
-                 {"1 |.  ..  .          .| 20", "                 [==^=>"},
+                 {"1 |.  ..  .          .| 20", "             ^19 [==^=>"},
                  19,
                  4,
+                 26},
+        PathCase{"ACenterWithRoomOnNeitherSide",
+                 {10},
+                 {"1 |.  ..  .          .| 20", "  <========^==========>"},
+                 10,
+                 12,
                  26}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -244,6 +250,76 @@ TEST(Paths, ColourMarksACenterAtTheEnds) {
   const std::vector<int16_t> off = {0};
   EXPECT_TRUE(
       rules::view_picture(few, 20, 0, 3, off, 40, true)[1].spans.empty());
+}
+
+// Every history line names its center: after the interval where the label
+// and a space fit the width, else before it, else (no room either side)
+// not at all. Two- and three-digit centers, near both ends.
+TEST(Paths, EveryCenterIsNamedWhereThereIsRoom) {
+  std::mt19937 rng(25);
+  for (const int range : {91, 97, 100}) {
+    for (const int width : {40, 80, 200}) {
+      for (int trial = 0; trial < 200; trial++) {
+        const int center = 1 + static_cast<int>(rng() % range);
+        const int radius = 1 + static_cast<int>(rng() % 30);
+        const std::vector<int16_t> path = {static_cast<int16_t>(center)};
+        const std::vector<rules::Line> lines =
+            rules::view_picture(few, range, center, radius, path, width, false);
+        ASSERT_EQ(lines.size(), 2u);
+        const std::string& text = lines[1].text;
+        const std::string label = "^" + std::to_string(center);
+        EXPECT_LE(text.size(), static_cast<std::size_t>(width));
+        const std::string marks =
+            rules::view_picture(few, range, center, radius, {}, width, false)[1]
+                .text;
+        const std::size_t first = marks.find_first_not_of(' ');
+        const bool room_after =
+            marks.size() + 1 + label.size() <= static_cast<std::size_t>(width);
+        const bool room_before = first >= label.size() + 1;
+        if (room_after) {
+          EXPECT_EQ(text, marks + " " + label) << center << " " << width;
+        } else if (room_before) {
+          EXPECT_EQ(text.substr(first - label.size() - 1, label.size() + 1),
+                    label + " ")
+              << center << " " << width;
+        } else {
+          EXPECT_EQ(text, marks);
+        }
+      }
+    }
+  }
+}
+
+// Each scale label stands over its value's column (starting there, or
+// ending there at the right), the labels never touch, and an axis of 30
+// cells or more has at least three between its ends.
+TEST(Scale, EachLabelStandsOverItsColumn) {
+  for (const int range : {1, 2, 9, 10, 91, 100, 32767}) {
+    for (const int width : {12, 24, 40, 80, 160}) {
+      const rules::NumberLine line = rules::number_line({}, range, 1, 1, width);
+      const std::string scale = rules::scale_line(line, range);
+      EXPECT_LE(scale.size(), line.density.size()) << range << " " << width;
+      int labels = 0;
+      for (std::size_t at = scale.find_first_not_of(' ');
+           at != std::string::npos; at = scale.find_first_not_of(' ', at)) {
+        const std::size_t end = std::min(scale.find(' ', at), scale.size());
+        const int value = std::stoi(scale.substr(at, end - at));
+        EXPECT_GE(value, 1);
+        EXPECT_LE(value, std::max(range, 1));
+        const std::size_t column = static_cast<std::size_t>(
+            line.first_column +
+            rules::column_of(value, std::max(range, 1), line.cells));
+        EXPECT_TRUE(column >= at && column < end)
+            << range << " " << width << " " << value;
+        labels++;
+        at = end;
+      }
+      EXPECT_GE(labels, 1) << range << " " << width;
+      if (line.cells >= 30) {
+        EXPECT_GE(labels, 5) << range << " " << width;
+      }
+    }
+  }
 }
 
 // ---- The report's picture -------------------------------------------------
@@ -284,16 +360,16 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Reports,
     ::testing::Values(
         ReportCase{"One", 1, "1",
-                   "1 tacson 1: 1 element, 1, center of weight 1.000000", 3},
+                   "1 tacson 1: 1 element, 1, center of weight 1.000000", 5},
         ReportCase{"Nine", 9, "123456789",
-                   "9 tacson 9: 1 element, 9, center of weight 9.000000", 11},
+                   "9 tacson 9: 1 element, 9, center of weight 9.000000", 13},
         ReportCase{"Ten", 10, "123456789a",
                    "a tacson 10: 1 element, 10, center of weight 10.000000",
-                   12},
+                   14},
         ReportCase{"Eleven", 11, "123456789ab",
-                   "and 1 more tacson, listed below", 13},
+                   "and 1 more tacson, listed below", 15},
         ReportCase{"ThirtySix", 36, "123456789abcdefghijklmnopqrstuvwxyzA",
-                   "and 26 more tacsons, listed below", 13}),
+                   "and 26 more tacsons, listed below", 15}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PartitionCase {
@@ -323,6 +399,8 @@ INSTANTIATE_TEST_SUITE_P(
             20,
             60,
             {"1 | .: ..  .          .| 20", "    1* 22  -          3",
+             "   1   5    10  14   20",
+             "1-9 a-z A-Z + tacsons  * shared  - left without a tacson",
              "1 tacson 1: 2 elements, 2 to 3, center of weight 2.500000",
              "2 tacson 2: 2 elements, 5 to 6, center of weight 5.500000",
              "3 tacson 3: 1 element, 20, center of weight 20.000000"}},
@@ -332,14 +410,17 @@ INSTANTIATE_TEST_SUITE_P(
                       {1, 1, 2},
                       2,
                       80,
-                      {"1 |:.| 2", "   --"}},
+                      {"1 |:.| 2", "   --", "    2",
+                       "1-9 a-z A-Z + tacsons  * shared  - left without a "
+                       "tacson"}},
         PartitionCase{"AnEmptyTaxonAndANarrowWindow",
                       {{4, 5}, {}},
                       {},
                       10,
                       24,
-                      {"1 |   ..     | 10", "      11",
-                       "1 tacson 1: 2 elements", "2 tacson 2: no elements"}}),
+                      {"1 |   ..     | 10", "      11", "   1   5   10",
+                       "1-9 a-z A-Z + tacsons", "1 tacson 1: 2 elements",
+                       "2 tacson 2: no elements"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Taxa 1 to 9, a to z, A to Z, then one glyph for all later ones.
@@ -355,12 +436,12 @@ TEST(Reports, ColourEachTaxonItsOwn) {
   const std::vector<std::vector<int16_t>> taxa = {{2}, {9}};
   const std::vector<rules::Line> lines =
       rules::report_picture(spans_of(taxa), {}, 10, 80, true);
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 6u);
   ASSERT_EQ(lines[1].spans.size(), 2u);
   EXPECT_EQ(lines[1].spans[0].taxon, 1);
   EXPECT_EQ(lines[1].spans[1].taxon, 2);
-  EXPECT_EQ(lines[3].spans[0].taxon, 2);
-  EXPECT_EQ(lines[3].spans[0].length, lines[3].text.size());
+  EXPECT_EQ(lines[5].spans[0].taxon, 2);
+  EXPECT_EQ(lines[5].spans[0].length, lines[5].text.size());
 }
 
 // Random partitions: every value's column shows its taxon's glyph, or the

@@ -16,6 +16,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -852,16 +853,19 @@ TEST_P(PictureWidth, FollowsTheWindow) {
   enter_coefficient("0.9");
   ASSERT_TRUE(wait_for("M[data]=500.999969"));
   press("k");
-  ASSERT_TRUE(wait_for("Rmin=500.\r\n"));
-  const std::size_t picture = mark_;
-  ASSERT_TRUE(wait_for("Tacson: \r\n"));
+  ASSERT_TRUE(wait_for("Rmin=500.\r\nTacson: \r\n"));
+  const std::size_t listing = mark_;
+  ASSERT_TRUE(wait_for(" Elements in tacson. "));
+  const std::string view = screen_.substr(listing, mark_ - listing);
+  const std::size_t picture = view.find("\r\n1 |");
   if (GetParam().picture_width == 0) {
-    EXPECT_EQ(mark_ - picture, std::string("Tacson: \r\n").size());
+    EXPECT_EQ(picture, std::string::npos) << view;
+    EXPECT_EQ(view.find('|'), std::string::npos) << view;
     return;
   }
-  const std::size_t end = screen_.find("| 1000\r\n", picture);
+  ASSERT_NE(picture, std::string::npos) << view;
+  const std::size_t end = view.find("| 1000\r\n", picture);
   ASSERT_NE(end, std::string::npos);
-  EXPECT_EQ(screen_.compare(picture, 5, "\r\n1 |"), 0);
   EXPECT_EQ(end + 6 - (picture + 2), GetParam().picture_width);
 }
 
@@ -894,8 +898,8 @@ TEST_P(Colour, FollowsTheTerminalAndNoColor) {
   reach_range_mean();
   press("k");
   ASSERT_TRUE(wait_for("Rmin=50."));
-  ASSERT_TRUE(wait_for("Tacson: \r\n"));
-  const std::size_t sgr = screen_.find("\x1b[1;31m^\x1b[0m");
+  ASSERT_TRUE(wait_for(" Elements in tacson. "));
+  const std::size_t sgr = screen_.find("\x1b[1;38;5;214m^\x1b[0m");
   EXPECT_EQ(sgr != std::string::npos, GetParam().coloured);
 }
 
@@ -1180,6 +1184,80 @@ TEST_F(CsvUnwritable, FailsBeforeTheFirstQuestion) {
   drain(100);
   EXPECT_EQ(screen_,
             "forel: /nonexistent/taxa.csv: No such file or directory\r\n");
+}
+
+// A 100-element run on a screen of 24 rows and 80 columns: at every view's
+// pause its density and interval lines are on the screen, and at the last
+// the whole partition is.
+class Screenful : public Pty {
+ protected:
+  Screenful() {
+    job_.args = {"--count",       "100", "--range", "100",
+                 "--coefficient", "0.9", "--seed",  "7"};
+    job_.plot = true;
+    job_.colour = "--color=never";
+  }
+  // The rows on the screen now: what came after the last clear, its last
+  // 24 lines (the cursor's row among them).
+  std::vector<std::string> rows() const {
+    std::string shown = screen_.substr(screen_.rfind("\x1b[2J") + 4);
+    std::vector<std::string> lines(1);
+    for (std::size_t at = 0; at < shown.size(); at++) {
+      if (shown.compare(at, 2, "\r\n") == 0) {
+        lines.emplace_back();
+        at++;
+      } else {
+        lines.back() += shown[at];
+      }
+    }
+    if (lines.size() > 24) lines.erase(lines.begin(), lines.end() - 24);
+    return lines;
+  }
+  bool shown(const std::string& line) const {
+    const std::vector<std::string> now = rows();
+    return std::find(now.begin(), now.end(), line) != now.end();
+  }
+};
+
+TEST_F(Screenful, EveryPauseShowsWhatItIsAbout) {
+  int views = 0;
+  while (!ended_) {
+    drain(60);
+    const std::size_t count = screen_.rfind(" Elements in tacson. \r\n");
+    const std::string prompt = "(press any key for continue).\r\n";
+    if (count != std::string::npos &&
+        screen_.compare(screen_.size() - prompt.size(), prompt.size(),
+                        prompt) == 0 &&
+        screen_.find("\r\n", count + 20) + 2 + std::string("Complite ").size() +
+                prompt.size() ==
+            screen_.size()) {
+      const std::size_t count_line = screen_.rfind("\r\n", count) + 2;
+      const std::size_t interval = screen_.rfind("\r\n", count_line - 3) + 2;
+      const std::size_t density = screen_.rfind("\r\n1 |", count) + 2;
+      EXPECT_TRUE(shown(screen_.substr(interval, count_line - 2 - interval)));
+      EXPECT_TRUE(shown(
+          screen_.substr(density, screen_.find("\r\n", density) - density)));
+      views++;
+    }
+    if (screen_.find("Tacsons creating complite.") != std::string::npos &&
+        screen_.find("tacson 1:", screen_.rfind("\r\n1 |")) !=
+            std::string::npos) {
+      // The last pause: the report's picture down to its last summary.
+      const std::size_t picture = screen_.rfind("\r\n1 |") + 2;
+      for (std::size_t at = picture, end; at < screen_.size(); at = end + 2) {
+        end = screen_.find("\r\n", at);
+        if (end == std::string::npos) end = screen_.size();
+        EXPECT_TRUE(shown(screen_.substr(at, end - at)))
+            << screen_.substr(at, end - at);
+      }
+      press("k");
+      EXPECT_TRUE(ended_with(0));
+      break;
+    }
+    press("k");
+    next_event(0);
+  }
+  EXPECT_GT(views, 5);
 }
 
 class DumbPty : public Pty {

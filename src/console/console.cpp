@@ -34,6 +34,7 @@ struct Console {
   std::string pause_hint;
   EntryWatcher* entry_watcher = nullptr;
   bool straight_through = false;
+  char last_sent = '\n';  // the last byte of the output that went out
 };
 
 Console console;
@@ -122,6 +123,7 @@ void connect(Device& device, Generator& generator) {
 void flush() {
   if (console.pending_output.empty()) return;
   console.device->write(console.pending_output, console.pending_undo);
+  console.last_sent = console.pending_output.back();
   console.pending_output.clear();
   console.pending_undo = {};
 }
@@ -189,6 +191,11 @@ void run_straight_through() { console.straight_through = true; }
 void print(std::string_view text, std::string_view undo) {
   console.pending_output += text;
   if (!undo.empty()) console.pending_undo = undo;
+}
+
+bool at_line_start() {
+  const std::string& pending = console.pending_output;
+  return (pending.empty() ? console.last_sent : pending.back()) == '\n';
 }
 
 int columns() { return console.device->columns(); }

@@ -58,6 +58,8 @@ void print(std::string_view text, std::string_view undo = {});
 // A run straight through (--batch): no wait reads a key or waits, and a
 // clear is a form feed, so the whole run stays in the scrollback.
 void run_straight_through();
+// Whether the output so far ends a line (or is empty).
+bool at_line_start();
 // How wide a line may be: the window's width on a terminal, else 80.
 int columns();
 // What a listing pause shows while it waits; none when empty.

@@ -16,10 +16,16 @@ constexpr std::string_view erase_to_end_of_line = "\x1b[K";
 // colour on registers this as its undo.
 constexpr std::string_view sgr_reset = "\x1b[0m";
 
-// The pictures' colours (SGR), chosen for colour-blind readers too.
-constexpr std::string_view sgr_members = "\x1b[1;32m";  // bold green
-constexpr std::string_view sgr_center = "\x1b[1;31m";   // bold red
-constexpr std::string_view sgr_taxa[] = {"\x1b[31m", "\x1b[32m", "\x1b[33m",
-                                         "\x1b[34m", "\x1b[35m", "\x1b[36m"};
+// The pictures' colours (SGR, from the 256-colour palette), each with one
+// meaning for the whole run, taken from the Okabe-Ito palette, which stays
+// distinct under the common colour-vision deficiencies. Red and green are
+// never a pair. The glyphs alone carry everything the colours say.
+constexpr std::string_view sgr_members = "\x1b[1;38;5;32m";  // bold blue
+constexpr std::string_view sgr_center = "\x1b[1;38;5;214m";  // bold orange
+// The report's taxa, in turn: bluish green, vermillion, reddish purple,
+// sky blue, ochre. None is a view colour.
+constexpr std::string_view sgr_taxa[] = {"\x1b[38;5;36m", "\x1b[38;5;166m",
+                                         "\x1b[38;5;175m", "\x1b[38;5;74m",
+                                         "\x1b[38;5;136m"};
 
 }  // namespace escapes

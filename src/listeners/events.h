@@ -17,6 +17,10 @@ struct SampleReady {
   int count, range;
   std::span<const int16_t> values;
 };
+// The coefficient's question comes next; answered: on the command line.
+struct CoefficientAsked {
+  bool answered;
+};
 // The coefficient has been read and the range mean shown.
 struct SetUpDone {
   float kof;
@@ -32,7 +36,8 @@ struct TaxonStarted {
   double product;  // last_radius times kof, before the truncation
   int radius, center;
 };
-// A view is shown: the whole-range view (taxon 0) or a pass of a taxon.
+// A view's members are listed, up to its count: the whole-range view
+// (taxon 0) or a pass of a taxon.
 struct ViewShown {
   int taxon;
   std::span<const int16_t> values;  // the live elements
@@ -40,7 +45,8 @@ struct ViewShown {
 };
 // A pass has given its center of weight.
 struct PassDone {
-  int taxon, members, center;
+  int taxon, members, center, radius;
+  std::span<const int16_t> inside;  // the members, in list order
   float center_of_weight;
   int next_center;
   bool settled;
@@ -56,12 +62,12 @@ struct TaxonTaken {
 struct DataListed {
   int count;
 };
-// The clustering stopped, and why.
+// Why the clustering stopped, said at the end of the report.
 struct Stopped {
   int left, taxa, radius;
   bool table_full;
 };
-// The report: every taxon's members, and the elements left.
+// The report is listed: every taxon's members, and the elements left.
 struct Reported {
   std::span<const std::span<const int16_t>> taxa;
   std::span<const int16_t> left;
@@ -76,6 +82,7 @@ class Listener {
  public:
   virtual ~Listener() = default;
   virtual void heard(const SampleReady&) {}
+  virtual void heard(const CoefficientAsked&) {}
   virtual void heard(const SetUpDone&) {}
   virtual void heard(const TaxonStarted&) {}
   virtual void heard(const ViewShown&) {}

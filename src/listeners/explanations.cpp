@@ -59,6 +59,15 @@ void Explanations::heard(const events::SampleReady& event) {
                             entry_back(2), entry_back(1)));
 }
 
+// Only when the coefficient will be read: not when it is answered on the
+// command line, nor once an entry has failed.
+void Explanations::heard(const events::CoefficientAsked& event) {
+  const rules::EntryRecord::Kind last = entry_back(1).kind;
+  const bool reads =
+      last == rules::EntryRecord::read || last == rules::EntryRecord::stopped;
+  if (!event.answered && reads) say(rules::explain_coefficient_question());
+}
+
 void Explanations::heard(const events::SetUpDone& event) {
   say(rules::explain_set_up(entry_back(1), event.kof, event.range, event.r_min,
                             event.center));
@@ -74,8 +83,13 @@ void Explanations::heard(const events::TaxonStarted& event) {
 }
 
 void Explanations::heard(const events::PassDone& event) {
-  say(rules::explain_pass(event.members, event.center, event.next_center,
-                          event.settled, event.taxon));
+  say(rules::explain_pass({.members = event.inside,
+                           .center = event.center,
+                           .radius = event.radius,
+                           .center_of_weight = event.center_of_weight,
+                           .next_center = event.next_center,
+                           .settled = event.settled,
+                           .taxon = event.taxon}));
 }
 
 // The first listing is the sample's own, which the announcement explained.

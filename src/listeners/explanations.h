@@ -22,6 +22,7 @@ class Explanations final : public events::Listener, public con::EntryWatcher {
   void entry_read(const rules::EntryRecord& entry) override;
 
   void heard(const events::SampleReady& event) override;
+  void heard(const events::CoefficientAsked& event) override;
   void heard(const events::SetUpDone& event) override;
   void heard(const events::TaxonStarted& event) override;
   void heard(const events::PassDone& event) override;

@@ -54,7 +54,7 @@ void Pictures::heard(const events::Reported& event) {
 // span is closed where it ends, so no colour outlasts its line.
 void Pictures::show(const std::vector<rules::Line>& lines) {
   if (lines.empty()) return;  // too narrow to show anything
-  con::print("\n");
+  if (!con::at_line_start()) con::print("\n");
   for (const rules::Line& line : lines) {
     const std::string_view text = line.text;
     con::print("\n");

@@ -1,6 +1,10 @@
 #include "rules/explain.h"
 
+#include "rules/formatting.h"
+
 #include <charconv>
+#include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 namespace rules {
@@ -116,6 +120,13 @@ Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
   lines.push_back("Its radius is Rmin = (Range + 1) / 2 = (" +
                   std::to_string(range) +
                   " + 1) / 2 = " + std::to_string(r_min) + ", truncated.");
+  lines.push_back(
+      "The whole-range view that follows only shows the elements within "
+      "Rmin of the range's middle: it forms no tacson.");
+  lines.push_back(
+      "A listed entry such as 07=49 is position 7 in the data list, and its "
+      "value, 49; in the report, the number before = counts a tacson's "
+      "members.");
   return lines;
 }
 
@@ -140,33 +151,79 @@ Lines explain_given_radius(int taxon, int radius, int center) {
               ", is a remaining element picked at random."};
 }
 
+Lines explain_coefficient_question() {
+  return {
+      "Type the coefficient, a number such as 0.9 written with a point, "
+      "then Enter."};
+}
+
+namespace {
+
+// sum / count as exact arithmetic gives it: the whole digits, and up to
+// six decimals, with "..." where more would follow.
+std::string exact_quotient(int64_t sum, int64_t count) {
+  const bool negative = (sum < 0) != (count < 0) && sum % count != 0;
+  const int64_t whole = sum / count;
+  int64_t rest = std::abs(sum % count);
+  std::string text =
+      (negative && whole == 0 ? "-" : "") + std::to_string(whole);
+  if (rest == 0) return text;
+  text += '.';
+  for (int digit = 0; digit < 6 && rest != 0; digit++) {
+    rest *= 10;
+    text += static_cast<char>('0' + rest / std::abs(count));
+    rest %= std::abs(count);
+  }
+  if (rest != 0) text += "...";
+  return text;
+}
+
+}  // namespace
+
 // The center of weight itself stands on the line above.
-Lines explain_pass(int members, int center, int next_center, bool settled,
-                   int taxon) {
+Lines explain_pass(const Pass& pass) {
   Lines lines;
-  if (members == 0)
+  const int members = static_cast<int>(pass.members.size());
+  lines.push_back("Values above " + std::to_string(pass.center - pass.radius) +
+                  " and below " + std::to_string(pass.center + pass.radius) +
+                  " are inside.");
+  if (members == 0) {
     lines.push_back(
         "No element lies inside the interval, so the center of "
         "weight is 0.");
-  if (settled) {
+  } else {
+    int64_t sum = 0;
+    for (const int16_t value : pass.members) sum += value;
+    const std::string quotient = exact_quotient(sum, members);
+    std::string arithmetic = "Sum " + std::to_string(sum) + ", count " +
+                             std::to_string(members) + ": " +
+                             std::to_string(sum) + " / " +
+                             std::to_string(members) + " = " + quotient;
+    // Exactly, the quotient truncates toward zero as the division does.
+    if (sum / members != pass.next_center) {
+      std::string shown;
+      append_fixed(shown, pass.center_of_weight);
+      arithmetic += " exactly, but the float sum gives " + shown +
+                    ", which truncates to " + std::to_string(pass.next_center);
+    }
+    lines.push_back(arithmetic + ".");
+  }
+  const std::string next = std::to_string(pass.next_center);
+  if (pass.settled) {
+    lines.push_back("The same center of weight came twice, truncating to " +
+                    next + ": the interval has settled.");
     lines.push_back(
-        "The same center of weight came twice: the interval has "
-        "settled.");
-    lines.push_back("Its " +
-                    count_of(members, "element becomes", "elements become") +
-                    " tacson " + std::to_string(taxon) +
-                    "; the next key takes them out of the data.");
+        "Its " + count_of(members, "element becomes", "elements become") +
+        " tacson " + std::to_string(pass.taxon) + "; the next key takes " +
+        (members == 1 ? "it" : "them") + " out of the data.");
     return lines;
   }
-  if (next_center != center) {
-    lines.push_back("The center of weight truncates to " +
-                    std::to_string(next_center) +
+  if (pass.next_center != pass.center) {
+    lines.push_back("The center of weight truncates to " + next +
                     ": the interval moves there.");
-    lines.push_back("The next key shows the pass around " +
-                    std::to_string(next_center) + ".");
+    lines.push_back("The next key shows the pass around " + next + ".");
   } else {
-    lines.push_back("The center of weight truncates to " +
-                    std::to_string(next_center) +
+    lines.push_back("The center of weight truncates to " + next +
                     ", where the interval is already.");
     lines.push_back(
         "The next key shows one more pass: the center of weight "
@@ -187,7 +244,8 @@ Lines explain_stop(int left, int taxa, int radius, bool table_full) {
         "Every element belongs to a tacson, so the clustering is "
         "complete."};
   const std::string rest = "the " + count_of(left, "element", "elements") +
-                           " left stay without a tacson, listed at the end.";
+                           " left " + (left == 1 ? "stays" : "stay") +
+                           " without a tacson, listed above.";
   if (table_full)
     return {
         "The table holds " + std::to_string(taxa) + " tacsons, and it is full:",

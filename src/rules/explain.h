@@ -3,6 +3,8 @@
 // out, each without its "-- " and without a line break.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,22 @@ Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
                           int radius, int center);
 // The same, when the radius was given on the command line (--radius).
 Lines explain_given_radius(int taxon, int radius, int center);
-// After "Center of weight: ": where the interval goes, or that it settled.
-Lines explain_pass(int members, int center, int next_center, bool settled,
-                   int taxon);
+// Before "Takson koeficient = ", when it is read: what to type.
+Lines explain_coefficient_question();
+
+// A pass as its explanation needs it.
+struct Pass {
+  std::span<const int16_t> members;  // in list order
+  int center, radius;
+  float center_of_weight;  // as the program formed it
+  int next_center;         // the center of weight truncated
+  bool settled;
+  int taxon;
+};
+// After "Center of weight: ": the interval's bounds, the sum and count
+// behind the center of weight and what exact arithmetic makes of them,
+// and where the interval goes, or that it settled.
+Lines explain_pass(const Pass& pass);
 // Before the closing prompt of a listing of the data left.
 Lines explain_left(int left);
 // Before the report's list: why the clustering stopped.

@@ -1,6 +1,8 @@
 #include "rules/plot.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "rules/arithmetic.h"
 #include "rules/formatting.h"
@@ -83,7 +85,65 @@ void add_runs(Line& line, std::size_t at, const std::vector<char>& flags,
   }
 }
 
+// The center's label on its interval line: after the interval, one space
+// from it, or else before it; left out where neither side has room.
+void add_label(std::string& marks, int center, int width) {
+  const std::string label = "^" + std::to_string(center);
+  const std::size_t first = marks.find_first_not_of(' ');
+  const std::size_t after = first == std::string::npos ? 0 : marks.size() + 1;
+  if (after + label.size() <= static_cast<std::size_t>(width)) {
+    marks.resize(after, ' ');
+    marks += label;
+  } else if (first != std::string::npos && first >= label.size() + 1) {
+    marks.replace(first - label.size() - 1, label.size(), label);
+  }
+}
+
+// As many of the parts as fit in width, in order, two spaces apart.
+std::string fit_parts(std::span<const std::string_view> parts, int width) {
+  std::string text;
+  for (const std::string_view part : parts) {
+    const std::size_t size =
+        text.empty() ? part.size() : text.size() + 2 + part.size();
+    if (size > static_cast<std::size_t>(width)) break;
+    if (!text.empty()) text += "  ";
+    text += part;
+  }
+  return text;
+}
+
 }  // namespace
+
+std::string scale_line(const NumberLine& line, int range) {
+  const int top = axis_top(range);
+  const int cells = line.cells;
+  if (cells <= 0) return {};
+  const std::string top_label = std::to_string(top);
+  const int size = static_cast<int>(top_label.size());
+  // Range ends the axis, its label ending in the last column; the others
+  // start at evenly spaced columns before it, a label's width and a space
+  // apart, one in ten columns at the most.
+  const int top_start = std::max(cells - size, 0);
+  const int steps =
+      std::clamp(top_start / (size + 1), 1, std::max(4, cells / 10));
+  std::string scale(static_cast<std::size_t>(line.first_column + cells), ' ');
+  const auto put = [&](int column, const std::string& label) {
+    scale.replace(static_cast<std::size_t>(line.first_column + column),
+                  label.size(), label);
+  };
+  for (int i = 0; i < steps; i++) {
+    const int column = i * top_start / steps;
+    // The smallest value in the column.
+    const int64_t value =
+        (static_cast<int64_t>(column) * top + cells - 1) / cells + 1;
+    const std::string label = std::to_string(value);
+    if (column + static_cast<int>(label.size()) >= top_start)
+      break;  // meets Range's
+    put(column, label);
+  }
+  put(top_start, top_label);
+  return trimmed(scale);
+}
 
 NumberLine number_line(std::span<const int16_t> values, int range, int ct,
                        int r, int width) {
@@ -127,19 +187,18 @@ std::vector<Line> view_picture(std::span<const int16_t> values, int range,
   const std::size_t passes = path.empty() ? 1 : shown;
   for (std::size_t i = 0; i < passes; i++) {
     const int center = path.empty() ? ct : centers[i];
-    Line interval{interval_marks(line, range, center, r), {}};
-    // Each pass's center after the frame, where it fits.
-    const std::string label = " ^" + std::to_string(center);
-    if (!path.empty() && line.labelled &&
-        interval.text.size() + label.size() <= static_cast<std::size_t>(width))
-      interval.text += label;
-    interval.text = trimmed(interval.text);
+    Line interval{trimmed(interval_marks(line, range, center, r)), {}};
+    if (!path.empty()) add_label(interval.text, center, width);
     if (colour && center >= 1 && center <= top)
       interval.spans.push_back(
           {static_cast<std::size_t>(line.first_column +
                                     column_of(center, top, line.cells)),
            1, Tint::center});
     lines.push_back(std::move(interval));
+  }
+  if (path.empty()) {  // the whole-range view, the run's first picture
+    lines.push_back({scale_line(line, range), {}});
+    lines.push_back({fit_parts(view_legend, width), {}});
   }
   return lines;
 }
@@ -178,6 +237,8 @@ std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
       taxon_line.spans.push_back({at + c, 1, Tint::taxon, who});
   }
   taxon_line.text = trimmed(taxon_line.text);
+  lines.push_back({scale_line(line, range), {}});
+  lines.push_back({fit_parts(report_legend, width), {}});
 
   const std::size_t most = static_cast<std::size_t>(width);
   for (std::size_t t = 0; t < taxa.size() && t < summary_lines; t++) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rules {
@@ -24,6 +25,13 @@ constexpr char first_inside = '[', last_inside = ']', between_mark = '=',
 // 61); later taxa, a column shared by two taxa (or a taxon and elements
 // left), and elements left without a taxon.
 constexpr char later_taxon = '+', shared_column = '*', left_alone = '-';
+
+// The legends, each the parts that fit the width, in this order.
+constexpr std::string_view view_legend[] = {". : # 1, 2, 3+ elements",
+                                            "[ ] = the interval",
+                                            "^ its center", "< > past an end"};
+constexpr std::string_view report_legend[] = {
+    "1-9 a-z A-Z + tacsons", "* shared", "- left without a tacson"};
 
 constexpr std::size_t history_passes = 6;  // interval lines of a taxon
 constexpr std::size_t summary_lines = 10;  // taxa summed up in the report
@@ -62,23 +70,29 @@ int column_of(int64_t value, int top, int cells);
 NumberLine number_line(std::span<const int16_t> values, int range, int ct,
                        int r, int width);
 
+// The scale under an axis: values at a few evenly spaced columns, each
+// label starting at its value's column, or ending there at the right end,
+// with at least three between the ends on an axis of 30 cells or more.
+std::string scale_line(const NumberLine& line, int range);
+
 // The glyph of taxon t (from 1) on the report's taxon line.
 char taxon_glyph(int taxon);
 
 // The lines of a view's picture: the density line, then an interval line
 // for each center in path, oldest first and at most history_passes, each
-// marked with its center after the frame; or, with an empty path (the
-// whole-range view), the one interval line around ct. Empty when width is
-// too narrow.
+// labelled with its center after the interval, or before it where there is
+// no room after; or, with an empty path (the whole-range view, the run's
+// first picture), the one interval line around ct, the scale and the
+// legend. Empty when width is too narrow.
 std::vector<Line> view_picture(std::span<const int16_t> values, int range,
                                int ct, int r, std::span<const int16_t> path,
                                int width, bool colour);
 
 // The report's picture: the density line of every element, the taxon line
-// that shows where each taxon's elements lie, and a line per taxon (at
-// most summary_lines, then how many more) with its count, its smallest
-// and largest value and its center of weight. taxa holds each taxon's
-// members; left, the elements no taxon took.
+// that shows where each taxon's elements lie, the scale, the legend, and a
+// line per taxon (at most summary_lines, then how many more) with its
+// count, its smallest and largest value and its center of weight. taxa holds
+// each taxon's members; left, the elements no taxon took.
 std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
                                  std::span<const int16_t> left, int range,
                                  int width, bool colour);

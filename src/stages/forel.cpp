@@ -30,8 +30,6 @@ std::span<const int16_t> live() { return std::span(d, std::max<int>(n, 0)); }
 }  // namespace
 
 int16_t show_tacson(int16_t r, int16_t ct, int16_t nt) {
-  events::tell(events::ViewShown{
-      .taxon = nt, .values = live(), .range = rz, .center = ct, .radius = r});
   for (int i = 0; i < n; i++) tac[nt][i] = 0;
   con::printf("\nTacson: \n");
   int16_t k = 0;
@@ -41,6 +39,8 @@ int16_t show_tacson(int16_t r, int16_t ct, int16_t nt) {
     tac[nt][k] = d[i];
     k++;
   }
+  events::tell(events::ViewShown{
+      .taxon = nt, .values = live(), .range = rz, .center = ct, .radius = r});
   con::printf("\n%d Elements in tacson. ", k);
   con::printf("\nComplite (press any key for continue).\n");
   if (con::getch() == con::key_escape) con::exit(0);
@@ -64,6 +64,8 @@ void Forel() {
   M = 0;
   const int32_t top = rz + 1;  // Range 32767 makes this 32768
   if (top > 0) p = weight(top);
+  events::tell(
+      events::CoefficientAsked{.answered = answers.coefficient.has_value()});
   con::printf("\nTakson koeficient = ");
   if (answers.coefficient) {
     kof = answers.coefficient->value;
@@ -127,6 +129,8 @@ void Forel() {
       events::tell(events::PassDone{.taxon = nt,
                                     .members = k,
                                     .center = ct,
+                                    .radius = r,
+                                    .inside = std::span(tac[nt], k),
                                     .center_of_weight = M,
                                     .next_center = trunc16(M),
                                     .settled = settled});
@@ -158,13 +162,10 @@ void Forel() {
   // Report.
   con::clrscr();
   con::printf("\nTacsons creating complite.");
-  events::tell(events::Stopped{
-      .left = n, .taxa = nt, .radius = r, .table_full = nt == nn - 1});
   con::printf("\nList of All Tacsons: ");
   std::array<std::span<const int16_t>, nn - 1> taxa;
   for (int t = 1; t <= nt; t++) taxa[t - 1] = rules::row_members(tac[t]);
   const std::span<const std::span<const int16_t>> formed(taxa.data(), nt);
-  events::tell(events::Reported{.taxa = formed, .left = live(), .range = rz});
   for (int t = 1; t <= nt; t++) {
     con::printf("\nTacson %d: \n", t);
     const std::span<const int16_t> members = formed[t - 1];
@@ -181,6 +182,10 @@ void Forel() {
     }
     for (int i = 0; i < n; i++) tacson_entry(i + 1, i + 1, d[i]);
   }
+  // What sums the run up stands last, on the screen at the final wait.
+  events::tell(events::Reported{.taxa = formed, .left = live(), .range = rz});
+  events::tell(events::Stopped{
+      .left = n, .taxa = nt, .radius = r, .table_full = nt == nn - 1});
   events::tell(events::Ended{.taxa = nt});
   con::getch();
 }
