@@ -164,6 +164,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "3\n100\nkk1e39\n",
                     {"50 x 3.4028235e+38 = 1.7014117331926443e+40, beyond "
                      "32767, so the radius is held at 32767."}},
+        // 22 five times sums, in floats, to just below 110.
+        ExplainCase{
+            "TheFloatSumTruncatesLower",
+            {"--data", FOREL_SOURCE "/data/close-pair.txt", "--seed", "5"},
+            "kk0.5\n",
+            {"Sum 110, count 5: 110 / 5 = 22 exactly, but the float "
+             "sum gives 21.999998, which truncates to 21.",
+             "The same center of weight came twice, truncating to 21: "
+             "the interval has settled."}},
+        ExplainCase{
+            "OneElementAndMany",
+            {"--data", FOREL_SOURCE "/data/outliers.txt", "--seed", "1"},
+            "kk0.5\n",
+            {"Its 16 elements become tacson 1; the next key takes them "
+             "out of the data.",
+             "Its 1 element becomes tacson 3; the next key takes it "
+             "out of the data."}},
+        ExplainCase{"WhatToType",
+                    {"--seed", "1"},
+                    "3\n9\nkk0.9\n",
+                    {"3 numbers were drawn at random, each from 1 to 9, the "
+                     "Range.",
+                     "Type the coefficient, a number such as 0.9 written with "
+                     "a point, then Enter.",
+                     "The coefficient is 0.9: each new radius is the last one "
+                     "times it."}},
         ExplainCase{"AnEmptyCoefficient",
                     {"--seed", "1"},
                     "8\n20\nkk\n",
@@ -186,6 +212,63 @@ INSTANTIATE_TEST_SUITE_P(
                      "above.",
                      "99 tacsons were formed from 13 elements."}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every pass's arithmetic is recomputed from the members it lists: the
+// bounds from its center and radius, the sum and the count from its
+// entries, and the quotient, exact.
+TEST(Explanations, ShowThePassArithmeticOfTheListedMembers) {
+  std::mt19937 rng(31);
+  int passes = 0;
+  for (int run = 0; run < 12; run++) {
+    const test::Result r = test::run_forel(
+        std::to_string(5 + rng() % 60) + "\n" +
+            std::to_string(1 + rng() % 200) + "\nkk0." +
+            std::to_string(1 + rng() % 9) + "\n",
+        {"--seed", std::to_string(rng() % 1000), "--explain", "--batch"});
+    ASSERT_TRUE(test::exited_with(r, 0));
+    const std::string& out = r.out;
+    const std::string heading = "\nTacson with radius R=";
+    for (std::size_t at = out.find(heading); at != std::string::npos;
+         at = out.find(heading, at + 1)) {
+      const std::size_t r_at = at + heading.size();
+      const int radius = std::stoi(out.substr(r_at));
+      const std::size_t c_at = out.find("center=", r_at) + 7;
+      const int center = std::stoi(out.substr(c_at));
+      const std::size_t listing = out.find("Tacson: \n", c_at);
+      const std::size_t count = out.find(" Elements in tacson.", listing);
+      const std::size_t count_line = out.rfind('\n', count);
+      const std::vector<int> members =
+          test::entries(out.substr(listing, count_line - listing));
+      long sum = 0;
+      for (const int v : members) sum += v;
+      const std::size_t said = out.find("\n-- Values above ", count);
+      ASSERT_NE(said, std::string::npos);
+      EXPECT_EQ(out.substr(said, out.find('\n', said + 1) - said),
+                "\n-- Values above " + std::to_string(center - radius) +
+                    " and below " + std::to_string(center + radius) +
+                    " are inside.");
+      if (members.empty()) continue;
+      const std::string arithmetic =
+          "\n-- Sum " + std::to_string(sum) + ", count " +
+          std::to_string(members.size()) + ": " + std::to_string(sum) + " / " +
+          std::to_string(members.size()) + " = ";
+      ASSERT_EQ(
+          out.compare(out.find('\n', said + 1), arithmetic.size(), arithmetic),
+          0)
+          << out.substr(said, 200);
+      const std::size_t quotient = out.find('\n', said + 1) + arithmetic.size();
+      const long size = static_cast<long>(members.size());
+      if (sum % size == 0) {
+        EXPECT_EQ(std::stol(out.substr(quotient)), sum / size);
+      } else {
+        EXPECT_NEAR(std::stod(out.substr(quotient)),
+                    static_cast<double>(sum) / size, 1e-6);
+      }
+      passes++;
+    }
+  }
+  EXPECT_GT(passes, 20);
+}
 
 // Taking the explanations out gives back the run without them, byte for
 // byte, with pictures or without.
