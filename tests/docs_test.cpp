@@ -100,18 +100,36 @@ TEST(Readme, InstallsWhatCiInstalls) {
     if (quote == 0 && colon != std::string::npos)
       ci.push_back(line.substr(3, colon - 3));
   }
+  // Two lists: what building and running needs, and what the tests add.
   const std::string readme = read_file(FOREL_SOURCE "/README.md");
   const std::string install = "sudo apt-get install ";
-  const std::size_t at = readme.find(install);
-  ASSERT_NE(at, std::string::npos);
-  std::stringstream names(readme.substr(
-      at + install.size(), readme.find('\n', at) - at - install.size()));
   std::vector<std::string> listed;
-  for (std::string name; names >> name;) listed.push_back(name);
+  int lists = 0;
+  for (std::size_t at = readme.find(install); at != std::string::npos;
+       at = readme.find(install, at + 1), lists++) {
+    std::stringstream names(readme.substr(
+        at + install.size(), readme.find('\n', at) - at - install.size()));
+    for (std::string name; names >> name;) listed.push_back(name);
+  }
+  EXPECT_EQ(lists, 2);
   std::sort(ci.begin(), ci.end());
   std::sort(listed.begin(), listed.end());
   EXPECT_FALSE(ci.empty());
   EXPECT_EQ(listed, ci);
+}
+
+// The README's bug address is the package's Maintainer.
+TEST(Readme, NamesThePackagesContact) {
+  const std::string cmake = read_file(FOREL_SOURCE "/CMakeLists.txt");
+  const std::size_t open =
+      cmake.find('"', cmake.find("set(maintainer_address"));
+  const std::string address =
+      cmake.substr(open + 1, cmake.find('"', open + 1) - open - 1);
+  ASSERT_NE(address.find('@'), std::string::npos);
+  const std::string readme = read_file(FOREL_SOURCE "/README.md");
+  const std::size_t bugs = readme.find("## Reporting a bug");
+  ASSERT_NE(bugs, std::string::npos);
+  EXPECT_NE(readme.find("`" + address + "`", bugs), std::string::npos);
 }
 
 // ---- The manual page --------------------------------------------------------

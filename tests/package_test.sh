@@ -25,11 +25,30 @@ installed=(
   share/forel/marks.txt
 )
 
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
+cmake --install "$build" --strip --prefix "$work/prefix" >/dev/null
 for file in "${installed[@]}"; do
   test -f "$work/prefix/$file" || { echo "not installed: $file"; exit 1; }
 done
 test -x "$work/prefix/bin/forel"
+
+# The completion, found from the install as the README says: where the
+# bash-completion package looks for a user's completions.
+loader=/usr/share/bash-completion/bash_completion
+if [ ! -f "$loader" ]; then
+  [ "${CI:-}" = true ] && { echo "missing under CI: $loader" >&2; exit 1; }
+  echo "skipped: needs the bash-completion package"
+  exit 77
+fi
+completed=$(XDG_DATA_HOME="$work/prefix/share" bash -c '
+  . /usr/share/bash-completion/bash_completion
+  __load_completion forel || exit 1
+  COMP_WORDS=(forel --col) COMP_CWORD=1
+  _forel
+  echo "${COMPREPLY[*]}"')
+[ "$completed" = "--color --color=" ] || {
+  echo "completion from the install: '$completed'"
+  exit 1
+}
 
 (cd "$work" && cpack --config "$build/CPackConfig.cmake" -G "DEB;TGZ" >/dev/null)
 deb=$(ls "$work"/forel_"$version"_*.deb)
@@ -70,4 +89,10 @@ grep -q 'Stopped at radius 0. Left without tacsons: ' <<<"$out"
 grep -q '  06=01  07=01$' <<<"$out"
 out=$("$usr/bin/forel" --data "$usr/share/forel/three-groups.txt" </dev/null)
 grep -q 'N=18; Range=1--91 ...' <<<"$out"
+# --help names the sample sets where they are: the package's and an
+# install's to any prefix.
+help=$("$usr/bin/forel" --help)
+grep -qF "sample sets are in $usr/share/forel" <<<"$help"
+help=$("$work/prefix/bin/forel" --help)
+grep -qF "sample sets are in $work/prefix/share/forel" <<<"$help"
 echo "package: $(basename "$deb") ok"

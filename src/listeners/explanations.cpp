@@ -9,29 +9,25 @@ namespace listeners {
 
 namespace {
 
+// Each line of the sentences as they go out, at most width - 3 columns
+// ("-- " comes first). Below a few columns the lines are wider than the
+// window, which wraps them: nothing is cut.
+template <class Out>
+void for_each_line(const rules::Lines& sentences, int width, Out out) {
+  constexpr int least_room = 10;
+  const int room = std::max(width - 3, least_room);
+  for (const std::string& sentence : sentences)
+    rules::wrap_words(sentence, static_cast<std::size_t>(room), out);
+}
+
 void say(const rules::Lines& sentences) {
-  static std::string text;  // kept, so that its room is
-  text.clear();
-  append_explanation(text, sentences, con::columns());
-  con::print(text);
+  for_each_line(sentences, con::columns(), [](std::string_view line) {
+    con::print("\n-- ");
+    con::print(line);
+  });
 }
 
 }  // namespace
-
-// Below a few columns the lines are wider than the window, which wraps
-// them: nothing is cut.
-void append_explanation(std::string& text, const rules::Lines& sentences,
-                        int width) {
-  constexpr int least_room = 10;
-  const int room = std::max(width - 3, least_room);
-  for (const std::string& sentence : sentences) {
-    for (const std::string_view line :
-         rules::wrap_words(sentence, static_cast<std::size_t>(room))) {
-      text += "\n-- ";
-      text += line;
-    }
-  }
-}
 
 Explanations::Explanations() {
   con::set_pause_hint(rules::listing_hint);

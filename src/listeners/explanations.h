@@ -40,9 +40,4 @@ class Explanations final : public events::Listener, public con::EntryWatcher {
   int sample_size_ = 0;
 };
 
-// Each sentence as "\n-- " and its words, going on in further "-- " lines
-// where it does not fit width columns.
-void append_explanation(std::string& text, const rules::Lines& sentences,
-                        int width);
-
 }  // namespace listeners

@@ -20,8 +20,18 @@ std::string shortest(Real value) {
   return std::string(text, static_cast<std::size_t>(end - text));
 }
 
+// The parts one after the other, in one allocation: explanations come at
+// every pass, and each + would make a string of its own.
+template <class... Parts>
+std::string cat(const Parts&... parts) {
+  std::string text;
+  text.reserve((std::string_view(parts).size() + ...));
+  (text.append(parts), ...);
+  return text;
+}
+
 std::string count_of(int count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
+  return cat(std::to_string(count), " ", count == 1 ? one : many);
 }
 
 // Why an entry holds its default; empty when it was read.
@@ -132,16 +142,15 @@ Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
 
 Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
                           int radius, int center) {
-  return {"Tacson " + std::to_string(taxon) + ": its radius is the last, " +
-              std::to_string(old_radius) + ", times the coefficient " +
-              shortest(kof) + ".",
-          std::to_string(old_radius) + " x " + shortest(kof) + " = " +
-              shortest(product) +
-              (product >= 32768 ? ", beyond 32767, so the radius is held at "
-                                : ", truncated to ") +
-              std::to_string(radius) + ".",
-          "Its start center, " + std::to_string(center) +
-              ", is a remaining element picked at random."};
+  const std::string last = std::to_string(old_radius), by = shortest(kof);
+  return {cat("Tacson ", std::to_string(taxon), ": its radius is the last, ",
+              last, ", times the coefficient ", by, "."),
+          cat(last, " x ", by, " = ", shortest(product),
+              product >= 32768 ? ", beyond 32767, so the radius is held at "
+                               : ", truncated to ",
+              std::to_string(radius), "."),
+          cat("Its start center, ", std::to_string(center),
+              ", is a remaining element picked at random.")};
 }
 
 Lines explain_given_radius(int taxon, int radius, int center) {
@@ -183,10 +192,12 @@ std::string exact_quotient(int64_t sum, int64_t count) {
 // The center of weight itself stands on the line above.
 Lines explain_pass(const Pass& pass) {
   Lines lines;
+  lines.reserve(5);
   const int members = static_cast<int>(pass.members.size());
-  lines.push_back("Values above " + std::to_string(pass.center - pass.radius) +
-                  " and below " + std::to_string(pass.center + pass.radius) +
-                  " are inside.");
+  lines.push_back(cat(
+      "Values above ", std::to_string(pass.center - pass.radius), " and below ",
+      std::to_string(pass.center + pass.radius), " are inside."));
+  const std::string next = std::to_string(pass.next_center);
   if (members == 0) {
     lines.push_back(
         "No element lies inside the interval, so the center of "
@@ -194,37 +205,35 @@ Lines explain_pass(const Pass& pass) {
   } else {
     int64_t sum = 0;
     for (const int16_t value : pass.members) sum += value;
-    const std::string quotient = exact_quotient(sum, members);
-    std::string arithmetic = "Sum " + std::to_string(sum) + ", count " +
-                             std::to_string(members) + ": " +
-                             std::to_string(sum) + " / " +
-                             std::to_string(members) + " = " + quotient;
+    const std::string total = std::to_string(sum),
+                      count = std::to_string(members);
     // Exactly, the quotient truncates toward zero as the division does.
-    if (sum / members != pass.next_center) {
-      std::string shown;
+    std::string shown;
+    if (sum / members != pass.next_center)
       append_fixed(shown, pass.center_of_weight);
-      arithmetic += " exactly, but the float sum gives " + shown +
-                    ", which truncates to " + std::to_string(pass.next_center);
-    }
-    lines.push_back(arithmetic + ".");
-  }
-  const std::string next = std::to_string(pass.next_center);
-  if (pass.settled) {
-    lines.push_back("The same center of weight came twice, truncating to " +
-                    next + ": the interval has settled.");
     lines.push_back(
-        "Its " + count_of(members, "element becomes", "elements become") +
-        " tacson " + std::to_string(pass.taxon) + "; the next key takes " +
-        (members == 1 ? "it" : "them") + " out of the data.");
+        cat("Sum ", total, ", count ", count, ": ", total, " / ", count, " = ",
+            exact_quotient(sum, members),
+            shown.empty() ? "" : " exactly, but the float sum gives ", shown,
+            shown.empty() ? "" : ", which truncates to ",
+            shown.empty() ? "" : next, "."));
+  }
+  if (pass.settled) {
+    lines.push_back(cat("The same center of weight came twice, truncating to ",
+                        next, ": the interval has settled."));
+    lines.push_back(
+        cat("Its ", count_of(members, "element becomes", "elements become"),
+            " tacson ", std::to_string(pass.taxon), "; the next key takes ",
+            members == 1 ? "it" : "them", " out of the data."));
     return lines;
   }
   if (pass.next_center != pass.center) {
-    lines.push_back("The center of weight truncates to " + next +
-                    ": the interval moves there.");
-    lines.push_back("The next key shows the pass around " + next + ".");
+    lines.push_back(cat("The center of weight truncates to ", next,
+                        ": the interval moves there."));
+    lines.push_back(cat("The next key shows the pass around ", next, "."));
   } else {
-    lines.push_back("The center of weight truncates to " + next +
-                    ", where the interval is already.");
+    lines.push_back(cat("The center of weight truncates to ", next,
+                        ", where the interval is already."));
     lines.push_back(
         "The next key shows one more pass: the center of weight "
         "must come twice.");

@@ -145,8 +145,10 @@ std::string scale_line(const NumberLine& line, int range) {
   return trimmed(scale);
 }
 
-NumberLine number_line(std::span<const int16_t> values, int range, int ct,
-                       int r, int width) {
+namespace {
+
+// The frame and the density line, without an interval line.
+NumberLine density_line(std::span<const int16_t> values, int range, int width) {
   if (width < narrowest) return NumberLine{};
   NumberLine line = frame(range, width);
   const int top = axis_top(range);
@@ -155,7 +157,16 @@ NumberLine number_line(std::span<const int16_t> values, int range, int ct,
   for (int c = 0; c < line.cells; c++)
     line.density[line.first_column + c] =
         density_glyphs[std::min(line.counts[c], 3)];
-  line.interval = trimmed(interval_marks(line, range, ct, r));
+  return line;
+}
+
+}  // namespace
+
+NumberLine number_line(std::span<const int16_t> values, int range, int ct,
+                       int r, int width) {
+  NumberLine line = density_line(values, range, width);
+  if (!line.density.empty())
+    line.interval = trimmed(interval_marks(line, range, ct, r));
   return line;
 }
 
@@ -169,10 +180,11 @@ char taxon_glyph(int taxon) {
 std::vector<Line> view_picture(std::span<const int16_t> values, int range,
                                int ct, int r, std::span<const int16_t> path,
                                int width, bool colour) {
-  const NumberLine line = number_line(values, range, ct, r, width);
+  const NumberLine line = density_line(values, range, width);
   if (line.density.empty()) return {};
   const int top = axis_top(range);
   std::vector<Line> lines(1);
+  lines.reserve(history_passes + 3);
   lines[0].text = line.density;
   if (colour) {
     std::vector<char> members(static_cast<std::size_t>(line.cells), false);
@@ -209,7 +221,7 @@ std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
   std::vector<int16_t> every(left.begin(), left.end());
   for (std::span<const int16_t> members : taxa)
     every.insert(every.end(), members.begin(), members.end());
-  const NumberLine line = number_line(every, range, 0, 0, width);
+  const NumberLine line = density_line(every, range, width);
   if (line.density.empty()) return {};
   const int top = axis_top(range);
   const std::size_t at = static_cast<std::size_t>(line.first_column);

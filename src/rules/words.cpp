@@ -1,7 +1,5 @@
 #include "rules/words.h"
 
-#include <algorithm>
-
 namespace rules {
 
 std::string fit_words(std::string_view text, std::size_t width) {
@@ -17,18 +15,9 @@ std::string fit_words(std::string_view text, std::size_t width) {
 
 std::vector<std::string_view> wrap_words(std::string_view text,
                                          std::size_t width) {
-  width = std::max<std::size_t>(width, 1);
   std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    std::size_t end = text.size();
-    if (end > width) {
-      end = text.rfind(' ', width);  // a space at width ends a full line
-      if (end == std::string_view::npos || end == 0) end = width;
-    }
-    lines.push_back(text.substr(0, end));
-    text.remove_prefix(end);
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  }
+  wrap_words(text, width,
+             [&](std::string_view line) { lines.push_back(line); });
   return lines;
 }
 

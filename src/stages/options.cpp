@@ -177,7 +177,8 @@ float coefficient_value(const std::string& text) {
   return value;
 }
 
-const char usage_text[] =
+namespace {
+const char usage_before_data_dir[] =
     "Usage: forel [--seed N] [--data FILE] [--count N] [--range R]\n"
     "             [--coefficient K] [--radius R] [--batch] [--csv FILE]\n"
     "             [--plot] [--color[=WHEN]] [--explain]\n"
@@ -200,7 +201,8 @@ const char usage_text[] =
     "                 so the same N gives the same run on every machine\n"
     "  --data FILE    cluster the whole numbers in FILE (1 to 100 values,\n"
     "                 each 1 to 32767) instead of drawing a sample; the\n"
-    "                 sample sets are in " FOREL_DATA_DIR
+    "                 sample sets are in ";
+const char usage_after_data_dir[] =
     "\n"
     "  --count N      answer \"Number of elements\" with N (1 to 100)\n"
     "  --range R      answer \"Range 1...\" with R (1 to 32767)\n"
@@ -225,6 +227,12 @@ const char usage_text[] =
     "  --version      show the version and exit\n"
     "\n"
     "See forel(1).\n";
+}  // namespace
+
+std::string usage_text(std::string_view data_dir) {
+  return std::string(usage_before_data_dir) + std::string(data_dir) +
+         usage_after_data_dir;
+}
 
 Options parse_options(int argc, char* argv[]) {
   Options options;

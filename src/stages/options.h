@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct Options {
   enum Action { run, help, version, error } action = run;
@@ -28,5 +29,5 @@ Options parse_options(int argc, char* argv[]);
 int16_t whole_value(const std::string& text);
 float coefficient_value(const std::string& text);
 
-// What --help prints.
-extern const char usage_text[];
+// What --help prints, naming where the sample sets are.
+std::string usage_text(std::string_view data_dir);
