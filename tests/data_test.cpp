@@ -13,28 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "process.h"
+#include "scratch.h"
 #include "text.h"
 
 namespace {
 
-// A scratch folder for the test's files, removed with them.
-class DataFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char folder[] = "/tmp/forel-data-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
-  }
-  void TearDown() override {
-    ASSERT_EQ(std::system(("rm -rf '" + folder_ + "'").c_str()), 0);
-  }
-  std::string file(const std::string& name, const std::string& bytes) {
-    const std::string path = folder_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-  std::string folder_;
-};
+using DataFile = test::ScratchFolder;
 
 TEST_F(DataFile, AnswersTheTwoQuestions) {
   const std::string path = file("four.txt", "# four\n12, 5; 20\r\n7\n");

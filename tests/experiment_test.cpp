@@ -16,28 +16,12 @@
 #include <gtest/gtest.h>
 
 #include "process.h"
+#include "scratch.h"
 #include "text.h"
 
 namespace {
 
-// A scratch folder, removed with its files.
-class Experiment : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char folder[] = "/tmp/forel-experiment-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
-  }
-  void TearDown() override {
-    ASSERT_EQ(std::system(("rm -rf '" + folder_ + "'").c_str()), 0);
-  }
-  std::string file(const std::string& name, const std::string& bytes) {
-    const std::string path = folder_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-  std::string folder_;
-};
+using Experiment = test::ScratchFolder;
 
 std::string read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

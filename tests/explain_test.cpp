@@ -29,23 +29,16 @@ std::string without_explanations(const std::string& explained) {
   return plain + explained.substr(from);
 }
 
-// The sentences explained: a line that does not end one goes on in the
-// next "-- " line.
+// The sentences explained, each of its "-- " lines within 80 columns.
 std::vector<std::string> explanations(const std::string& explained) {
-  std::vector<std::string> sentences;
-  bool open = false;
+  std::vector<std::string> lines;
   for (std::size_t at = explained.find("\n-- "); at != std::string::npos;
        at = explained.find("\n-- ", at + 1)) {
     const std::size_t end = explained.find_first_of("\n\f", at + 1);
-    const std::string line = explained.substr(at + 4, end - (at + 4));
-    EXPECT_LE(line.size() + 3, 80u) << line;
-    if (open)
-      sentences.back() += " " + line;
-    else
-      sentences.push_back(line);
-    open = !line.empty() && line.back() != '.' && line.back() != ':';
+    lines.push_back(explained.substr(at + 4, end - (at + 4)));
+    EXPECT_LE(lines.back().size() + 3, 80u) << lines.back();
   }
-  return sentences;
+  return test::sentences(lines);
 }
 
 struct ExplainCase {

@@ -11,6 +11,7 @@
 #include "stages/forel.h"
 #include "stages/sample.h"
 #include "stages/state.h"
+#include "text.h"
 
 namespace {
 
@@ -27,20 +28,6 @@ std::vector<std::string> explained(const std::string& screen) {
     lines.push_back(screen.substr(at + 4, end - (at + 4)));
   }
   return lines;
-}
-
-// The sentences: a line that does not end one goes on in the next.
-std::vector<std::string> sentences(const std::vector<std::string>& lines) {
-  std::vector<std::string> whole;
-  bool open = false;
-  for (const std::string& line : lines) {
-    if (open)
-      whole.back() += " " + line;
-    else
-      whole.push_back(line);
-    open = !line.empty() && line.back() != '.' && line.back() != ':';
-  }
-  return whole;
 }
 
 const std::string type_it =
@@ -77,7 +64,7 @@ TEST_P(ExplainRun, SaysExactlyThis) {
   Dat_Create();
   Dat_Out();
   Forel();
-  EXPECT_EQ(sentences(explained(screen())), row.said);
+  EXPECT_EQ(test::sentences(explained(screen())), row.said);
 }
 
 INSTANTIATE_TEST_SUITE_P(

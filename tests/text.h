@@ -69,4 +69,20 @@ inline std::vector<int> listed_sample(std::string_view transcript) {
   return values;
 }
 
+// The sentences of explanation lines: a line that does not end one (with
+// a full stop or a colon) goes on in the next.
+inline std::vector<std::string> sentences(
+    const std::vector<std::string>& lines) {
+  std::vector<std::string> whole;
+  bool open = false;
+  for (const std::string& line : lines) {
+    if (open)
+      whole.back() += " " + line;
+    else
+      whole.push_back(line);
+    open = !line.empty() && line.back() != '.' && line.back() != ':';
+  }
+  return whole;
+}
+
 }  // namespace test
