@@ -45,7 +45,7 @@ struct ViewShown {
 };
 // A pass has given its center of weight.
 struct PassDone {
-  int taxon, members, center, radius;
+  int taxon, center, radius;
   std::span<const int16_t> inside;  // the members, in list order
   float center_of_weight;
   int next_center;
@@ -56,7 +56,6 @@ struct TaxonTaken {
   int taxon, radius;
   float center_of_weight;  // its last
   int low, high;           // the whole values its interval holds
-  int left;                // elements still without a taxon
 };
 // A listing of the data is complete, up to its closing prompt.
 struct DataListed {

@@ -127,7 +127,6 @@ void Forel() {
       con::printf("\nCenter of weight: %f", M);
       const bool settled = pass > 1 && M == Mo;
       events::tell(events::PassDone{.taxon = nt,
-                                    .members = k,
                                     .center = ct,
                                     .radius = r,
                                     .inside = std::span(tac[nt], k),
@@ -151,8 +150,7 @@ void Forel() {
                                     .radius = r,
                                     .center_of_weight = M,
                                     .low = static_cast<int>(taken.first),
-                                    .high = static_cast<int>(taken.last),
-                                    .left = n});
+                                    .high = static_cast<int>(taken.last)});
 
     con::clrscr();
     con::printf("\nData that left without tacsons: ");
