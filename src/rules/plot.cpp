@@ -27,8 +27,7 @@ NumberLine frame(int range, int width) {
   const int top = axis_top(range);
   std::string low_label = "1 |", high_label = "| " + std::to_string(top);
   int room = width - static_cast<int>(low_label.size() + high_label.size());
-  line.labelled = room >= std::min(top, 10);
-  if (!line.labelled) {
+  if (room < std::min(top, 10)) {
     low_label = "|";
     high_label = "|";
     room = width - 2;

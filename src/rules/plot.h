@@ -56,7 +56,6 @@ struct NumberLine {
   std::vector<int> counts;  // elements per column
   int first_column = 0;     // where the cells start in both lines
   int cells = 0;
-  bool labelled = false;  // with "1 |" and "| Range" around the cells
 };
 
 // The column, of cells, that value falls in on an axis from 1 to top;
