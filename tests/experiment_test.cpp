@@ -158,29 +158,42 @@ const std::string report =
     "\nTacson 1: \n" +
     low + "\nTacson 2: \n" + high;
 
-// Seed 2 starts taxon 1 at 2 and taxon 2 at 22. Radius 3, given, stays 3:
-// 2, 3 and 4 weigh 3 and settle there; 20, 21 and 22 weigh 21.
-TEST_F(Experiment, AFixedRadiusKeepsItForEveryTaxon) {
+// Seed 2 starts taxon 1 at 2 and taxon 2 at 22: 2, 3 and 4 weigh 3 and
+// settle there, 20, 21 and 22 weigh 21, and the radii are the figures.
+struct RadiusCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* kof;  // the coefficient's answer, as shown
+  int first, second;
+};
+
+class GivenRadius : public Experiment,
+                    public ::testing::WithParamInterface<RadiusCase> {};
+
+TEST_P(GivenRadius, StartsTheTaxaSo) {
+  const RadiusCase& c = GetParam();
   const std::string path = file("six.txt", six);
-  const test::Result r = test::run_forel(
-      "", {"--data", path, "--radius", "3", "--batch", "--seed", "2"});
+  std::vector<std::string> args = {"--data", path, "--batch", "--seed", "2"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  const test::Result r = test::run_forel("", args);
   ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
-  EXPECT_EQ(r.out, set_up(path, "1") + taxon(3, 2, 3, low, "3.000000") +
-                       left_high + taxon(3, 22, 21, high, "21.000000") +
+  EXPECT_EQ(r.out, set_up(path, c.kof) + taxon(c.first, 2, 3, low, "3.000000") +
+                       left_high + taxon(c.second, 22, 21, high, "21.000000") +
                        left_none + report);
 }
 
-// Radius 8 given, then 8 x 0.5 = 4.
-TEST_F(Experiment, AGivenRadiusShrinksByTheCoefficient) {
-  const std::string path = file("six.txt", six);
-  const test::Result r =
-      test::run_forel("", {"--data", path, "--radius", "8", "--coefficient",
-                           "0.5", "--batch", "--seed", "2"});
-  ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
-  EXPECT_EQ(r.out, set_up(path, "0.5") + taxon(8, 2, 3, low, "3.000000") +
-                       left_high + taxon(4, 22, 21, high, "21.000000") +
-                       left_none + report);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Runs, GivenRadius,
+    ::testing::Values(
+        // Radius 3, given, stays 3: the coefficient is 1.
+        RadiusCase{"Fixed", {"--radius", "3"}, "1", 3, 3},
+        // Radius 8 given, then 8 x 0.5 = 4.
+        RadiusCase{"Shrinking",
+                   {"--radius", "8", "--coefficient", "0.5"},
+                   "0.5",
+                   8,
+                   4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Experiment, ExplanationsSayWhereTheRadiusCameFrom) {
   const std::string path = file("six.txt", six);
