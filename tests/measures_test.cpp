@@ -1,0 +1,338 @@
+// The measures of a partition, worked by hand, and the best partition
+// checked against every partition of small samples.
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "rules/measures.h"
+
+namespace {
+
+constexpr int left = rules::no_taxon;
+constexpr std::optional<double> none = std::nullopt;
+
+struct MeasureCase {
+  const char* name;
+  std::vector<int16_t> values;
+  std::vector<int> taxon;
+  std::vector<float> centers;
+  std::vector<int> sizes;
+  int empty, left;
+  double sum_distances, wss, best_wss;
+  std::optional<double> silhouette, davies_bouldin;
+};
+
+class Measure : public ::testing::TestWithParam<MeasureCase> {};
+
+void expect_near(std::optional<double> got, std::optional<double> want) {
+  ASSERT_EQ(got.has_value(), want.has_value());
+  if (want) {
+    EXPECT_NEAR(*got, *want, 1e-12);
+  }
+}
+
+TEST_P(Measure, WorkedByHand) {
+  const MeasureCase& c = GetParam();
+  const rules::Measures m = rules::measure({c.values, c.taxon, c.centers});
+  EXPECT_EQ(m.sizes.members, c.sizes);
+  EXPECT_EQ(m.sizes.empty, c.empty);
+  EXPECT_EQ(m.sizes.left, c.left);
+  EXPECT_NEAR(m.sum_distances, c.sum_distances, 1e-12);
+  EXPECT_NEAR(m.wss, c.wss, 1e-12);
+  EXPECT_NEAR(m.best_wss, c.best_wss, 1e-12);
+  expect_near(m.silhouette, c.silhouette);
+  expect_near(m.davies_bouldin, c.davies_bouldin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Measure,
+    ::testing::Values(
+        MeasureCase{"one_taxon",
+                    {1, 2, 3, 6},
+                    {0, 0, 0, 0},
+                    {3},
+                    {4},
+                    0,
+                    0,
+                    6,
+                    14,
+                    14,
+                    none,
+                    none},
+        MeasureCase{
+            "one_member", {5}, {0}, {5}, {1}, 0, 0, 0, 0, 0, none, none},
+        MeasureCase{"two_taxa",
+                    {1, 2, 9, 10, 11},
+                    {0, 0, 1, 1, 1},
+                    {1.5, 10},
+                    {2, 3},
+                    0,
+                    0,
+                    3,
+                    2.5,
+                    2.5,
+                    (8. / 9 + 7. / 8 + 0.8 + 15. / 17 + 16. / 19) / 5,
+                    7. / 51},
+        // As the run in the README prints it, centers of weight 17.75 and
+        // 6.25: a best partition.
+        MeasureCase{"a_run",
+                    {20, 7, 15, 19, 8, 7, 17, 3},
+                    {0, 1, 0, 0, 1, 1, 0, 1},
+                    {17.75, 6.25},
+                    {4, 4},
+                    0,
+                    0,
+                    13.5,
+                    29.5,
+                    29.5,
+                    (43. / 55 + 2 * 109. / 129 + 61. / 105 + 125. / 153 +
+                     89. / 117 + 101. / 129 + 125. / 177) /
+                        8,
+                    (1.75 + 1.625) / 11.5},
+        MeasureCase{"a_member_alone",
+                    {1, 2, 3, 20},
+                    {0, 0, 0, 1},
+                    {2, 20},
+                    {3, 1},
+                    0,
+                    0,
+                    2,
+                    2,
+                    2,
+                    (17.5 / 19 + 17. / 18 + 15.5 / 17 + 0) / 4,
+                    1. / 27},
+        // Two best partitions, {1} {2 3} and {1 2} {3}; 2 is as near its
+        // own taxon as the other.
+        MeasureCase{"ties",
+                    {1, 2, 3},
+                    {0, 1, 1},
+                    {1, 2.5},
+                    {1, 2},
+                    0,
+                    0,
+                    1,
+                    0.5,
+                    0.5,
+                    1. / 6,
+                    1. / 3},
+        MeasureCase{"the_same_mean",
+                    {1, 5, 9},
+                    {0, 1, 0},
+                    {5, 5},
+                    {2, 1},
+                    0,
+                    0,
+                    8,
+                    32,
+                    8,
+                    -1. / 3,
+                    none},
+        MeasureCase{"every_member_alone",
+                    {1, 2},
+                    {0, 1},
+                    {1, 2},
+                    {1, 1},
+                    0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    none,
+                    0},
+        MeasureCase{"worse_than_best",
+                    {1, 2, 3, 10},
+                    {0, 0, 1, 1},
+                    {1.5, 6.5},
+                    {2, 2},
+                    0,
+                    0,
+                    8,
+                    25,
+                    2,
+                    (4.5 / 5.5 + 3.5 / 4.5 - 5.5 / 7 + 1.5 / 8.5) / 4,
+                    0.8},
+        MeasureCase{"elements_left",
+                    {1, 2, 50, 10, 11},
+                    {0, 0, left, 1, 1},
+                    {1.5, 10.5},
+                    {2, 2},
+                    0,
+                    1,
+                    2,
+                    1,
+                    1,
+                    (17. / 19 + 15. / 17) / 2,
+                    1. / 9},
+        MeasureCase{"empty_taxa",
+                    {3, 4, 8},
+                    {1, 1, 3},
+                    {0, 3.5, 0, 8},
+                    {2, 1},
+                    2,
+                    0,
+                    1,
+                    0.5,
+                    0.5,
+                    (0.8 + 0.75) / 3,
+                    1. / 9},
+        MeasureCase{"all_left",
+                    {4, 7},
+                    {left, left},
+                    {},
+                    {},
+                    0,
+                    2,
+                    0,
+                    0,
+                    0,
+                    none,
+                    none},
+        // A taxon index the partition has no taxon for counts as left.
+        MeasureCase{"unknown_taxon",
+                    {4, 7},
+                    {0, 5},
+                    {4},
+                    {1},
+                    0,
+                    1,
+                    0,
+                    0,
+                    0,
+                    none,
+                    none}),
+    [](const auto& info) { return info.param.name; });
+
+struct BestCase {
+  std::vector<int16_t> values;
+  std::size_t groups;
+  double best;
+};
+
+class BestWss : public ::testing::TestWithParam<BestCase> {};
+
+TEST_P(BestWss, WorkedByHand) {
+  EXPECT_NEAR(rules::best_wss(GetParam().values, GetParam().groups),
+              GetParam().best, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BestWss,
+    ::testing::Values(BestCase{{}, 0, 0}, BestCase{{}, 1, 0},
+                      BestCase{{5}, 1, 0}, BestCase{{1, 2, 6}, 1, 14},
+                      BestCase{{1, 2, 3}, 2, 0.5},  // two ways, one figure
+                      BestCase{{1, 2, 4, 8}, 2, 14. / 3},
+                      BestCase{{8, 1, 4, 2}, 2, 14. / 3},  // in any order
+                      BestCase{{1, 1, 1, 9}, 2, 0},
+                      BestCase{{1, 1, 2, 2}, 3, 0},  // equal values part too
+                      BestCase{{1, 2, 4, 8}, 4, 0},
+                      BestCase{{1, 2, 4, 8}, 5, 0},  // more groups than values
+                      BestCase{{1, 2, 4, 8}, 0, 0}));
+
+// Squared spread of a list, straight from its mean.
+double spread(const std::vector<int16_t>& group) {
+  double mean = 0;
+  for (const int16_t x : group) mean += x;
+  mean /= static_cast<double>(group.size());
+  double total = 0;
+  for (const int16_t x : group) total += (x - mean) * (x - mean);
+  return total;
+}
+
+// The least over every assignment of values to groups, each group used.
+double least_of_all_partitions(const std::vector<int16_t>& values,
+                               std::size_t groups) {
+  std::vector<std::size_t> group(values.size(), 0);
+  double least = std::numeric_limits<double>::infinity();
+  std::function<void(std::size_t, std::size_t)> assign =
+      [&](std::size_t element, std::size_t used) {
+        if (element == values.size()) {
+          if (used != groups) return;
+          double total = 0;
+          for (std::size_t g = 0; g < groups; g++) {
+            std::vector<int16_t> members;
+            for (std::size_t e = 0; e < values.size(); e++)
+              if (group[e] == g) members.push_back(values[e]);
+            total += spread(members);
+          }
+          least = std::min(least, total);
+          return;
+        }
+        for (std::size_t g = 0; g <= used && g < groups; g++) {
+          group[element] = g;
+          assign(element + 1, std::max(used, g + 1));
+        }
+      };
+  assign(0, 0);
+  return least;
+}
+
+TEST(BestWss, IsTheLeastOfEveryPartitionOfSmallSamples) {
+  std::mt19937 generator(7);
+  for (int trial = 0; trial < 300; trial++) {
+    const std::size_t n = 1 + generator() % 8;
+    const int range = 1 + static_cast<int>(generator() % 12);  // ties often
+    std::vector<int16_t> values(n);
+    for (int16_t& v : values) v = static_cast<int16_t>(1 + generator() % range);
+    for (std::size_t groups = 1; groups <= n; groups++)
+      ASSERT_NEAR(rules::best_wss(values, groups),
+                  least_of_all_partitions(values, groups), 1e-9)
+          << "trial " << trial << ", " << groups << " groups";
+  }
+}
+
+// The plain dynamic programme over runs of the sorted values, every start
+// of the last run tried, for 1 to most groups.
+std::vector<double> least_of_runs(std::vector<int16_t> values,
+                                  std::size_t most) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  std::vector<std::vector<double>> run(n + 1, std::vector<double>(n + 1));
+  for (std::size_t a = 0; a < n; a++)
+    for (std::size_t b = a + 1; b <= n; b++)
+      run[a][b] = spread({values.begin() + a, values.begin() + b});
+  const double huge = std::numeric_limits<double>::infinity();
+  std::vector<std::vector<double>> least(most + 1,
+                                         std::vector<double>(n + 1, huge));
+  least[0][0] = 0;
+  for (std::size_t j = 1; j <= most; j++)
+    for (std::size_t i = j; i <= n; i++)
+      for (std::size_t t = j - 1; t < i; t++)
+        least[j][i] = std::min(least[j][i], least[j - 1][t] + run[t][i]);
+  std::vector<double> by_groups;
+  for (const std::vector<double>& row : least) by_groups.push_back(row[n]);
+  return by_groups;
+}
+
+TEST(BestWss, AgreesWithThePlainProgrammeOnFullSamples) {
+  std::mt19937 generator(11);
+  for (const int range : {10, 100, 32767}) {
+    for (int trial = 0; trial < 4; trial++) {
+      std::vector<int16_t> values(100);
+      for (int16_t& v : values)
+        v = static_cast<int16_t>(1 + generator() % range);
+      const std::vector<double> least = least_of_runs(values, 99);
+      for (std::size_t groups = 1; groups <= 99; groups++)
+        ASSERT_NEAR(rules::best_wss(values, groups), least[groups],
+                    1e-9 * std::max(1.0, least[groups]))
+            << "Range " << range << ", " << groups << " groups";
+    }
+  }
+}
+
+// A best partition gets best equal to its WSS, not a rounding below it,
+// so a table shows the two alike.
+TEST(Measure, BestEqualsWssForABestPartition) {
+  const std::vector<int16_t> values = {1, 2, 4, 30, 31, 35, 36, 37, 90};
+  const std::vector<int> taxon = {2, 2, 2, 0, 0, 1, 1, 1, 3};
+  const std::vector<float> centers = {30.5, 36, 7. / 3, 90};
+  const rules::Measures m = rules::measure({values, taxon, centers});
+  EXPECT_EQ(m.best_wss, m.wss);
+}
+
+}  // namespace
