@@ -1,0 +1,169 @@
+// Whether two runs group the elements alike, and the adjusted Rand index,
+// worked by hand.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "rules/stability.h"
+
+namespace {
+
+constexpr int left = rules::no_taxon;
+
+// The grouping of a run whose elements joined these taxa, out of `taxa`
+// formed (by default, up to the highest one joined).
+rules::Grouping grouping(const std::vector<int>& taxon, int taxa = -1) {
+  if (taxa < 0) taxa = 1 + *std::max_element(taxon.begin(), taxon.end());
+  const std::vector<int16_t> values(taxon.size(), 1);
+  const std::vector<float> centers(static_cast<std::size_t>(taxa), 1);
+  return rules::grouping_of({values, taxon, centers});
+}
+
+struct AlikeCase {
+  const char* name;
+  std::vector<int> a, b;
+  bool same;
+  double adjusted_rand;
+};
+
+class Alike : public ::testing::TestWithParam<AlikeCase> {};
+
+TEST_P(Alike, WorkedByHand) {
+  const AlikeCase& c = GetParam();
+  const rules::Grouping a = grouping(c.a), b = grouping(c.b);
+  EXPECT_EQ(a == b, c.same);
+  EXPECT_NEAR(rules::adjusted_rand(a, b), c.adjusted_rand, 1e-12);
+  EXPECT_NEAR(rules::adjusted_rand(b, a), c.adjusted_rand, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Alike,
+    ::testing::Values(
+        AlikeCase{"identical", {0, 0, 1, 1}, {0, 0, 1, 1}, true, 1},
+        AlikeCase{"renumbered", {0, 0, 1, 1, 2}, {2, 2, 0, 0, 1}, true, 1},
+        AlikeCase{
+            "empty_taxa_do_not_count", {0, 0, 2, 2}, {0, 0, 1, 1}, true, 1},
+        AlikeCase{"the_same_left", {left, 0, 0}, {left, 5, 5}, true, 1},
+        // Left is no taxon: together in b, alone in a. A = 1, B = 2,
+        // I = 1 of P = 6 pairs: (12 - 4) / (18 - 4).
+        AlikeCase{"left_against_a_taxon",
+                  {0, 0, left, left},
+                  {0, 0, 1, 1},
+                  false,
+                  4. / 7},
+        // A = B = 1, I = 0, P = 3: (0 - 2) / (6 - 2).
+        AlikeCase{
+            "other_elements_left", {left, 0, 0}, {0, left, 0}, false, -0.5},
+        // Pairs together: {1 2 3} has 3, {1 2} {3 4} {5 6} 3, both 2 of
+        // 15: (60 - 36) / (135 - 36).
+        AlikeCase{"split_finer",
+                  {0, 0, 0, 1, 1, 1},
+                  {0, 0, 1, 1, 2, 2},
+                  false,
+                  8. / 33},
+        AlikeCase{
+            "one_taxon_against_all_alone", {0, 0, 0}, {0, 1, 2}, false, 0},
+        // The index divides by zero: alike when each element is alone.
+        AlikeCase{"all_alone_against_all_left",
+                  {0, 1, 2},
+                  {left, left, left},
+                  false,
+                  1},
+        AlikeCase{"all_left", {left, left}, {left, left}, true, 1},
+        AlikeCase{"one_taxon_each", {0, 0, 0}, {3, 3, 3}, true, 1},
+        AlikeCase{"one_member", {0}, {0}, true, 1},
+        AlikeCase{"one_member_left", {0}, {left}, false, 1}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(GroupingOf, NumbersGroupsByTheirFirstElement) {
+  const rules::Grouping g = grouping({3, left, 1, 3, 7, 1}, 8);
+  EXPECT_EQ(g.elements, 6);
+  const std::vector<uint8_t> groups(g.group.begin(), g.group.begin() + 6);
+  EXPECT_EQ(groups,
+            (std::vector<uint8_t>{0, rules::Grouping::left, 1, 0, 2, 1}));
+}
+
+TEST(GroupingOf, CountsATaxonPastTheCentersAsLeft) {
+  EXPECT_EQ(grouping({0, 4}, 2), grouping({0, left}, 2));
+  EXPECT_EQ(grouping({0, -7}, 2), grouping({0, left}, 2));
+}
+
+// The index from its definition, over every pair of elements.
+double adjusted_rand_by_pairs(const std::vector<int>& a,
+                              const std::vector<int>& b) {
+  double both = 0, in_a = 0, in_b = 0, all = 0;
+  for (std::size_t i = 0; i < a.size(); i++) {
+    for (std::size_t j = i + 1; j < a.size(); j++) {
+      const bool x = a[i] != left && a[i] == a[j];
+      const bool y = b[i] != left && b[i] == b[j];
+      both += x && y;
+      in_a += x;
+      in_b += y;
+      all += 1;
+    }
+  }
+  const double chance = in_a * in_b / all, most = (in_a + in_b) / 2;
+  return (both - chance) / (most - chance);
+}
+
+TEST(AdjustedRand, AgreesWithItsDefinitionOverEveryPair) {
+  std::mt19937 generator(3);
+  for (int trial = 0; trial < 200; trial++) {
+    const std::size_t n = 2 + generator() % 99;
+    const int taxa = 1 + static_cast<int>(generator() % 12);
+    std::vector<int> a(n), b(n);
+    for (std::size_t e = 0; e < n; e++) {
+      a[e] = static_cast<int>(generator() % (taxa + 1)) - 1;  // some left
+      b[e] = static_cast<int>(generator() % (taxa + 1)) - 1;
+    }
+    const double by_pairs = adjusted_rand_by_pairs(a, b);
+    if (!std::isfinite(by_pairs)) continue;  // the division by zero above
+    ASSERT_NEAR(rules::adjusted_rand(grouping(a, taxa), grouping(b, taxa)),
+                by_pairs, 1e-12)
+        << "trial " << trial;
+  }
+}
+
+struct CommonestCase {
+  const char* name;
+  std::vector<std::vector<int>> results;
+  std::size_t first;
+  int count;
+};
+
+class Commonest : public ::testing::TestWithParam<CommonestCase> {};
+
+TEST_P(Commonest, IsTheFirstOfTheMostShared) {
+  std::vector<rules::Grouping> results;
+  for (const std::vector<int>& taxon : GetParam().results)
+    results.push_back(grouping(taxon, 4));
+  const rules::Commonest c = rules::commonest(results);
+  EXPECT_EQ(c.count, GetParam().count);
+  if (c.count > 0) {
+    EXPECT_EQ(c.first, GetParam().first);
+    EXPECT_EQ(rules::count_alike(results, results[c.first]), c.count);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Commonest,
+    ::testing::Values(
+        CommonestCase{"none", {}, 0, 0}, CommonestCase{"one", {{0, 1}}, 0, 1},
+        CommonestCase{"renumbered_alike",
+                      {{0, 1, 1}, {0, 0, 0}, {1, 0, 0}, {3, 2, 2}},
+                      0,
+                      3},
+        CommonestCase{"a_later_one", {{0, 0}, {0, 1}, {1, 0}, {2, 3}}, 1, 3},
+        CommonestCase{
+            "a_tie_goes_to_the_first", {{0, 0}, {0, 1}, {1, 0}, {2, 2}}, 0, 2},
+        CommonestCase{"left_apart_from_taxa",
+                      {{0, left}, {0, 1}, {1, left}, {2, 1}, {0, left}},
+                      0,
+                      3}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
