@@ -82,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GroupingOf, NumbersGroupsByTheirFirstElement) {
   const rules::Grouping g = grouping({3, left, 1, 3, 7, 1}, 8);
   EXPECT_EQ(g.elements, 6);
+  EXPECT_EQ(g.groups, 3);
+  EXPECT_EQ(g.pairs, 2);  // elements 1 and 4, 3 and 6
   const std::vector<uint8_t> groups(g.group.begin(), g.group.begin() + 6);
   EXPECT_EQ(groups,
             (std::vector<uint8_t>{0, rules::Grouping::left, 1, 0, 2, 1}));

@@ -12,72 +12,45 @@ Grouping grouping_of(const Partition& partition) {
   const std::size_t taxa = std::min(partition.centers.size(), most_elements);
   std::array<uint8_t, most_elements> number;  // per taxon, once it is met
   number.fill(Grouping::left);
-  uint8_t next = 0;
+  std::array<uint8_t, most_elements> size{};  // per group
+  uint8_t groups = 0;
+  uint64_t hash = 14695981039346656037u;  // FNV-1a
   for (std::size_t e = 0; e < elements; e++) {
     const int t = partition.taxon[e];
-    if (t < 0 || static_cast<std::size_t>(t) >= taxa) {
-      grouping.group[e] = Grouping::left;
-      continue;
+    uint8_t g = Grouping::left;
+    if (t >= 0 && static_cast<std::size_t>(t) < taxa) {
+      if (number[t] == Grouping::left) number[t] = groups++;
+      g = number[t];
+      size[g]++;
     }
-    if (number[t] == Grouping::left) number[t] = next++;
-    grouping.group[e] = number[t];
+    grouping.group[e] = g;
+    hash = (hash ^ g) * 1099511628211u;
   }
+  int pairs = 0;
+  for (std::size_t g = 0; g < groups; g++) pairs += size[g] * (size[g] - 1) / 2;
+  grouping.fingerprint = hash;
   grouping.elements = static_cast<uint8_t>(elements);
+  grouping.groups = groups;
+  grouping.pairs = static_cast<uint16_t>(pairs);
   return grouping;
 }
 
-namespace {
-
-// Pairs of elements in one group, each element left being alone.
-int64_t pairs_together(const Grouping& g, std::size_t elements) {
-  std::array<uint8_t, most_elements> size{};
-  int64_t pairs = 0;
-  for (std::size_t e = 0; e < elements; e++)
-    if (g.group[e] != Grouping::left) pairs += size[g.group[e]]++;
-  return pairs;
-}
-
-// Pairs of elements in one group of a and in one group of b: a's groups
-// taken one at a time (their elements sorted by group, by counting), and
-// the elements of each counted by their group in b.
-int64_t pairs_together_in_both(const Grouping& a, const Grouping& b,
-                               std::size_t elements) {
-  std::array<uint8_t, most_elements + 1> end{};  // of each group of a
-  for (std::size_t e = 0; e < elements; e++)
-    if (a.group[e] != Grouping::left) end[a.group[e] + 1]++;
-  for (std::size_t g = 1; g <= most_elements; g++) end[g] += end[g - 1];
-  std::array<uint8_t, most_elements> by_group;
-  std::array<uint8_t, most_elements + 1> next = end;
-  for (std::size_t e = 0; e < elements; e++)
-    if (a.group[e] != Grouping::left)
-      by_group[next[a.group[e]]++] = static_cast<uint8_t>(e);
-  std::array<uint8_t, most_elements> in_b{};  // of a's group now counted
-  int64_t pairs = 0;
-  std::size_t from = 0;
-  for (std::size_t g = 0; g < most_elements && from < end[most_elements]; g++) {
-    const std::size_t to = end[g + 1];
-    for (std::size_t i = from; i < to; i++)
-      if (const uint8_t h = b.group[by_group[i]]; h != Grouping::left)
-        pairs += in_b[h]++;
-    for (std::size_t i = from; i < to; i++)
-      if (const uint8_t h = b.group[by_group[i]]; h != Grouping::left)
-        in_b[h] = 0;
-    from = to;
-  }
-  return pairs;
-}
-
-}  // namespace
-
 // With P pairs in all, A together in a, B in b and I in both, the index is
 // (I - AB/P) / ((A + B)/2 - AB/P), here times 2P: whole numbers, exact,
-// and a zero denominator seen as zero.
+// and a zero denominator seen as zero. I is the sum over the cells of
+// a's groups by b's of the pairs in each cell, each element adding the
+// elements already in its cell.
 double adjusted_rand(const Grouping& a, const Grouping& b) {
   const std::size_t elements = std::min(a.elements, b.elements);
+  std::array<uint8_t, most_elements * most_elements> cells;
+  std::fill_n(cells.begin(), a.groups * b.groups, 0);
+  int64_t in_both = 0;
+  for (std::size_t e = 0; e < elements; e++) {
+    const uint8_t x = a.group[e], y = b.group[e];
+    if (x < a.groups && y < b.groups) in_both += cells[x * b.groups + y]++;
+  }
   const int64_t n = static_cast<int64_t>(elements), all = n * (n - 1) / 2;
-  const int64_t in_a = pairs_together(a, elements);
-  const int64_t in_b = pairs_together(b, elements);
-  const int64_t in_both = pairs_together_in_both(a, b, elements);
+  const int64_t in_a = a.pairs, in_b = b.pairs;
   const int64_t above_chance = 2 * all * in_both - 2 * in_a * in_b;
   const int64_t most_above_chance = all * (in_a + in_b) - 2 * in_a * in_b;
   if (most_above_chance == 0) return in_both == in_a && in_both == in_b;

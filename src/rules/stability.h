@@ -15,10 +15,15 @@ namespace rules {
 // groups each element alike shares, whatever its taxa's numbers and order:
 // groups numbered from 0 in the order their first elements come, empty
 // taxa numbered not at all, and the elements left one group of their own,
-// `left`. Plain bytes, so that two compare at the cost of a memcmp.
+// `left`. Plain bytes and a few figures drawn from them, so that two
+// compare at the cost of a few words when they differ and of a memcmp
+// when they do not.
 struct Grouping {
   static constexpr uint8_t left = 0xFF;
+  uint64_t fingerprint = 0;  // a hash of the groups, which differs first
   uint8_t elements = 0;
+  uint8_t groups = 0;                          // taxa with members
+  uint16_t pairs = 0;                          // pairs of elements in one taxon
   std::array<uint8_t, most_elements> group{};  // per element; 0 past the end
 
   bool operator==(const Grouping&) const = default;
