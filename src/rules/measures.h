@@ -19,7 +19,8 @@ constexpr std::size_t most_elements = 100;
 
 // One run's partition, as the run ended: every element of the sample, the
 // taxon each joined, and each taxon formed (empty ones too) with its last
-// center of weight. A taxon index outside centers counts as no_taxon.
+// center of weight; values and taxon of the same length, at most
+// most_elements. A taxon index outside centers counts as no_taxon.
 struct Partition {
   std::span<const int16_t> values;  // the elements, in the sample's order
   std::span<const int> taxon;       // per element: its taxon, or no_taxon

@@ -41,13 +41,17 @@ Grouping grouping_of(const Partition& partition) {
 // a's groups by b's of the pairs in each cell, each element adding the
 // elements already in its cell.
 double adjusted_rand(const Grouping& a, const Grouping& b) {
-  const std::size_t elements = std::min(a.elements, b.elements);
+  const std::size_t elements =
+      std::min<std::size_t>({a.elements, b.elements, most_elements});
+  // Held to the arrays, whatever a grouping made by hand says.
+  const std::size_t rows = std::min<std::size_t>(a.groups, most_elements);
+  const std::size_t columns = std::min<std::size_t>(b.groups, most_elements);
   std::array<uint8_t, most_elements * most_elements> cells;
-  std::fill_n(cells.begin(), a.groups * b.groups, 0);
+  std::fill_n(cells.begin(), rows * columns, 0);
   int64_t in_both = 0;
   for (std::size_t e = 0; e < elements; e++) {
-    const uint8_t x = a.group[e], y = b.group[e];
-    if (x < a.groups && y < b.groups) in_both += cells[x * b.groups + y]++;
+    const std::size_t x = a.group[e], y = b.group[e];
+    if (x < rows && y < columns) in_both += cells[x * columns + y]++;
   }
   const int64_t n = static_cast<int64_t>(elements), all = n * (n - 1) / 2;
   const int64_t in_a = a.pairs, in_b = b.pairs;
