@@ -25,14 +25,26 @@ std::string percentage(int count, int seeds) {
   return std::to_string(percent) + "%";
 }
 
+namespace {
+
+// "6", "6", "6", "+1 empty", "+2 left": each part whole.
+std::vector<std::string> size_parts(const TaxonSizes& sizes) {
+  std::vector<std::string> parts;
+  for (const int members : sizes.members)
+    parts.push_back(std::to_string(members));
+  if (sizes.empty > 0)
+    parts.push_back("+" + std::to_string(sizes.empty) + " empty");
+  if (sizes.left > 0)
+    parts.push_back("+" + std::to_string(sizes.left) + " left");
+  return parts;
+}
+
+}  // namespace
+
 std::string sizes_text(const TaxonSizes& sizes) {
   std::string text;
-  const auto add = [&](const std::string& part) {
+  for (const std::string& part : size_parts(sizes))
     text += (text.empty() ? "" : " ") + part;
-  };
-  for (const int members : sizes.members) add(std::to_string(members));
-  if (sizes.empty > 0) add("+" + std::to_string(sizes.empty) + " empty");
-  if (sizes.left > 0) add("+" + std::to_string(sizes.left) + " left");
   return text.empty() ? "-" : text;
 }
 
@@ -40,10 +52,6 @@ namespace {
 
 const char* label_of(Varied varied) {
   return varied == Varied::coefficient ? "K" : "R";
-}
-
-std::string taxa_text(std::size_t taxa) {
-  return std::to_string(taxa) + (taxa == 1 ? " tacson" : " tacsons");
 }
 
 // The figures of a choice, by column, as the table shows them.
@@ -109,14 +117,11 @@ std::vector<std::string> words_of(std::string_view text) {
 // "3 tacsons, 6 6 6 +1 left" as units that are never split: the count,
 // then each size, then what no taxon has.
 std::vector<std::string> result_units(const TaxonSizes& sizes) {
-  std::vector<std::string> units = {taxa_text(sizes.members.size())};
-  for (const int members : sizes.members)
-    units.push_back(std::to_string(members));
-  if (sizes.empty > 0)
-    units.push_back("+" + std::to_string(sizes.empty) + " empty");
-  if (sizes.left > 0)
-    units.push_back("+" + std::to_string(sizes.left) + " left");
-  if (units.size() > 1) units.front() += ",";
+  std::vector<std::string> units = size_parts(sizes);
+  const std::size_t taxa = sizes.members.size();
+  units.insert(units.begin(), std::to_string(taxa) +
+                                  (taxa == 1 ? " tacson" : " tacsons") +
+                                  (units.empty() ? "" : ","));
   return units;
 }
 
