@@ -306,6 +306,22 @@ TEST_F(Clustering, AHundredMembersAreListedInFull) {
   EXPECT_EQ(r.substr(r.size() - end.size()), end);
 }
 
+// Every listing pause of the clustering, in a view, in the report and in
+// the elements left, shows the hint that the explanations set.
+TEST_F(Clustering, EveryListingPauseShowsTheHint) {
+  con::set_pause_hint("-- more");
+  // The whole-range view and two passes of 100, then the report's 100.
+  cluster(std::vector<int16_t>(100, 50), 100, "1\n");
+  EXPECT_EQ(script.hints, std::vector<std::string>(8, "-- more"));
+
+  fresh_run();
+  con::set_pause_hint("-- more");
+  // A coefficient of 0 leaves all 60: the view's pause, then the report's.
+  cluster(std::vector<int16_t>(60, 50), 100, "0\n");
+  EXPECT_EQ(script.hints, std::vector<std::string>(2, "-- more"));
+  EXPECT_NE(report().find("Left without tacsons: \n"), std::string::npos);
+}
+
 TEST_F(Clustering, NoTaxaShowsOnlyTheHeadings) {
   cluster({}, 10, "0.9\n");
   EXPECT_EQ(report(),
