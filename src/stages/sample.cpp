@@ -24,7 +24,9 @@ void read_or_answer(int16_t& value,
 // its largest value. The seed then chooses only the taxon starts.
 void Dat_Create(State& state) {
   rules::Clustering& run = state.run;
-  int16_t n = 100;  // stays if the entry cannot be read
+  // The count as read and announced, even below 0; the list holds none
+  // then. 100 stays if the entry cannot be read.
+  int16_t n = 100;
   int16_t rz = 0;
   con::clrscr();
   if (state.given) {
