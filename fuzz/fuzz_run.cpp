@@ -11,7 +11,6 @@
 #include "rules/input.h"
 #include "stages/forel.h"
 #include "stages/sample.h"
-#include "stages/state.h"
 #include "text.h"
 
 namespace {
@@ -101,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const bool terminal = data[0] & 1;
   const std::size_t piece = 1 + (data[0] >> 1);
   const std::string_view in(reinterpret_cast<const char*>(data) + 1, size - 1);
-  state_reset();
+  State state;
   Typed typed(in, piece);
   Console stream(typed, terminal);
   Draws draws(in);
@@ -109,11 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   std::vector<int> sample;
   try {
-    Dat_Create();
-    require(n <= nn);
-    sample.assign(d, d + std::max<int>(n, 0));
-    Dat_Out();
-    Forel();
+    Dat_Create(state);
+    const rules::Clustering& run = state.run;
+    require(run.n >= 0 && run.n <= rules::nn);
+    sample.assign(run.d, run.d + run.n);
+    Dat_Out(run);
+    Forel(state);
   } catch (const Quit&) {
     return 0;  // Escape at a taxon view
   }

@@ -1,9 +1,8 @@
-// The shared FOREL arithmetic: truncation held to 16 bits, strict
-// insideness, and where a row of the taxon table ends.
+// The shared FOREL arithmetic: truncation held to 16 bits and strict
+// insideness.
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,14 +36,6 @@ TEST(Inside, IsStrictAtBothEnds) {
   EXPECT_FALSE(rules::inside(15, 10, 5));
   EXPECT_FALSE(rules::inside(10, 10, 0));           // radius 0 holds nothing
   EXPECT_TRUE(rules::inside(32767, 32767, 32767));  // past 16 bits
-}
-
-TEST(RowMembers, EndAtTheFirstZero) {
-  const std::vector<int16_t> row = {4, 9, 0, 7, 0};
-  EXPECT_EQ(rules::row_members(row).size(), 2u);
-  const std::vector<int16_t> full(100, 3);
-  EXPECT_EQ(rules::row_members(full).size(), 100u);
-  EXPECT_TRUE(rules::row_members(std::vector<int16_t>(5, 0)).empty());
 }
 
 }  // namespace

@@ -115,100 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "0.5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- A radius given --------------------------------------------------------
-
-const std::string six = "2 3 4 20 21 22\n";
-const std::string prompt = "\nComplite (press any key for continue).\n";
-
-// The run up to the first taxon: Range 22 gives M[data] 12 and Rmin 11,
-// whose view takes all six.
-std::string set_up(const std::string& name, const std::string& kof) {
-  return "\f\nData from " + name + ": N=6; Range=1--22 ..." + prompt +
-         "Data printing... \n  01=02  02=03  03=04  04=20\n  05=21  06=22" +
-         "\nComplite (press any key for continue).\f" +
-         "\nForel tacsonomy produsing...\nTakson koeficient = " + kof +
-         "\n\nM[data]=12.000000\nTacson with minimal radius Rmin=11." +
-         "\nTacson: \n  01=02  02=03  03=04  04=20  05=21\n  06=22" +
-         "\n6 Elements in tacson. " + prompt;
-}
-
-// Two passes of one taxon, around first and then second, that take the
-// members listed and settle on weight.
-std::string taxon(int radius, int first, int second, const std::string& members,
-                  const std::string& weight) {
-  std::string text;
-  for (const int center : {first, second})
-    text += "\nTacson with radius R=" + std::to_string(radius) +
-            ", center=" + std::to_string(center) + "\nTacson: \n" + members +
-            "\n3 Elements in tacson. " + prompt +
-            "\nCenter of weight: " + weight;
-  return text;
-}
-
-const std::string low = "  01=02  02=03  03=04";
-const std::string high = "  01=20  02=21  03=22";
-const std::string left_high =
-    "\f\nData that left without tacsons: Data printing... \n" + high +
-    "\nComplite (press any key for continue).";
-const std::string left_none =
-    "\f\nData that left without tacsons: Data printing... \n"
-    "\nComplite (press any key for continue).";
-const std::string report =
-    "\f\nTacsons creating complite.\nList of All Tacsons: "
-    "\nTacson 1: \n" +
-    low + "\nTacson 2: \n" + high;
-
-// Seed 2 starts taxon 1 at 2 and taxon 2 at 22: 2, 3 and 4 weigh 3 and
-// settle there, 20, 21 and 22 weigh 21, and the radii are the figures.
-struct RadiusCase {
-  const char* name;
-  std::vector<std::string> args;
-  const char* kof;  // the coefficient's answer, as shown
-  int first, second;
-};
-
-class GivenRadius : public Experiment,
-                    public ::testing::WithParamInterface<RadiusCase> {};
-
-TEST_P(GivenRadius, StartsTheTaxaSo) {
-  const RadiusCase& c = GetParam();
-  const std::string path = file("six.txt", six);
-  std::vector<std::string> args = {"--data", path, "--batch", "--seed", "2"};
-  args.insert(args.end(), c.args.begin(), c.args.end());
-  const test::Result r = test::run_forel("", args);
-  ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
-  EXPECT_EQ(r.out, set_up(path, c.kof) + taxon(c.first, 2, 3, low, "3.000000") +
-                       left_high + taxon(c.second, 22, 21, high, "21.000000") +
-                       left_none + report);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Runs, GivenRadius,
-    ::testing::Values(
-        // Radius 3, given, stays 3: the coefficient is 1.
-        RadiusCase{"Fixed", {"--radius", "3"}, "1", 3, 3},
-        // Radius 8 given, then 8 x 0.5 = 4.
-        RadiusCase{"Shrinking",
-                   {"--radius", "8", "--coefficient", "0.5"},
-                   "0.5",
-                   8,
-                   4}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(Experiment, ExplanationsSayWhereTheRadiusCameFrom) {
-  const std::string path = file("six.txt", six);
-  const test::Result r =
-      test::run_forel("", {"--data", path, "--radius", "8", "--coefficient",
-                           "0.5", "--batch", "--seed", "2", "--explain"});
-  ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
-  EXPECT_NE(r.out.find("\n-- Tacson 1: its radius, 8, was given on the "
-                       "command line.\n"),
-            std::string::npos);
-  EXPECT_NE(r.out.find("\n-- Tacson 2: its radius is the last, 8, times the "
-                       "coefficient 0.5.\n-- 8 x 0.5 = 4, truncated to 4.\n"),
-            std::string::npos);
-}
-
 // ---- Straight through ------------------------------------------------------
 
 // In a pipe, a run straight through writes what the same run writes when
@@ -260,6 +166,7 @@ Csv parse_csv(const std::string& text) {
 // "R=" and "Center of weight: " before the data left is listed.
 struct Taxon {
   std::string radius, weight;
+  std::vector<int> shown;    // as its last view lists them, sorted
   std::vector<int> members;  // as the report lists them, sorted
 };
 
@@ -275,6 +182,10 @@ std::vector<Taxon> taxa_of(const std::string& out) {
     taxon.radius = passes.substr(r, passes.find(',', r) - r);
     const std::size_t w = passes.rfind("Center of weight: ") + 18;
     taxon.weight = passes.substr(w, passes.find_first_of("\n\f", w) - w);
+    const std::size_t view = passes.rfind("\nTacson: \n");
+    taxon.shown = test::entries(
+        passes.substr(view, passes.find(" Elements in tacson.", view) - view));
+    std::sort(taxon.shown.begin(), taxon.shown.end());
     taxa.push_back(taxon);
     from = end + left.size();
   }
@@ -420,6 +331,25 @@ TEST_F(Experiment, AFileThatCannotBeWrittenFailsAtOnce) {
   }
 }
 
+// A file that cannot be written whole (here: past a file-size limit)
+// fails with status 1 and the reason, and leaves the old file as it was,
+// with nothing beside it.
+TEST_F(Experiment, AFailedWriteLeavesTheOldFile) {
+  const std::string csv = file("taxa.csv", "old\n");
+  test::Launch launch;
+  launch.args = {"--csv", csv,       "--batch", "--count",
+                 "5",     "--range", "9",       "--coefficient",
+                 "1",     "--seed",  "1"};
+  launch.file_size_limit = 20;  // less than the header
+  const test::Result r = test::run_forel(launch);
+  EXPECT_TRUE(test::exited_with(r, 1)) << r.err;
+  EXPECT_EQ(r.err, "forel: " + csv + ": File too large\n");
+  EXPECT_EQ(read(csv), "old\n");
+  EXPECT_EQ(
+      std::system(("test \"$(ls -A '" + folder_ + "')\" = taxa.csv").c_str()),
+      0);
+}
+
 // A run that ends before its report (here: Escape at the whole-range
 // view, in a pipe) leaves the old file as it was, and nothing beside it.
 TEST_F(Experiment, AnEarlyEndLeavesTheOldFile) {
@@ -432,6 +362,126 @@ TEST_F(Experiment, AnEarlyEndLeavesTheOldFile) {
   EXPECT_EQ(
       std::system(("test \"$(ls -A '" + folder_ + "')\" = taxa.csv").c_str()),
       0);
+}
+
+// ---- A radius given --------------------------------------------------------
+
+const std::string six = "2 3 4 20 21 22\n";
+const std::string prompt = "\nComplite (press any key for continue).\n";
+
+// The run up to the first taxon: Range 22 gives M[data] 12 and Rmin 11,
+// whose view takes all six.
+std::string set_up(const std::string& name, const std::string& kof) {
+  return "\f\nData from " + name + ": N=6; Range=1--22 ..." + prompt +
+         "Data printing... \n  01=02  02=03  03=04  04=20\n  05=21  06=22" +
+         "\nComplite (press any key for continue).\f" +
+         "\nForel tacsonomy produsing...\nTakson koeficient = " + kof +
+         "\n\nM[data]=12.000000\nTacson with minimal radius Rmin=11." +
+         "\nTacson: \n  01=02  02=03  03=04  04=20  05=21\n  06=22" +
+         "\n6 Elements in tacson. " + prompt;
+}
+
+// Two passes of one taxon, around first and then second, that take the
+// members listed and settle on weight.
+std::string taxon(int radius, int first, int second, const std::string& members,
+                  const std::string& weight) {
+  std::string text;
+  for (const int center : {first, second})
+    text += "\nTacson with radius R=" + std::to_string(radius) +
+            ", center=" + std::to_string(center) + "\nTacson: \n" + members +
+            "\n3 Elements in tacson. " + prompt +
+            "\nCenter of weight: " + weight;
+  return text;
+}
+
+const std::string low = "  01=02  02=03  03=04";
+const std::string high = "  01=20  02=21  03=22";
+const std::string left_high =
+    "\f\nData that left without tacsons: Data printing... \n" + high +
+    "\nComplite (press any key for continue).";
+const std::string left_none =
+    "\f\nData that left without tacsons: Data printing... \n"
+    "\nComplite (press any key for continue).";
+const std::string report =
+    "\f\nTacsons creating complite.\nList of All Tacsons: "
+    "\nTacson 1: \n" +
+    low + "\nTacson 2: \n" + high;
+
+// Seed 2 starts taxon 1 at 2 and taxon 2 at 22: 2, 3 and 4 weigh 3 and
+// settle there, 20, 21 and 22 weigh 21, and the radii are the figures.
+// Every row's report lists each taxon as its last view showed it, and the
+// file agrees.
+struct RadiusCase {
+  const char* name;
+  std::string input;              // typed
+  std::vector<std::string> args;  // SIX: the file of the six values
+  const char* kof;    // for the six: the coefficient's answer, as shown
+  int first, second;  // for the six: the radii; 0 for another sample
+};
+
+class GivenRadius : public Experiment,
+                    public ::testing::WithParamInterface<RadiusCase> {};
+
+TEST_P(GivenRadius, StartsTheTaxaSo) {
+  const RadiusCase& c = GetParam();
+  const std::string path = file("six.txt", six);
+  const std::string csv = folder_ + "/taxa.csv";
+  std::vector<std::string> args;
+  for (const std::string& arg : c.args)
+    args.push_back(arg == "SIX" ? path : arg);
+  args.insert(args.end(), {"--batch", "--csv", csv});
+  const test::Result r = test::run_forel(c.input, args);
+  ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
+  const std::vector<Taxon> taxa = taxa_of(r.out);
+  for (std::size_t t = 0; t < taxa.size(); t++)
+    EXPECT_EQ(taxa[t].members, taxa[t].shown) << "taxon " << t + 1;
+  expect_partition(r.out, read(csv));
+  if (c.first == 0) return;
+  EXPECT_EQ(r.out, set_up(path, c.kof) + taxon(c.first, 2, 3, low, "3.000000") +
+                       left_high + taxon(c.second, 22, 21, high, "21.000000") +
+                       left_none + report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, GivenRadius,
+    ::testing::Values(
+        // Radius 3, given, stays 3: the coefficient is 1.
+        RadiusCase{"Fixed",
+                   "",
+                   {"--data", "SIX", "--seed", "2", "--radius", "3"},
+                   "1",
+                   3,
+                   3},
+        // Radius 8 given, then 8 x 0.5 = 4.
+        RadiusCase{"Shrinking",
+                   "",
+                   {"--data", "SIX", "--seed", "2", "--radius", "8",
+                    "--coefficient", "0.5"},
+                   "0.5",
+                   8,
+                   4},
+        // Range -5 draws values from -3 to 1: taxon 1 takes eleven of
+        // them, 0s and negatives among them.
+        RadiusCase{"ValuesOfZeroOrLess",
+                   "12\n-5\n",
+                   {"--seed", "3", "--radius", "3"},
+                   "",
+                   0,
+                   0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Experiment, ExplanationsSayWhereTheRadiusCameFrom) {
+  const std::string path = file("six.txt", six);
+  const test::Result r =
+      test::run_forel("", {"--data", path, "--radius", "8", "--coefficient",
+                           "0.5", "--batch", "--seed", "2", "--explain"});
+  ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
+  EXPECT_NE(r.out.find("\n-- Tacson 1: its radius, 8, was given on the "
+                       "command line.\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("\n-- Tacson 2: its radius is the last, 8, times the "
+                       "coefficient 0.5.\n-- 8 x 0.5 = 4, truncated to 4.\n"),
+            std::string::npos);
 }
 
 }  // namespace

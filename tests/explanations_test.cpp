@@ -10,7 +10,6 @@
 #include "script.h"
 #include "stages/forel.h"
 #include "stages/sample.h"
-#include "stages/state.h"
 #include "text.h"
 
 namespace {
@@ -61,9 +60,9 @@ TEST_P(ExplainRun, SaysExactlyThis) {
   for (int v : row.values) picks.values.push_back(pick_value(v, row.range));
   int left = static_cast<int>(row.values.size());
   for (int start : row.starts) picks.values.push_back(pick(start, left--));
-  Dat_Create();
-  Dat_Out();
-  Forel();
+  Dat_Create(state);
+  Dat_Out(run);
+  Forel(state);
   EXPECT_EQ(test::sentences(explained(screen())), row.said);
 }
 
@@ -208,7 +207,7 @@ TEST_F(ExplainRun, AtTwoColumnsLosesNothing) {
   listeners::Explanations explanations;
   events::add_listener(explanations);
   script.lines = {"-5\n", "10\n", "0.9\n"};
-  Dat_Create();
+  Dat_Create(state);
   const std::vector<std::string> lines = explained(screen());
   std::string joined;
   for (const std::string& line : lines) {

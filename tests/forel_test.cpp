@@ -9,7 +9,6 @@
 #include "script.h"
 #include "stages/forel.h"
 #include "stages/sample.h"
-#include "stages/state.h"
 #include "text.h"
 
 namespace {
@@ -26,39 +25,41 @@ const std::string listing_prompt = "\nComplite (press any key for continue).";
 class Clustering : public test::StageTest {
  protected:
   void list(const std::vector<int16_t>& values) {
-    n = static_cast<int16_t>(values.size());
-    std::copy(values.begin(), values.end(), d);
+    rules::load(run, values, 100);
   }
-  std::vector<int16_t> row(int t, int length) {
-    return std::vector<int16_t>(tac[t], tac[t] + length);
+  // Shows the view of the list around ct.
+  int16_t show(int16_t r, int16_t ct, int16_t nt) {
+    view = rules::view_of(run, ct, r);
+    return show_tacson(run, view, nt);
   }
+  std::vector<int16_t> members() { return {view.value, view.value + view.k}; }
   // The whole program, as main runs it.
-  void run() {
-    Dat_Create();
-    Dat_Out();
-    Forel();
+  void run_program() {
+    Dat_Create(state);
+    Dat_Out(run);
+    Forel(state);
   }
   // Runs Forel on a list set up directly, with Range and coefficient.
   void cluster(const std::vector<int16_t>& values, int16_t range,
                const char* coefficient) {
-    list(values);
-    rz = range;
+    rules::load(run, values, range);
     script.lines = {coefficient};
-    Forel();
+    Forel(state);
   }
   std::string report() {
     const std::string& s = screen();
     return s.substr(s.rfind("\f\nTacsons creating complite."));
   }
+
+  rules::View view;  // the last one shown
 };
 
 // ---- show_tacson ------------------------------------------------------------
 
 TEST_F(Clustering, ATaxonViewTakesStrictlyInside) {
   list({5, 6, 10, 14, 15, 7});
-  tac[2][5] = 99;  // stale: the row is cleared over the live part
-  EXPECT_EQ(show_tacson(5, 10, 2), 4);
-  EXPECT_EQ(row(2, 6), (std::vector<int16_t>{6, 10, 14, 7, 0, 0}));
+  EXPECT_EQ(show(5, 10, 2), 4);
+  EXPECT_EQ(members(), (std::vector<int16_t>{6, 10, 14, 7}));
   EXPECT_EQ(screen(),
             "\nTacson: \n  02=06  03=10  04=14  06=07\n"
             "4 Elements in tacson. " +
@@ -69,9 +70,8 @@ TEST_F(Clustering, ARadiusOfZeroOrLessFindsNothing) {
   for (int16_t r : {0, -3}) {
     script.screen.clear();
     list({4, 4, 4});
-    tac[1][0] = tac[1][1] = tac[1][2] = 7;
-    EXPECT_EQ(show_tacson(r, 4, 1), 0);
-    EXPECT_EQ(row(1, 3), (std::vector<int16_t>{0, 0, 0}));
+    EXPECT_EQ(show(r, 4, 1), 0);
+    EXPECT_TRUE(members().empty());
     EXPECT_EQ(screen(),
               "\nTacson: \n\n0 Elements in tacson. " + prompt + "[k]");
   }
@@ -79,8 +79,8 @@ TEST_F(Clustering, ARadiusOfZeroOrLessFindsNothing) {
 
 TEST_F(Clustering, RadiusOneTakesOnlyTheCenter) {
   list({3, 4, 5, 4});
-  EXPECT_EQ(show_tacson(1, 4, 1), 2);
-  EXPECT_EQ(row(1, 2), (std::vector<int16_t>{4, 4}));
+  EXPECT_EQ(show(1, 4, 1), 2);
+  EXPECT_EQ(members(), (std::vector<int16_t>{4, 4}));
 }
 
 TEST_F(Clustering, TaxonViewsBreakAfterEveryFifthAndPauseAfterTheFiftieth) {
@@ -88,7 +88,7 @@ TEST_F(Clustering, TaxonViewsBreakAfterEveryFifthAndPauseAfterTheFiftieth) {
   values[2] = 30;  // a gap in the positions shown
   list(values);
   script.keys = {27, 'k'};  // Escape at the pause is an ordinary key
-  EXPECT_EQ(show_tacson(3, 8, 1), 59);
+  EXPECT_EQ(show(3, 8, 1), 59);
   const std::string& s = screen();
   EXPECT_EQ(
       s.rfind("\nTacson: \n  01=08  02=08  04=08  05=08  06=08\n  07=08", 0),
@@ -101,7 +101,7 @@ TEST_F(Clustering, EscapeAtATaxonViewEndsTheProgram) {
   list({1, 2});
   script.keys = {27};
   try {
-    show_tacson(2, 1, 1);
+    show(2, 1, 1);
     FAIL() << "did not quit";
   } catch (const Quit& quit) {
     EXPECT_EQ(quit.status, 0);
@@ -129,14 +129,16 @@ TEST_P(SetUpFigures, RangeMeanRadiusAndCenter) {
   EXPECT_THROW(
       cluster({lo, int16_t(lo + 1), int16_t(hi - 1), hi}, c.range, "0.9\n"),
       Quit);
-  EXPECT_EQ(r_min, c.r_min);
-  EXPECT_NE(screen().find(std::string("\nM[data]=") + c.mean + "[k]" +
-                          "\nTacson with minimal radius Rmin=" +
-                          std::to_string(c.r_min) + "."),
+  EXPECT_EQ(run.r_min, c.r_min);
+  // The view takes the second and the third element.
+  char taken[32];
+  std::snprintf(taken, sizeof taken, "  02=%.2d  03=%.2d\n", lo + 1, hi - 1);
+  EXPECT_NE(screen().find(
+                std::string("\nM[data]=") + c.mean + "[k]" +
+                "\nTacson with minimal radius Rmin=" + std::to_string(c.r_min) +
+                ".\nTacson: \n" + taken + "2 Elements in tacson. "),
             std::string::npos)
       << screen();
-  EXPECT_EQ(row(0, 4),
-            (std::vector<int16_t>{int16_t(lo + 1), int16_t(hi - 1), 0, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -260,7 +262,7 @@ TEST_F(Clustering, AFirstPassThatMatchesTheCarriedMeanGoesOn) {
       std::string::npos);
   EXPECT_NE(report().find("\nTacson 1: \n  01=03  02=02  03=01[k]"),
             std::string::npos);
-  EXPECT_EQ(n, 0);
+  EXPECT_EQ(run.n, 0);
 }
 
 TEST_F(Clustering, EscapeEndsTheRunInTheMiddleOfTheIteration) {
@@ -279,7 +281,7 @@ TEST_F(Clustering, EscapeElsewhereIsAnOrdinaryKey) {
   script.keys = {27, 'k', 'k', 27, 'k', 27, 27, 'k', 27, 'k', 27, 27, 27};
   EXPECT_NO_THROW(cluster({10, 12, 30}, 10, "1\n"));
   EXPECT_EQ(script.waits, 13);
-  EXPECT_EQ(n, 0);
+  EXPECT_EQ(run.n, 0);
 }
 
 // ---- The report
@@ -304,6 +306,22 @@ TEST_F(Clustering, AHundredMembersAreListedInFull) {
   EXPECT_EQ(r.substr(r.size() - end.size()), end);
 }
 
+// Every listing pause of the clustering, in a view, in the report and in
+// the elements left, shows the hint that the explanations set.
+TEST_F(Clustering, EveryListingPauseShowsTheHint) {
+  con::set_pause_hint("-- more");
+  // The whole-range view and two passes of 100, then the report's 100.
+  cluster(std::vector<int16_t>(100, 50), 100, "1\n");
+  EXPECT_EQ(script.hints, std::vector<std::string>(8, "-- more"));
+
+  fresh_run();
+  con::set_pause_hint("-- more");
+  // A coefficient of 0 leaves all 60: the view's pause, then the report's.
+  cluster(std::vector<int16_t>(60, 50), 100, "0\n");
+  EXPECT_EQ(script.hints, std::vector<std::string>(2, "-- more"));
+  EXPECT_NE(report().find("Left without tacsons: \n"), std::string::npos);
+}
+
 TEST_F(Clustering, NoTaxaShowsOnlyTheHeadings) {
   cluster({}, 10, "0.9\n");
   EXPECT_EQ(report(),
@@ -318,7 +336,7 @@ TEST_F(Clustering, TheSmallRun) {
   for (int v : {3, 9, 4, 10, 2}) picks.values.push_back(pick_value(v, 10));
   picks.values.push_back(pick(3, 5));  // taxon 1 starts on the fourth element
   picks.values.push_back(pick(0, 3));
-  run();
+  run_program();
   const std::string view_9_10 =
       "\nTacson: \n  02=09  04=10\n2 Elements in tacson. " + prompt +
       "[k]\nCenter of weight: 9.500000[k]";
@@ -364,14 +382,14 @@ TEST_F(Clustering, AGivenSampleRunsAsTheSameSampleDrawn) {
   script.lines = {"8\n", "20\n", "0.9\n"};
   for (int v : values) picks.values.push_back(pick_value(v, 20));
   picks.values.insert(picks.values.end(), starts.begin(), starts.end());
-  run();
+  run_program();
   const std::string drawn = screen();
 
   fresh_run();
-  given = GivenSample{"sample.txt", values};
+  state.given = GivenSample{"sample.txt", values};
   script.lines = {"0.9\n"};
   picks.values = {starts.begin(), starts.end()};
-  run();
+  run_program();
   const std::string given = screen();
   const std::size_t listing = given.find("Data printing... ");
   EXPECT_EQ(given.substr(0, listing),
@@ -396,11 +414,11 @@ TEST_P(StopsAtOnce, BeforeAnyTaxon) {
   const StopCase& c = GetParam();
   script.lines = {"3\n", c.range};
   picks.values = {0, 16384, 32767};
-  run();
+  run_program();
   std::string entries_text;
   for (int i = 0; i < 3; i++) {
     char entry[16];
-    std::snprintf(entry, sizeof entry, "  %.2d=%.2d", i + 1, d[i]);
+    std::snprintf(entry, sizeof entry, "  %.2d=%.2d", i + 1, run.d[i]);
     entries_text += entry;
   }
   const std::string s = screen();
@@ -448,7 +466,7 @@ TEST_P(LowCoefficient, StopsAtOnceAtTheShrunkRadius) {
                         "\nStopped at radius ") +
                 GetParam().stop +
                 ". Left without tacsons: \n  01=03  02=04[k]");
-  EXPECT_EQ(n, 2);
+  EXPECT_EQ(run.n, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Coefficients, LowCoefficient,
@@ -498,7 +516,7 @@ TEST_F(Clustering, RangeThirtyTwoThousandSevenHundredSixtySeven) {
   script.lines = {"3\n", "32767\n", "2\n"};
   for (int v : {1, 16384, 32767}) picks.values.push_back(pick_value(v, 32767));
   picks.values.push_back(pick(1, 3));
-  run();
+  run_program();
   const std::string s = screen();
   EXPECT_NE(
       s.find("\nM[data]=16384.089844[k]\nTacson with minimal radius Rmin=16384."
@@ -531,7 +549,7 @@ TEST_F(Clustering, EveryRunEndsAndAccountsForEveryElement) {
     for (int i = 0; i < 5000; i++)
       picks.values.push_back(static_cast<int>(rng() % 32768));
     SCOPED_TRACE("run " + std::to_string(run_no));
-    ASSERT_NO_THROW(run());
+    ASSERT_NO_THROW(run_program());
 
     ASSERT_EQ(test::listed_sample(screen()), test::reported(screen()));
     ASSERT_EQ(count(report(), "\nTacson 100: "), 0);

@@ -102,4 +102,28 @@ TEST_F(PictureListener, EachTaxonHasItsOwnPath) {
   EXPECT_EQ(screen(), "\n\n1 | .  :   . | 10\n   [^] ^2");
 }
 
+// Seven passes: the picture keeps the last six, oldest first.
+TEST_F(PictureListener, APathShowsTheLastSixPasses) {
+  listeners::Pictures pictures(false);
+  for (const int center : {1, 2, 3, 4, 5, 6, 7}) {
+    screen();
+    script.screen.clear();
+    pictures.heard(events::ViewShown{.taxon = 1,
+                                     .values = values,
+                                     .range = 10,
+                                     .center = center,
+                                     .radius = 1});
+  }
+  // The interval lines follow the density line, each with its label last.
+  const std::string& out = screen();
+  std::vector<std::string> labels;
+  for (std::size_t at = out.find('\n', out.find("1 |"));
+       at != std::string::npos; at = out.find('\n', at + 1)) {
+    const std::string line =
+        out.substr(at + 1, out.find('\n', at + 1) - at - 1);
+    labels.push_back(line.substr(line.rfind('^') + 1));
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"2", "3", "4", "5", "6", "7"}));
+}
+
 }  // namespace

@@ -13,7 +13,6 @@
 #include "script.h"
 #include "stages/forel.h"
 #include "stages/sample.h"
-#include "stages/state.h"
 
 namespace {
 
@@ -68,9 +67,9 @@ TEST_P(AtEveryPause, WhatThePauseIsAboutIsOnTheScreen) {
   for (int i = 0; i < 2000; i++)
     picks.values.push_back(static_cast<int>(rng() % 32768));
   script.lines = {"100\n", "100\n", "0.9\n"};
-  Dat_Create();
-  Dat_Out();
-  Forel();
+  Dat_Create(state);
+  Dat_Out(run);
+  Forel(state);
   const std::string& out = screen();
 
   const std::string count_line = " Elements in tacson. ";

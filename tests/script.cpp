@@ -28,6 +28,11 @@ int Script::read_key() {
   return key;
 }
 
+int Script::read_key_with_hint(std::string_view hint) {
+  hints.emplace_back(hint);
+  return read_key();
+}
+
 int Picks::next() {
   drawn++;
   if (values.empty()) return 0;

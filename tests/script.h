@@ -24,6 +24,7 @@ class Script final : public con::Device {
   std::string undo;               // the undo of the last write
   // Every call in order: "entry" (an entry starts), "write", "read".
   std::vector<std::string> calls;
+  std::vector<std::string> hints;  // of every wait that showed one
   int writes = 0;
   long waits = 0;
   long wait_limit = 1000000;  // a run that waits more is taken as hung
@@ -34,6 +35,8 @@ class Script final : public con::Device {
   bool read_line(std::string& line) override;
   void start_entry() override { calls.push_back("entry"); }
   int read_key() override;
+  // As read_key, with the hint kept in hints.
+  int read_key_with_hint(std::string_view hint) override;
   void quit(int status) override { throw Quit{status}; }
   int columns() override { return width; }
 };
@@ -70,7 +73,7 @@ class StageTest : public ::testing::Test {
   // Everything back to the start of a run, for tests that make several.
   void fresh_run() {
     events::remove_listeners();
-    state_reset();
+    state = State{};
     script = Script();
     picks = Picks();
     con::connect(script, picks);
@@ -81,6 +84,8 @@ class StageTest : public ::testing::Test {
     return script.screen;
   }
 
+  State state;
+  rules::Clustering& run = state.run;  // n, rz, d, r_min, M, tac
   Script script;
   Picks picks;
 };

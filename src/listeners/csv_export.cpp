@@ -33,12 +33,11 @@ void CsvExport::heard(const events::SampleReady& event) {
   for (const int16_t value : event.values) rows_.push_back({.value = value});
 }
 
-// A taxon takes every live element inside its interval, so every element
-// of one value goes to the same taxon: the value tells the rows.
 void CsvExport::heard(const events::TaxonTaken& event) {
-  for (CsvRow& row : rows_) {
-    if (row.taxon != 0 || row.value < event.low || row.value > event.high)
+  for (const int16_t element : event.elements) {
+    if (element < 0 || static_cast<std::size_t>(element) >= rows_.size())
       continue;
+    CsvRow& row = rows_[static_cast<std::size_t>(element)];
     row.taxon = event.taxon;
     row.radius = event.radius;
     row.center_of_weight = event.center_of_weight;

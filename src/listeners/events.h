@@ -54,8 +54,8 @@ struct PassDone {
 // A taxon's elements have been taken out of the data.
 struct TaxonTaken {
   int taxon, radius;
-  float center_of_weight;  // its last
-  int low, high;           // the whole values its interval holds
+  float center_of_weight;             // its last
+  std::span<const int16_t> elements;  // their places in the sample, from 0
 };
 // A listing of the data is complete, up to its closing prompt.
 struct DataListed {

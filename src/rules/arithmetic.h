@@ -32,15 +32,6 @@ float weight(int32_t count);
 // step. 0 for no member, the empty sum.
 float center_of_weight(std::span<const int16_t> members);
 
-// A row of the taxon table: its members, then zeros. Members are live
-// values, at least 1 whenever a taxon can form (Range 1 or more), so the
-// first 0 ends them.
-constexpr std::span<const int16_t> row_members(std::span<const int16_t> row) {
-  std::size_t size = 0;
-  while (size < row.size() && row[size] != 0) size++;
-  return row.first(size);
-}
-
 // Toward zero, held within the 16-bit range.
 int16_t trunc16(double x);
 

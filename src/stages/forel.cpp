@@ -1,6 +1,5 @@
 #include "stages/forel.h"
 
-#include <algorithm>
 #include <array>
 #include <span>
 
@@ -8,13 +7,10 @@
 #include "listeners/events.h"
 #include "rules/arithmetic.h"
 #include "stages/sample.h"
-#include "stages/state.h"
 
 namespace {
 
-using rules::inside;
 using rules::trunc16;
-using rules::weight;
 
 // An entry of a taxon listing: a line break after every fifth, a pause
 // after every fiftieth.
@@ -24,46 +20,10 @@ void tacson_entry(int ordinal, int shown, int16_t value) {
   if (ordinal % 50 == 0) con::listing_pause();
 }
 
-// The live elements.
-std::span<const int16_t> live() { return std::span(d, std::max<int>(n, 0)); }
-
-}  // namespace
-
-int16_t show_tacson(int16_t r, int16_t ct, int16_t nt) {
-  for (int i = 0; i < n; i++) tac[nt][i] = 0;
-  con::printf("\nTacson: \n");
-  int16_t k = 0;
-  for (int i = 0; i < n; i++) {
-    if (!inside(d[i], ct, r)) continue;
-    tacson_entry(k + 1, i + 1, d[i]);
-    tac[nt][k] = d[i];
-    k++;
-  }
-  events::tell(events::ViewShown{
-      .taxon = nt, .values = live(), .range = rz, .center = ct, .radius = r});
-  con::printf("\n%d Elements in tacson. ", k);
-  con::printf("\nComplite (press any key for continue).\n");
-  if (con::getch() == con::key_escape) con::exit(0);
-  return k;
-}
-
-void Forel() {
-  float kof;
-  float p = 0;
-  float Mo;
-  int16_t r;
-  int16_t ct;
-  int16_t nt;
-  int16_t k;
-
-  // Set-up: the coefficient, the range mean and the whole-range view.
-  con::clrscr();
-  con::printf("\nForel tacsonomy produsing...");
-  kof = 0.9f;
-  nt = 0;
-  M = 0;
-  const int32_t top = rz + 1;  // Range 32767 makes this 32768
-  if (top > 0) p = weight(top);
+// The coefficient, answered on the command line or read; 0.9 when it
+// cannot be read.
+float read_coefficient(const Answers& answers) {
+  float kof = 0.9f;
   events::tell(
       events::CoefficientAsked{.answered = answers.coefficient.has_value()});
   con::printf("\nTakson koeficient = ");
@@ -73,98 +33,57 @@ void Forel() {
   } else {
     con::cin >> kof;
   }
-  // Each term and the running sum are formed in double and rounded to float
-  // once per step; the rounding decides the center of the view below.
-  for (int32_t i = 1; i <= top; i++) M = static_cast<float>(i * double(p) + M);
-  con::printf("\nM[data]=%f", M);
-  r_min = static_cast<int16_t>(top / 2);
-  events::tell(events::SetUpDone{
-      .kof = kof, .range = rz, .r_min = r_min, .center = trunc16(M)});
-  con::getch();
-  con::printf("\nTacson with minimal radius Rmin=%d.", r_min);
-  show_tacson(r_min, trunc16(M), 0);
+  return kof;
+}
 
-  // Taxon loop. It stops early when the table is full or the radius has
-  // come to 0 or less, since no taxon could then take an element.
-  r = r_min;
-  while (n > 0) {
-    if (nt == nn - 1) break;
-    // The first radius may be given; every other is the last one times
-    // the coefficient.
-    const int16_t last_r = r;
-    const bool radius_given = nt == 0 && answers.radius;
-    const double product = radius_given ? *answers.radius : r * double(kof);
-    if (radius_given || r > 0) r = trunc16(product);
-    if (r <= 0) break;
-    ct = d[con::random(n)];
-    nt++;
-    events::tell(events::TaxonStarted{.taxon = nt,
-                                      .radius_given = radius_given,
-                                      .last_radius = last_r,
-                                      .kof = kof,
-                                      .product = product,
-                                      .radius = r,
-                                      .center = ct});
-
-    // Move the center to the center of weight until two passes in a row
-    // agree. The first pass never ends the loop, however the M it brought
-    // along compares: only a repeat makes the row and the elements taken
-    // out below the same set.
-    //
-    // Why it ends: moving the interval right drops its smallest members and
-    // adds larger ones, so its center of weight cannot fall, and moving it
-    // left cannot make it rise. In exact arithmetic the centers therefore
-    // move one way only, within the values, and come to rest. Rounding
-    // matters only where it puts M just below a whole number: the center
-    // then lands one lower, or at radius 1 off every element and on to 0,
-    // where the passes repeat.
-    for (int pass = 1;; pass++) {
-      Mo = M;
-      con::printf("\nTacson with radius R=%d, center=%d", r, ct);
-      k = show_tacson(r, ct, nt);
-      // The row holds the members in list order, as the sum takes them.
-      M = rules::center_of_weight(std::span(tac[nt], k));
-      con::printf("\nCenter of weight: %f", M);
-      const bool settled = pass > 1 && M == Mo;
-      events::tell(events::PassDone{.taxon = nt,
-                                    .center = ct,
-                                    .radius = r,
-                                    .inside = std::span(tac[nt], k),
-                                    .center_of_weight = M,
-                                    .next_center = trunc16(M),
-                                    .settled = settled});
-      ct = trunc16(M);
-      con::getch();
-      if (settled) break;
-    }
-
-    // The last pass was centered on trunc(M), so these are its members.
-    // The rest keep their order.
-    int16_t kept = 0;
-    for (int i = 0; i < n; i++) {
-      if (!inside(d[i], ct, r)) d[kept++] = d[i];
-    }
-    n = kept;
-    const rules::WholeValues taken = rules::whole_values_inside(ct, r);
-    events::tell(events::TaxonTaken{.taxon = nt,
-                                    .radius = r,
-                                    .center_of_weight = M,
-                                    .low = static_cast<int>(taken.first),
-                                    .high = static_cast<int>(taken.last)});
-
-    con::clrscr();
-    con::printf("\nData that left without tacsons: ");
-    Dat_Out();
+// One taxon, pass by pass, until its interval settles; then its elements
+// are taken out and what is left is listed.
+void form_taxon(rules::Clustering& run, const rules::Radius& radius) {
+  rules::start_taxon(run, con::random(run.n));
+  events::tell(events::TaxonStarted{.taxon = run.nt,
+                                    .radius_given = radius.given,
+                                    .last_radius = radius.last,
+                                    .kof = run.kof,
+                                    .product = radius.product,
+                                    .radius = run.r,
+                                    .center = run.ct});
+  for (bool settled = false; !settled;) {
+    const rules::PassResult pass = rules::pass(run);
+    con::printf("\nTacson with radius R=%d, center=%d", run.r, run.view.center);
+    show_tacson(run, run.view, run.nt);
+    con::printf("\nCenter of weight: %f", pass.center_of_weight);
+    events::tell(events::PassDone{.taxon = run.nt,
+                                  .center = run.view.center,
+                                  .radius = run.r,
+                                  .inside = run.view.values(),
+                                  .center_of_weight = pass.center_of_weight,
+                                  .next_center = pass.next_center,
+                                  .settled = pass.settled});
+    con::getch();
+    settled = pass.settled;
   }
+  rules::take_taxon(run);
+  events::tell(
+      events::TaxonTaken{.taxon = run.nt,
+                         .radius = run.r,
+                         .center_of_weight = run.tac[run.nt].center_of_weight,
+                         .elements = rules::elements(run, run.nt)});
 
-  // Report.
+  con::clrscr();
+  con::printf("\nData that left without tacsons: ");
+  Dat_Out(run);
+}
+
+// Every taxon with its members, then, when the clustering stopped short,
+// why, and the elements left.
+void report(const rules::Clustering& run, rules::Stop stop) {
   con::clrscr();
   con::printf("\nTacsons creating complite.");
   con::printf("\nList of All Tacsons: ");
-  std::array<std::span<const int16_t>, nn - 1> taxa;
-  for (int t = 1; t <= nt; t++) taxa[t - 1] = rules::row_members(tac[t]);
-  const std::span<const std::span<const int16_t>> formed(taxa.data(), nt);
-  for (int t = 1; t <= nt; t++) {
+  std::array<std::span<const int16_t>, rules::most_taxa> taxa;
+  for (int t = 1; t <= run.nt; t++) taxa[t - 1] = rules::members(run, t);
+  const std::span<const std::span<const int16_t>> formed(taxa.data(), run.nt);
+  for (int t = 1; t <= run.nt; t++) {
     con::printf("\nTacson %d: \n", t);
     const std::span<const int16_t> members = formed[t - 1];
     for (std::size_t j = 0; j < members.size(); j++) {
@@ -172,18 +91,65 @@ void Forel() {
       tacson_entry(ordinal, ordinal, members[j]);
     }
   }
-  if (n > 0) {
-    if (nt == nn - 1) {
-      con::printf("\nStopped after 99 tacsons. Left without tacsons: \n");
-    } else {
-      con::printf("\nStopped at radius %d. Left without tacsons: \n", r);
-    }
-    for (int i = 0; i < n; i++) tacson_entry(i + 1, i + 1, d[i]);
-  }
+  if (stop == rules::Stop::table_full)
+    con::printf("\nStopped after 99 tacsons. Left without tacsons: \n");
+  if (stop == rules::Stop::radius)
+    con::printf("\nStopped at radius %d. Left without tacsons: \n", run.r);
+  for (int i = 0; i < run.n; i++) tacson_entry(i + 1, i + 1, run.d[i]);
   // What sums the run up stands last, on the screen at the final wait.
-  events::tell(events::Reported{.taxa = formed, .left = live(), .range = rz});
-  events::tell(events::Stopped{
-      .left = n, .taxa = nt, .radius = r, .table_full = nt == nn - 1});
-  events::tell(events::Ended{.taxa = nt});
+  events::tell(events::Reported{
+      .taxa = formed, .left = rules::live(run), .range = run.rz});
+  events::tell(events::Stopped{.left = run.n,
+                               .taxa = run.nt,
+                               .radius = run.r,
+                               .table_full = stop == rules::Stop::table_full});
+  events::tell(events::Ended{.taxa = run.nt});
   con::getch();
+}
+
+}  // namespace
+
+int16_t show_tacson(const rules::Clustering& run, const rules::View& view,
+                    int16_t nt) {
+  con::printf("\nTacson: \n");
+  for (int16_t j = 0; j < view.k; j++)
+    tacson_entry(j + 1, view.at[j] + 1, view.value[j]);
+  events::tell(events::ViewShown{.taxon = nt,
+                                 .values = rules::live(run),
+                                 .range = run.rz,
+                                 .center = view.center,
+                                 .radius = view.radius});
+  con::printf("\n%d Elements in tacson. ", view.k);
+  con::printf("\nComplite (press any key for continue).\n");
+  if (con::getch() == con::key_escape) con::exit(0);
+  return view.k;
+}
+
+void Forel(State& state) {
+  rules::Clustering& run = state.run;
+
+  // Set-up: the coefficient, the range mean and the whole-range view.
+  con::clrscr();
+  con::printf("\nForel tacsonomy produsing...");
+  const float kof = read_coefficient(state.answers);
+  rules::set_up(run, kof, rules::range_mean(run.rz), state.answers.radius);
+  con::printf("\nM[data]=%f", run.M);
+  events::tell(events::SetUpDone{.kof = run.kof,
+                                 .range = run.rz,
+                                 .r_min = run.r_min,
+                                 .center = trunc16(run.M)});
+  con::getch();
+  con::printf("\nTacson with minimal radius Rmin=%d.", run.r_min);
+  show_tacson(run, rules::view_of(run, trunc16(run.M), run.r_min), 0);
+
+  // Taxon loop: while elements are left, the table has room and the
+  // radius can still take an element.
+  for (;;) {
+    const rules::Radius radius = rules::next_radius(run);
+    if (radius.stop != rules::Stop::going) {
+      report(run, radius.stop);
+      return;
+    }
+    form_taxon(run, radius);
+  }
 }

@@ -1,11 +1,15 @@
-// FOREL taxonomy: extracting a taxon, and the whole clustering with its report.
+// FOREL taxonomy: the dialogue over the clustering, with its report.
 #pragma once
 
 #include <cstdint>
 
-// Lists the live elements strictly inside (ct - r, ct + r), records them in
-// row nt of tac and returns how many there are. Escape at its closing wait
-// ends the program.
-int16_t show_tacson(int16_t r, int16_t ct, int16_t nt);
+#include "rules/clustering.h"
+#include "stages/state.h"
 
-void Forel();
+// Lists the members of a view of the live elements, as row nt (0: the
+// whole-range view, else taxon nt), and returns how many there are. Escape
+// at its closing wait ends the program.
+int16_t show_tacson(const rules::Clustering& run, const rules::View& view,
+                    int16_t nt);
+
+void Forel(State& state);

@@ -59,7 +59,9 @@ int main(int argc, char* argv[]) {
     case Options::run:
       break;
   }
-  if (options.data_path) given = load_sample(options.data_path->c_str());
+  State state;
+  if (options.data_path) state.given = load_sample(options.data_path->c_str());
+  Answers& answers = state.answers;
   if (options.count)
     answers.count = {*options.count, whole_value(*options.count)};
   if (options.range)
@@ -89,8 +91,8 @@ int main(int argc, char* argv[]) {
     events::add_listener(*csv);
   }
 
-  Dat_Create();
-  Dat_Out();
-  Forel();
+  Dat_Create(state);
+  Dat_Out(state.run);
+  Forel(state);
   return 0;
 }

@@ -1,5 +1,8 @@
 // The sample: asking for it, generating it, and listing the working list.
 #pragma once
 
-void Dat_Create();
-void Dat_Out();
+#include "rules/clustering.h"
+#include "stages/state.h"
+
+void Dat_Create(State& state);
+void Dat_Out(const rules::Clustering& run);
