@@ -186,6 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadForm{"ColorWordApartAfterOthers",
                 {"--plot", "--color", "never", "--explain"},
                 "unexpected argument 'never': write '--color=never'"},
+        // A WHEN already given: the word is only an extra argument.
+        BadForm{"ColorWordAfterAValue",
+                {"--color=never", "always"},
+                "unexpected argument 'always'"},
         BadForm{"DataEmpty", {"--data="}, "option '--data' needs a file name"},
         BadForm{"ColorBad",
                 {"--color=rainbow"},
