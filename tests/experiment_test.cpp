@@ -102,6 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"TheCountAlone", {"--seed", "4"}, "17", "", ""},
         AnswerCase{"TheRangeAlone", {"--seed", "4"}, "", "60", ""},
         AnswerCase{"TheCoefficientAlone", {"--seed", "4"}, "", "", ".5"},
+        // Read as typed: 010 is octal, 8; 0x3c is 60; a sign may lead.
+        AnswerCase{"AnOctalCount", {"--seed", "4"}, "010", "", ""},
+        AnswerCase{"AHexRange", {"--seed", "4"}, "", "0x3c", ""},
+        AnswerCase{"ASignedCount", {"--seed", "4"}, "+17", "", ""},
         AnswerCase{"WithPlotAndExplain",
                    {"--seed", "9", "--plot", "--explain"},
                    "17",
