@@ -1,6 +1,7 @@
 // An experiment of one's own, through the built program: questions
 // answered on the command line, a radius given, a run straight through,
 // and the partition written for a spreadsheet.
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -437,5 +438,71 @@ TEST_F(Experiment, AnEarlyEndLeavesTheOldFile) {
       std::system(("test \"$(ls -A '" + folder_ + "')\" = taxa.csv").c_str()),
       0);
 }
+
+// ---- What can go wrong around FILE ------------------------------------------
+
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir))
+      if (std::string(entry->d_name) != "." &&
+          std::string(entry->d_name) != "..")
+        names.push_back(entry->d_name);
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const std::vector<std::string> answers = {
+    "--count", "8", "--range", "20", "--coefficient", "0.9", "--seed", "1"};
+
+// The same run with arguments added.
+std::vector<std::string> with(std::vector<std::string> args,
+                              const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// A standard stream closed at the start: no file that forel opens takes
+// its number, so neither does the transcript go into FILE nor FILE into
+// the input. Each fails as it does without --csv, and FILE stays.
+struct ClosedCase {
+  const char* name;
+  std::vector<int> closed;
+  std::vector<std::string> args;  // besides --csv
+  std::string err;
+};
+
+class ClosedStream : public Experiment,
+                     public ::testing::WithParamInterface<ClosedCase> {};
+
+TEST_P(ClosedStream, IsAnErrorThatLeavesTheFile) {
+  const ClosedCase& c = GetParam();
+  const std::string csv = file("taxa.csv", "old\n");
+  test::Launch launch;
+  launch.closed_fds = c.closed;
+  launch.args = with(c.args, {"--csv", csv});
+  const test::Result r = test::run_forel(launch);
+  EXPECT_TRUE(test::exited_with(r, 1)) << r.status;
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(read(csv), "old\n");
+  EXPECT_EQ(names_in(folder_), std::vector<std::string>{"taxa.csv"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, ClosedStream,
+    ::testing::Values(
+        ClosedCase{"Output",
+                   {1},
+                   with(answers, {"--batch"}),
+                   "forel: write error: Bad file descriptor\n"},
+        ClosedCase{"OutputAndErrors", {1, 2}, with(answers, {"--batch"}), ""},
+        ClosedCase{"Input",
+                   {0},
+                   {"--seed", "1"},
+                   "forel: read error: Bad file descriptor\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

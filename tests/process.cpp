@@ -54,6 +54,13 @@ Result run_forel(const Launch& launch) {
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
     signal(SIGPIPE, SIG_DFL);
+    if (launch.ignored_signal) signal(launch.ignored_signal, SIG_IGN);
+    for (const int fd : launch.closed_fds) close(fd);
+    if (launch.file_size_limit >= 0) {
+      const rlim_t most = static_cast<rlim_t>(launch.file_size_limit);
+      const rlimit size{most, most};
+      setrlimit(RLIMIT_FSIZE, &size);
+    }
     // The binary is opened before the user changes: the checkout may lie
     // where that user cannot go (under /root, or in a mktemp -d folder).
     const int binary = open(FOREL_BINARY, O_RDONLY | O_CLOEXEC);

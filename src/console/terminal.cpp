@@ -255,6 +255,15 @@ void find_terminal() {
 
 }  // namespace
 
+void hold_standard_streams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open takes the lowest free number: fd, since those below are open.
+    if (open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY) < 0)
+      die(1, std::string("/dev/null: ") + std::strerror(errno));
+  }
+}
+
 void die(int status, std::string_view message) {
   undo::at_end();
   std::string line = "forel: ";

@@ -48,6 +48,7 @@ GivenSample load_sample(const char* path) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  con::hold_standard_streams();
   const Options options = parse_options(argc, argv);
   switch (options.action) {
     case Options::help:
