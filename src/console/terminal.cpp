@@ -72,9 +72,15 @@ void write_all(int fd, const char* bytes, std::size_t length) {
   }
 }
 
+bool started = false;        // the console services are connected
+bool output_failed = false;  // a write to standard output has failed
+
 // After a write error nothing more is sent to the screen.
 [[noreturn]] void fail(const char* what, int error, bool screen_works) {
-  if (!screen_works) undo::lose_screen();
+  if (!screen_works) {
+    output_failed = true;
+    undo::lose_screen();
+  }
   std::string message = what;
   message += " error: ";
   message += std::strerror(error);
@@ -264,7 +270,9 @@ void hold_standard_streams() {
   }
 }
 
+// What the run has written so far goes out first: the message follows it.
 void die(int status, std::string_view message) {
+  if (started && !output_failed) flush();
   undo::at_end();
   std::string line = "forel: ";
   line += message;
@@ -286,6 +294,7 @@ void start(std::optional<uint32_t> seed) {
   static IsoRandom generator(clock_seconds);
   if (seed) generator.fix_seed(*seed);
   connect(streams, generator);
+  started = true;
   std::atexit(flush_and_undo_at_exit);
 }
 

@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -32,7 +35,10 @@ struct State {
   ScreenUndo hint_text;   // the hint itself, to show again after a stop
   ScreenUndo colour;      // while output that turns colour on goes out
   volatile sig_atomic_t line_open = false;
-  char unfinished_file[longest_path] = {};  // removed at the end; "" for none
+  // A file removed at the end: its name, and its directory once the name
+  // is all there (-1 for none).
+  char unfinished_name[longest_name] = {};
+  volatile sig_atomic_t unfinished_dir = -1;
   // What before_stop undid, for after_stop to put back.
   sig_atomic_t hint_erase_stopped = 0, colour_stopped = 0;
 };
@@ -57,9 +63,14 @@ void run(ScreenUndo& undo) {
   state.writer(undo.bytes, static_cast<std::size_t>(length));
 }
 
+// The bytes first, the length last: a handler that comes in between sees
+// the undo as it was, never half of the new one.
 void arm(ScreenUndo& undo, std::string_view bytes) {
   const std::size_t length = std::min(bytes.size(), sizeof undo.bytes);
+  undo.length = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   std::memcpy(undo.bytes, bytes.data(), length);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   undo.length = static_cast<sig_atomic_t>(length);
 }
 
@@ -102,7 +113,7 @@ void derive_modes() {
 // ==== Signals ===============================================================
 //
 // The handlers call only tcgetpgrp, getpgrp, tcsetattr, poll, write,
-// unlink, sigaction, sigfillset, sigemptyset, sigaddset, sigprocmask and
+// unlinkat, sigaction, sigfillset, sigemptyset, sigaddset, sigprocmask and
 // raise, all
 // async-signal-safe, and keep errno as they found it.
 
@@ -243,18 +254,24 @@ void after_stop() {
   state.hint_erase_stopped = state.colour_stopped = 0;
 }
 
-void remove_at_end(const char* path) {
-  state.unfinished_file[0] = '\0';
-  if (!path || std::strlen(path) >= sizeof state.unfinished_file) return;
-  std::strcpy(state.unfinished_file, path);
+// The handlers first; then the name, and only once it is all there, the
+// directory that says there is one.
+void remove_at_end(int dir_fd, const char* name) {
+  state.unfinished_dir = -1;
+  if (dir_fd < 0 || !name || std::strlen(name) >= longest_name) return;
   catch_signals();
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::strcpy(state.unfinished_name, name);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  state.unfinished_dir = dir_fd;
 }
 
 void at_end() {
   undo_screen(true);
-  if (state.unfinished_file[0] != '\0') {
-    unlink(state.unfinished_file);
-    state.unfinished_file[0] = '\0';
+  const int dir_fd = state.unfinished_dir;
+  if (dir_fd >= 0) {
+    state.unfinished_dir = -1;
+    unlinkat(dir_fd, state.unfinished_name, 0);
   }
 }
 

@@ -48,11 +48,12 @@ void colour_off();
 void set_line_open(bool open);
 bool line_open();
 
-// A file that every way out removes, until it is complete (null: none):
-// every signal that ends the program is caught from then on, terminal or
-// not. Paths of longest_path bytes or more are not kept.
-constexpr std::size_t longest_path = 4096;
-void remove_at_end(const char* path);
+// A file that every way out removes, until it is complete: name, in the
+// directory open as dir_fd (-1: none). Every signal that ends the program
+// is caught from then on, terminal or not. Names of longest_name bytes or
+// more are not kept.
+constexpr std::size_t longest_name = 64;
+void remove_at_end(int dir_fd, const char* name);
 
 // The steps of the ways out. Async-signal-safe.
 void before_stop();  // Ctrl-Z: the screen undone, the settings put back

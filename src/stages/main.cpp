@@ -60,6 +60,11 @@ int main(int argc, char* argv[]) {
     case Options::run:
       break;
   }
+  if (options.data_path && options.csv_path &&
+      con::same_file(options.data_path->c_str(), options.csv_path->c_str()))
+    con::die(2,
+             "'--csv' names the '--data' file, which it would overwrite\n"
+             "Try 'forel --help'.");
   if (options.data_path) given = load_sample(options.data_path->c_str());
   if (options.count)
     answers.count = {*options.count, whole_value(*options.count)};
@@ -82,7 +87,8 @@ int main(int argc, char* argv[]) {
   if (options.plot) events::add_listener(pictures.emplace(colour));
   if (options.explain) events::add_listener(explanations.emplace());
   // Before the first question, so that a file that cannot be written
-  // fails at once.
+  // fails at once; last, so that it is told the run ended once the others
+  // have added to the report.
   if (options.csv_path) {
     const std::string failed = csv.emplace().open(*options.csv_path);
     if (!failed.empty())
