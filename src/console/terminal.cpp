@@ -249,14 +249,16 @@ void flush_and_undo_at_exit() {
 }
 
 // Whether standard input and output are terminals, with the settings of
-// the first found, for the undo.
+// standard input's, or else of standard output's, for the undo.
 void find_terminal() {
-  stdout_is_terminal = isatty(STDOUT_FILENO);
   termios settings{};
-  stdin_is_terminal =
-      isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &settings) == 0;
-  undo::start(stdin_is_terminal ? &settings : nullptr, stdout_is_terminal,
-              write_undo);
+  stdin_is_terminal = tcgetattr(STDIN_FILENO, &settings) == 0;
+  stdout_is_terminal = stdin_is_terminal
+                           ? isatty(STDOUT_FILENO)
+                           : tcgetattr(STDOUT_FILENO, &settings) == 0;
+  const bool found = stdin_is_terminal || stdout_is_terminal;
+  undo::start(found ? &settings : nullptr, stdin_is_terminal,
+              stdout_is_terminal, write_undo);
 }
 
 }  // namespace

@@ -27,9 +27,10 @@ struct ScreenUndo {
 
 struct State {
   bool stdin_is_terminal = false;
+  int terminal_fd = -1;  // whose settings the modes are; -1 for none
   bool stdout_is_terminal = false;
   Writer writer = nullptr;
-  termios settings[3] = {};  // indexed by Mode
+  termios settings[4] = {};  // indexed by Mode
   volatile sig_atomic_t mode_in_force = mode_saved;
   ScreenUndo hint_erase;  // a hint on the screen, until its key comes
   ScreenUndo hint_text;   // the hint itself, to show again after a stop
@@ -46,9 +47,9 @@ struct State {
 State state;
 
 void set_terminal_mode(Mode mode) {
-  if (!state.stdin_is_terminal || !in_foreground(STDIN_FILENO)) return;
-  while (tcsetattr(STDIN_FILENO, TCSANOW, &state.settings[mode]) != 0 &&
-         errno == EINTR) {
+  const int fd = state.terminal_fd;
+  if (fd < 0 || !in_foreground(fd)) return;
+  while (tcsetattr(fd, TCSANOW, &state.settings[mode]) != 0 && errno == EINTR) {
   }
 }
 
@@ -108,6 +109,9 @@ void derive_modes() {
   line.c_iflag |= ICRNL;  // Enter ends the entry
   line.c_iflag &= ~(INLCR | IGNCR);
   line.c_oflag |= OPOST | ONLCR;
+  termios& output = state.settings[mode_output];
+  output = saved;
+  output.c_oflag |= OPOST | ONLCR;
 }
 
 // ==== Signals ===============================================================
@@ -198,17 +202,25 @@ bool in_foreground(int fd) {
   return foreground == getpgrp() || (foreground < 0 && errno == ENOTTY);
 }
 
-void start(const termios* stdin_settings, bool stdout_is_terminal,
-           Writer writer) {
+void start(const termios* settings, bool stdin_is_terminal,
+           bool stdout_is_terminal, Writer writer) {
   state = State{};
   state.writer = writer;
   state.stdout_is_terminal = stdout_is_terminal;
-  state.stdin_is_terminal = stdin_settings != nullptr;
-  if (stdin_settings) {
-    state.settings[mode_saved] = *stdin_settings;
+  state.stdin_is_terminal = stdin_is_terminal && settings;
+  if (settings) {
+    state.terminal_fd = state.stdin_is_terminal ? STDIN_FILENO : STDOUT_FILENO;
+    state.settings[mode_saved] = *settings;
     derive_modes();
   }
   if (state.stdin_is_terminal || stdout_is_terminal) catch_signals();
+  // Until a key or an entry needs its mode, which turns it on too.
+  constexpr tcflag_t lines_at_left = OPOST | ONLCR;
+  if (settings && stdout_is_terminal &&
+      (settings->c_oflag & lines_at_left) != lines_at_left) {
+    state.mode_in_force = mode_output;
+    set_terminal_mode(mode_output);
+  }
 }
 
 void enter_mode(Mode mode) {

@@ -16,16 +16,19 @@
 
 namespace con::undo {
 
-enum Mode : int { mode_saved, mode_key, mode_line };
+// mode_output: the settings found, with output processing on.
+enum Mode : int { mode_saved, mode_key, mode_line, mode_output };
 
 // Where the screen's undo goes: standard output, or a test's recorder.
 using Writer = void (*)(const char* bytes, std::size_t length);
 
-// From what start-up found: the settings of standard input when it is a
-// terminal (null otherwise), and whether standard output is a terminal.
-// With either a terminal, the signal handlers are set.
-void start(const termios* stdin_settings, bool stdout_is_terminal,
-           Writer writer);
+// From what start-up found: the settings of the terminal, standard
+// input's, or else standard output's (null when neither is one), and
+// which of the two are terminals. With either a terminal, the signal
+// handlers are set. Output to a terminal whose output processing is off
+// (left raw) has it turned on, so that every line starts at the left.
+void start(const termios* settings, bool stdin_is_terminal,
+           bool stdout_is_terminal, Writer writer);
 
 // Whether this program's job is the terminal's foreground job (or the
 // terminal is not the controlling one): only then may it change it.
