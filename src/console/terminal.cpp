@@ -274,7 +274,11 @@ void hold_standard_streams() {
 
 // What the run has written so far goes out first: the message follows it.
 void die(int status, std::string_view message) {
-  if (started && !output_failed) flush();
+  static bool dying = false;  // a flush that fails dies again: once is enough
+  if (started && !output_failed && !dying) {
+    dying = true;
+    flush();
+  }
   undo::at_end();
   std::string line = "forel: ";
   line += message;
