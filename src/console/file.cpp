@@ -186,8 +186,9 @@ std::string ReplacingFile::open(const std::string& path) {
     const std::string refused = unreplaceable(dir_fd_, found);
     if (!refused.empty()) return refused;
   }
-  // No signal comes between the file's making and its removal's
-  // registration: it would leave the file behind.
+  // The handlers are there before the file is, and no signal comes between
+  // its making and its removal's registration: it would leave it behind.
+  undo::catch_fatal_signals();
   sigset_t all, kept;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &kept);

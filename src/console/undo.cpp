@@ -266,12 +266,13 @@ void after_stop() {
   state.hint_erase_stopped = state.colour_stopped = 0;
 }
 
-// The handlers first; then the name, and only once it is all there, the
-// directory that says there is one.
+void catch_fatal_signals() { catch_signals(); }
+
+// The name first, and only once it is all there, the directory that says
+// there is one.
 void remove_at_end(int dir_fd, const char* name) {
   state.unfinished_dir = -1;
   if (dir_fd < 0 || !name || std::strlen(name) >= longest_name) return;
-  catch_signals();
   std::atomic_signal_fence(std::memory_order_seq_cst);
   std::strcpy(state.unfinished_name, name);
   std::atomic_signal_fence(std::memory_order_seq_cst);

@@ -51,10 +51,12 @@ void colour_off();
 void set_line_open(bool open);
 bool line_open();
 
+// Every signal that ends the program is caught from now on, terminal or
+// not: called before a file that must not outlive the run is made.
+void catch_fatal_signals();
 // A file that every way out removes, until it is complete: name, in the
-// directory open as dir_fd (-1: none). Every signal that ends the program
-// is caught from then on, terminal or not. Names of longest_name bytes or
-// more are not kept.
+// directory open as dir_fd (-1: none). Names of longest_name bytes or more
+// are not kept.
 constexpr std::size_t longest_name = 64;
 void remove_at_end(int dir_fd, const char* name);
 
