@@ -1,7 +1,12 @@
 // An experiment of one's own, through the built program: questions
 // answered on the command line, a radius given, a run straight through,
 // and the partition written for a spreadsheet.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,6 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"TheCountAlone", {"--seed", "4"}, "17", "", ""},
         AnswerCase{"TheRangeAlone", {"--seed", "4"}, "", "60", ""},
         AnswerCase{"TheCoefficientAlone", {"--seed", "4"}, "", "", ".5"},
+        // Read as typed: 010 is octal, 8; 0x3c is 60; a sign may lead.
+        AnswerCase{"AnOctalCount", {"--seed", "4"}, "010", "", ""},
+        AnswerCase{"AHexRange", {"--seed", "4"}, "", "0x3c", ""},
+        AnswerCase{"ASignedCount", {"--seed", "4"}, "+17", "", ""},
         AnswerCase{"WithPlotAndExplain",
                    {"--seed", "9", "--plot", "--explain"},
                    "17",
@@ -482,6 +491,291 @@ TEST_F(Experiment, ExplanationsSayWhereTheRadiusCameFrom) {
   EXPECT_NE(r.out.find("\n-- Tacson 2: its radius is the last, 8, times the "
                        "coefficient 0.5.\n-- 8 x 0.5 = 4, truncated to 4.\n"),
             std::string::npos);
+}
+
+// ---- What can go wrong around FILE ------------------------------------------
+
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir))
+      if (std::string(entry->d_name) != "." &&
+          std::string(entry->d_name) != "..")
+        names.push_back(entry->d_name);
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const std::vector<std::string> answers = {
+    "--count", "8", "--range", "20", "--coefficient", "0.9", "--seed", "1"};
+
+// The same run with arguments added.
+std::vector<std::string> with(std::vector<std::string> args,
+                              const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// A standard stream closed at the start: no file that forel opens takes
+// its number, so neither does the transcript go into FILE nor FILE into
+// the input. Each fails as it does without --csv, and FILE stays.
+struct ClosedCase {
+  const char* name;
+  std::vector<int> closed;
+  std::vector<std::string> args;  // besides --csv
+  std::string err;
+};
+
+class ClosedStream : public Experiment,
+                     public ::testing::WithParamInterface<ClosedCase> {};
+
+TEST_P(ClosedStream, IsAnErrorThatLeavesTheFile) {
+  const ClosedCase& c = GetParam();
+  const std::string csv = file("taxa.csv", "old\n");
+  test::Launch launch;
+  launch.closed_fds = c.closed;
+  launch.args = with(c.args, {"--csv", csv});
+  const test::Result r = test::run_forel(launch);
+  EXPECT_TRUE(test::exited_with(r, 1)) << r.status;
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(read(csv), "old\n");
+  EXPECT_EQ(names_in(folder_), std::vector<std::string>{"taxa.csv"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, ClosedStream,
+    ::testing::Values(
+        ClosedCase{"Output",
+                   {1},
+                   with(answers, {"--batch"}),
+                   "forel: write error: Bad file descriptor\n"},
+        ClosedCase{"OutputAndErrors", {1, 2}, with(answers, {"--batch"}), ""},
+        ClosedCase{"Input",
+                   {0},
+                   {"--seed", "1"},
+                   "forel: read error: Bad file descriptor\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// FILE takes the rows only once the report is all out, and a CSV that
+// cannot be written leaves the report whole, then says why. Seed 1 writes
+// 1,451 bytes and a CSV of 185.
+struct LimitCase {
+  const char* name;
+  bool transcript_to_file;  // else a pipe
+  long limit;               // on the size of every file written
+  int ignored_signal;
+  int signal;       // that it dies of; 0: it exits with status 1
+  const char* err;  // FILE for the CSV's name
+};
+
+class Limit : public Experiment,
+              public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(Limit, LeavesTheFileAsItWas) {
+  const LimitCase& c = GetParam();
+  const std::string csv = file("taxa.csv", "old\n");
+  const std::string transcript = file("transcript", "");
+  test::Launch launch;
+  launch.args = with(answers, {"--batch", "--csv", csv});
+  if (c.transcript_to_file) launch.stdout_path = transcript.c_str();
+  launch.file_size_limit = c.limit;
+  launch.ignored_signal = c.ignored_signal;
+  const test::Result r = test::run_forel(launch);
+  if (c.signal != 0) {
+    EXPECT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == c.signal)
+        << r.status;
+  } else {
+    EXPECT_TRUE(test::exited_with(r, 1)) << r.status;
+  }
+  std::string err = c.err;
+  if (err.find("FILE") != std::string::npos)
+    err.replace(err.find("FILE"), 4, csv);
+  EXPECT_EQ(r.err, err);
+  if (!c.transcript_to_file) {  // the whole report, whatever the CSV's fate
+    EXPECT_EQ(r.out, test::run_forel("", with(answers, {"--batch"})).out);
+  }
+  EXPECT_EQ(read(csv), "old\n");
+  EXPECT_EQ(names_in(folder_),
+            (std::vector<std::string>{"taxa.csv", "transcript"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Limit,
+    ::testing::Values(
+        LimitCase{"TheReportDoesNotFit", true, 1431, 0, SIGXFSZ, ""},
+        LimitCase{"TheReportDoesNotFitAndSigxfszIsIgnored", true, 1431, SIGXFSZ,
+                  0, "forel: write error: File too large\n"},
+        LimitCase{"TheCsvDoesNotFit", false, 100, 0, 0,
+                  "forel: FILE: File too large\n"},
+        LimitCase{"TheCsvDoesNotFitAndSigxfszIsIgnored", false, 100, SIGXFSZ, 0,
+                  "forel: FILE: File too large\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A link stays a link: the file it leads to gets the rows, and the
+// unfinished file is made beside that one, in its folder.
+struct LinkCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> links;  // name, target
+  std::string written;  // the file that gets the rows
+};
+
+class Link : public Experiment,
+             public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(Link, WritesTheFileItLeadsTo) {
+  const LinkCase& c = GetParam();
+  ASSERT_EQ(mkdir((folder_ + "/sub").c_str(), 0700), 0);
+  file("sub/old.csv", "old\n");
+  for (const auto& [name, target] : c.links) {
+    const std::string to =
+        target == "ABSOLUTE" ? folder_ + "/sub/old.csv" : target;
+    ASSERT_EQ(symlink(to.c_str(), (folder_ + "/" + name).c_str()), 0);
+  }
+  std::vector<std::string> in_sub = names_in(folder_ + "/sub");
+  const std::string csv = folder_ + "/" + c.links.front().first;
+  const test::Result r =
+      test::run_forel("", with(answers, {"--batch", "--csv", csv}));
+  ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
+  for (const auto& [name, target] : c.links) {
+    struct stat s {};
+    EXPECT_EQ(lstat((folder_ + "/" + name).c_str(), &s), 0);
+    EXPECT_TRUE(S_ISLNK(s.st_mode)) << name;
+  }
+  EXPECT_EQ(read(folder_ + "/" + c.written).rfind("element,value,", 0), 0u);
+  // What was there, and the file written if it is new: nothing else.
+  const std::string written = c.written.substr(4);
+  if (std::find(in_sub.begin(), in_sub.end(), written) == in_sub.end())
+    in_sub.push_back(written);
+  std::sort(in_sub.begin(), in_sub.end());
+  EXPECT_EQ(names_in(folder_ + "/sub"), in_sub);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Link,
+    ::testing::Values(
+        LinkCase{
+            "ToAFileElsewhere", {{"taxa.csv", "sub/old.csv"}}, "sub/old.csv"},
+        LinkCase{"ByAnAbsolutePath", {{"taxa.csv", "ABSOLUTE"}}, "sub/old.csv"},
+        LinkCase{"ToALinkBesideTheFile",
+                 {{"taxa.csv", "sub/link.csv"}, {"sub/link.csv", "old.csv"}},
+                 "sub/old.csv"},
+        LinkCase{"ToNoFileYet", {{"taxa.csv", "sub/new.csv"}}, "sub/new.csv"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Any name the file system takes: one of 255 bytes, a path of 4,095.
+TEST_F(Experiment, AnyNameTheFileSystemTakesWorks) {
+  std::string deep = folder_;
+  while (4095 - deep.size() - 1 > 255) {  // room for a last name
+    const std::size_t over = 4095 - deep.size() - 1 - 255;
+    deep += "/" + std::string(std::min<std::size_t>(200, over), 'd');
+    ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+  }
+  const std::string longest_name = std::string(251, 'n') + ".csv";
+  const std::string longest_path =
+      deep + "/" + std::string(4095 - deep.size() - 1, 'p');
+  for (const std::string& csv : {folder_ + "/" + longest_name, longest_path}) {
+    const test::Result r =
+        test::run_forel("", with(answers, {"--batch", "--csv", csv}));
+    EXPECT_TRUE(test::exited_with(r, 0)) << r.err;
+    EXPECT_EQ(read(csv).rfind("element,value,", 0), 0u) << csv.size();
+  }
+}
+
+// --csv naming the --data file, by any path, would overwrite the sample:
+// a usage error before the first question.
+TEST_F(Experiment, TheDataFileIsNotOverwritten) {
+  const std::string data = file("set.txt", "3 4 5\n");
+  ASSERT_EQ(symlink("set.txt", (folder_ + "/link.txt").c_str()), 0);
+  ASSERT_EQ(link(data.c_str(), (folder_ + "/hard.txt").c_str()), 0);
+  for (const std::string& csv :
+       {data, folder_ + "/./set.txt", folder_ + "/link.txt",
+        folder_ + "/hard.txt"}) {
+    const test::Result r = test::run_forel(
+        "", {"--data", data, "--coefficient", "1", "--batch", "--csv", csv});
+    EXPECT_TRUE(test::exited_with(r, 2)) << csv;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "forel: '--csv' names the '--data' file, which it would "
+              "overwrite\nTry 'forel --help'.\n");
+    EXPECT_EQ(read(data), "3 4 5\n");
+  }
+}
+
+// In a sticky folder another user's file cannot be replaced: known at the
+// start, and said there, rather than after the whole run.
+TEST_F(Experiment, AFileThatCouldNotBeReplacedFailsAtOnce) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run forel as nobody";
+  ASSERT_EQ(chmod(folder_.c_str(), 01777), 0);
+  const std::string csv = file("taxa.csv", "old\n");
+  ASSERT_EQ(chmod(csv.c_str(), 0666), 0);
+  test::Launch launch;
+  launch.args = with(answers, {"--batch", "--csv", csv});
+  launch.run_as_uid = 65534;
+  const test::Result r = test::run_forel(launch);
+  EXPECT_TRUE(test::exited_with(r, 2));
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "forel: " + csv +
+                       ": Operation not permitted: another user's file in a "
+                       "sticky directory\n");
+  EXPECT_EQ(read(csv), "old\n");
+}
+
+// A signal that comes the moment the unfinished file is made, with no
+// terminal: forel is traced, and sent SIGTERM as the call that made the
+// file returns, before it runs one more instruction of its own. The file
+// must go all the same. The status forel died with, as waitpid gives it.
+int terminated_as_the_file_is_made(const std::vector<std::string>& args,
+                                   const std::string& folder) {
+  const std::size_t files_before = names_in(folder).size();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    for (int fd = 0; fd < 3; fd++) dup2(null, fd);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    raise(SIGSTOP);
+    std::vector<char*> argv{const_cast<char*>("forel")};
+    for (const std::string& arg : args)
+      argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(FOREL_BINARY, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+         PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+  bool sent = false;
+  for (int deliver = 0;;) {
+    ptrace(PTRACE_SYSCALL, pid, nullptr, deliver);
+    deliver = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) break;
+    const int stop = WSTOPSIG(status);
+    if (stop == (SIGTRAP | 0x80)) {  // entering or leaving a call
+      __ptrace_syscall_info call{};
+      ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof call, &call);
+      if (!sent && call.op == PTRACE_SYSCALL_INFO_EXIT &&
+          names_in(folder).size() > files_before) {
+        kill(pid, SIGTERM);
+        sent = true;
+      }
+    } else if (stop != SIGTRAP) {  // a signal, passed on
+      deliver = stop;
+    }
+  }
+  EXPECT_TRUE(sent);
+  return status;
+}
+
+TEST_F(Experiment, ASignalAsTheFileIsMadeRemovesItToo) {
+  const std::string csv = file("taxa.csv", "old\n");
+  const int status = terminated_as_the_file_is_made(
+      with(answers, {"--batch", "--csv", csv}), folder_);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(read(csv), "old\n");
+  EXPECT_EQ(names_in(folder_), std::vector<std::string>{"taxa.csv"});
 }
 
 }  // namespace

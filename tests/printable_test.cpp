@@ -1,9 +1,11 @@
 // Text from outside made safe to show: what passes, what is escaped.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "rules/hidden_characters.h"
 #include "rules/printable.h"
 
 namespace {
@@ -55,8 +57,47 @@ INSTANTIATE_TEST_SUITE_P(
         PrintableCase{"ParagraphSeparator", "\xE2\x80\xA9", "\\xE2\\x80\\xA9"},
         PrintableCase{"IdeographicSpace", "\xE3\x80\x80", "\\xE3\\x80\\x80"},
         PrintableCase{"TagCharacter", "\xF3\xA0\x80\x81",
-                      "\\xF3\\xA0\\x80\\x81"}),
+                      "\\xF3\\xA0\\x80\\x81"},
+        // Shown as nothing, or as a blank: the Hangul fillers, the
+        // grapheme joiner, a variation selector and the braille blank.
+        PrintableCase{"HangulFiller", "a\xE3\x85\xA4", "a\\xE3\\x85\\xA4"},
+        PrintableCase{"HangulChoseongFiller", "\xE1\x85\x9F",
+                      "\\xE1\\x85\\x9F"},
+        PrintableCase{"HalfwidthHangulFiller", "\xEF\xBE\xA0",
+                      "\\xEF\\xBE\\xA0"},
+        PrintableCase{"CombiningGraphemeJoiner", "\xCD\x8F", "\\xCD\\x8F"},
+        PrintableCase{"VariationSelector16", "\xEF\xB8\x8F", "\\xEF\\xB8\\x8F"},
+        PrintableCase{"BraillePatternBlank", "\xE2\xA0\x80", "\\xE2\\xA0\\x80"},
+        // Their neighbours are seen: a braille dot, Hangul letters.
+        PrintableCase{"BrailleDot", "\xE2\xA0\x81", "\xE2\xA0\x81"},
+        PrintableCase{"HangulLetter", "\xE3\x85\xA3", "\xE3\x85\xA3"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every character of the table is escaped, at both ends of each range.
+TEST(Printable, EscapesEveryCharacterOfTheTable) {
+  const auto utf8 = [](uint32_t code) {
+    std::string bytes;
+    if (code < 0x800) {
+      bytes += static_cast<char>(0xC0 | code >> 6);
+    } else if (code < 0x10000) {
+      bytes += static_cast<char>(0xE0 | code >> 12);
+      bytes += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    } else {
+      bytes += static_cast<char>(0xF0 | code >> 18);
+      bytes += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+      bytes += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    }
+    bytes += static_cast<char>(0x80 | (code & 0x3F));
+    return bytes;
+  };
+  for (const auto& range : rules::hidden_characters::ranges) {
+    for (const uint32_t code : {range.first, range.last}) {
+      const std::string shown = rules::printable(utf8(code));
+      EXPECT_EQ(shown.rfind("\\x", 0), 0u) << std::hex << code;
+      EXPECT_EQ(shown.size(), 4 * utf8(code).size()) << std::hex << code;
+    }
+  }
+}
 
 struct ShortCase {
   std::string bytes;

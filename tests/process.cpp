@@ -54,9 +54,9 @@ Result run_forel(const Launch& launch) {
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
     signal(SIGPIPE, SIG_DFL);
-    if (launch.file_size_limit > 0) {
-      // A write past it then fails with EFBIG instead of ending the run.
-      signal(SIGXFSZ, SIG_IGN);
+    if (launch.ignored_signal) signal(launch.ignored_signal, SIG_IGN);
+    for (const int fd : launch.closed_fds) close(fd);
+    if (launch.file_size_limit >= 0) {
       const rlim_t most = static_cast<rlim_t>(launch.file_size_limit);
       const rlimit size{most, most};
       setrlimit(RLIMIT_FSIZE, &size);

@@ -17,7 +17,9 @@ struct Launch {
   bool stdin_nonblocking = false;     // the pipe set so by whoever made it
   int input_delay_ms = 0;             // before the input is sent
   unsigned run_as_uid = 0;            // when not 0, and the test is root
-  long file_size_limit = 0;           // when not 0, with SIGXFSZ ignored
+  std::vector<int> closed_fds;        // closed at the start, as >&- does
+  long file_size_limit = -1;          // RLIMIT_FSIZE in bytes, unless -1
+  int ignored_signal = 0;             // ignored at the start, as nohup does
   std::vector<std::string> args;      // after the program's name
   int timeout_ms = 20000;
 };

@@ -49,8 +49,9 @@ enum Command : char {
 // How the job is started.
 struct JobSetup {
   const char* term = "xterm";
-  int ignored_signal = 0;  // ignored at start, as nohup or a shell does
-  bool raw = false;        // the terminal left raw by an earlier program
+  int ignored_signal = 0;   // ignored at start, as nohup or a shell does
+  bool raw = false;         // the terminal left raw by an earlier program
+  bool stdin_null = false;  // standard input from /dev/null, not the terminal
   bool stdout_to_pipe = false;
   const char* stdout_file = nullptr;  // with a limit on its size
   rlim_t file_size_limit = RLIM_INFINITY;
@@ -89,6 +90,7 @@ bool key_mode(const termios& t) {
   if (setup.ignored_signal) signal(setup.ignored_signal, SIG_IGN);
   for (int fd = 0; fd < 3; fd++) dup2(slave, fd);
   if (stdout_fd >= 0) dup2(stdout_fd, 1);
+  if (setup.stdin_null) dup2(open("/dev/null", O_RDONLY), 0);
   if (setup.stdout_file) {
     const int file =
         open(setup.stdout_file, O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -634,6 +636,50 @@ TEST_F(RawAtStart, StillWorksAndIsLeftRaw) {
   EXPECT_TRUE(ended_by(SIGINT));
 }
 
+// A terminal left with its output processing off, which turns no "\n"
+// into "\r\n": every line still starts at the left, whatever reads the
+// input, and the settings end as they began.
+struct RawCase {
+  const char* name;
+  bool batch;
+  bool stdin_null;
+};
+
+class RawOutput : public Pty, public ::testing::WithParamInterface<RawCase> {
+ protected:
+  RawOutput() {
+    job_.raw = true;
+    job_.stdin_null = GetParam().stdin_null;
+    job_.args = {"--count", "8", "--range",       "20",
+                 "--seed",  "1", "--coefficient", "0.9"};
+    if (GetParam().batch) job_.args.push_back("--batch");
+  }
+};
+
+TEST_P(RawOutput, StartsEveryLineAtTheLeft) {
+  if (GetParam().batch) {
+    EXPECT_TRUE(ended_with(0));
+    drain(100);
+    EXPECT_NE(screen_.find("List of All Tacsons: "), std::string::npos);
+  } else {  // the first screen, up to the first key
+    ASSERT_TRUE(wait_for("(press any key for continue)."));
+  }
+  for (std::size_t at = screen_.find('\n'); at != std::string::npos;
+       at = screen_.find('\n', at + 1))
+    ASSERT_TRUE(at > 0 && screen_[at - 1] == '\r') << at << " " << screen_;
+  if (!GetParam().batch) {
+    type("\x03");
+    EXPECT_TRUE(ended_by(SIGINT));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RawOutput,
+    ::testing::Values(RawCase{"Batch", true, false},
+                      RawCase{"BatchWithInputElsewhere", true, true},
+                      RawCase{"Keyed", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Pty, CtrlZRestoresTheTerminalAndFgTakesItBack) {
   enter_sample("5", "10");
   type("\x1a");
@@ -1171,6 +1217,56 @@ INSTANTIATE_TEST_SUITE_P(Ways, CsvEarlyEnd,
                          ::testing::Values(EarlyEnd::escape, EarlyEnd::ctrl_c,
                                            EarlyEnd::sigterm),
                          early_end_name);
+
+// The reader of the output goes away at the last wait before the report:
+// the report never reaches it, so FILE stays as it was, whether SIGPIPE
+// ends the run or, ignored, the write error does.
+class CsvReportLost : public Pty, public ::testing::WithParamInterface<int> {
+ protected:
+  CsvReportLost() {
+    char folder[] = "/tmp/forel-pty-csv-XXXXXX";
+    folder_ = mkdtemp(folder);
+    csv_ = folder_ + "/taxa.csv";
+    std::ofstream(csv_) << "old,file\n";
+    job_.stdout_to_pipe = true;
+    job_.ignored_signal = GetParam();
+    job_.args = {"--count", "8",  "--range",       "20", "--seed", "1",
+                 "--csv",   csv_, "--coefficient", "0.9"};
+  }
+  ~CsvReportLost() override {
+    EXPECT_EQ(std::system(("rm -rf '" + folder_ + "'").c_str()), 0);
+  }
+  std::string folder_, csv_;
+};
+
+// Seed 1 waits 14 times before its report; the 14th shows what is left,
+// nothing.
+TEST_P(CsvReportLost, LeavesTheFileAsItWas) {
+  press("k");
+  type(std::string(12, 'k'));
+  ASSERT_TRUE(
+      wait_for("Data printing... \n\nComplite (press any key for continue)."));
+  close_stdout();
+  type("k");
+  if (GetParam() == SIGPIPE) {
+    EXPECT_TRUE(ended_with(1));
+  } else {
+    EXPECT_TRUE(ended_by(SIGPIPE));
+  }
+  std::ifstream in(csv_);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "old,file\n");
+  EXPECT_EQ(
+      std::system(("test \"$(ls -A '" + folder_ + "')\" = taxa.csv").c_str()),
+      0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CsvReportLost, ::testing::Values(0, SIGPIPE),
+                         [](const auto& info) {
+                           return std::string(info.param == 0 ? "Sigpipe"
+                                                              : "Ignored");
+                         });
 
 // A directory that does not exist fails before the first question, with
 // the terminal untouched.

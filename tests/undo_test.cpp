@@ -24,7 +24,7 @@ class Undo : public ::testing::Test {
  protected:
   void SetUp() override {
     screen.clear();
-    undo::start(nullptr, true, record);
+    undo::start(nullptr, false, true, record);
   }
 };
 

@@ -1,13 +1,17 @@
 #include "console/file.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "console/undo.h"
 
@@ -58,20 +62,141 @@ std::string data_directory(const std::string& built_for) {
   return beside;
 }
 
+bool same_file(const char* a, const char* b) {
+  struct stat first {
+  }, second{};
+  return stat(a, &first) == 0 && stat(b, &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+namespace {
+
+// The file that path writes: path, with every symbolic link at its end
+// followed, as the kernel follows them (40 at most); or, when a link cannot
+// be read, its error number in error.
+std::string written_file(const std::string& path, int& error) {
+  std::string file = path;
+  for (int links = 0;; links++) {
+    struct stat found {};
+    if (lstat(file.c_str(), &found) != 0 || !S_ISLNK(found.st_mode))
+      return file;
+    char target[4096];
+    const ssize_t size = readlink(file.c_str(), target, sizeof target);
+    error = links == 40                                       ? ELOOP
+            : size < 0                                        ? errno
+            : static_cast<std::size_t>(size) == sizeof target ? ENAMETOOLONG
+                                                              : 0;
+    if (error != 0) return "";
+    std::string next(target, static_cast<std::size_t>(size));
+    const std::size_t slash = file.rfind('/');
+    if (next[0] != '/' && slash != std::string::npos)
+      next.insert(0, file, 0, slash + 1);  // relative to the link's directory
+    file = std::move(next);
+  }
+}
+
+// What the rename at the end would be refused for, as far as can be known
+// now: in a sticky directory (such as /tmp) only the owner of a file, or of
+// the directory, may replace it. Empty when nothing is known against it.
+std::string unreplaceable(int dir_fd, const struct stat& file) {
+  struct stat directory {};
+  if (fstat(dir_fd, &directory) != 0) return "";
+  const uid_t me = geteuid();
+  if ((directory.st_mode & S_ISVTX) && me != 0 && file.st_uid != me &&
+      directory.st_uid != me)
+    return std::string(std::strerror(EPERM)) +
+           ": another user's file in a sticky directory";
+  return "";
+}
+
+// Makes a new file in the directory, under a name of its own that says
+// what it is, whatever the name of the file it is for: the descriptor, or
+// -1 with errno set.
+int make_unfinished(int dir_fd, std::string& name) {
+  uint64_t seed = 0;
+  if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) != sizeof seed) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    seed = static_cast<uint64_t>(now.tv_nsec) ^
+           static_cast<uint64_t>(now.tv_sec) << 20 ^
+           static_cast<uint64_t>(getpid()) << 40;
+  }
+  const char letters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; attempt < 100; attempt++) {
+    name = ".forel-unfinished-";
+    for (int i = 0; i < 6; i++) {
+      seed = seed * 6364136223846793005u + 1442695040888963407u;
+      name += letters[(seed >> 33) % (sizeof letters - 1)];
+    }
+    const int fd =
+        openat(dir_fd, name.c_str(),
+               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Writes all of text to fd: 0, or the error number. Past a file-size limit
+// the write fails (EFBIG) instead of ending the program by SIGXFSZ, so that
+// the reason can be said.
+int write_whole(int fd, std::string_view text) {
+  struct sigaction ignore {
+  }, kept{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, &kept);
+  int error = 0;
+  while (!text.empty() && error == 0) {
+    const ssize_t w = ::write(fd, text.data(), text.size());
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) error = errno;
+    if (w > 0) text.remove_prefix(static_cast<std::size_t>(w));
+  }
+  sigaction(SIGXFSZ, &kept, nullptr);
+  return error;
+}
+
+}  // namespace
+
 std::string ReplacingFile::open(const std::string& path) {
   if (path == "-")
     return "not a file name: --csv writes a file, not standard output";
+  int error = 0;
+  const std::string file = written_file(path, error);
+  if (error != 0) return std::strerror(error);
+  // In the same directory, so that the rename replaces the file in one step.
+  const std::size_t slash = file.rfind('/');
+  const std::string directory = slash == std::string::npos ? "."
+                                : slash == 0               ? "/"
+                                             : file.substr(0, slash);
+  name_ = slash == std::string::npos ? file : file.substr(slash + 1);
   struct stat found {};
-  const bool exists = stat(path.c_str(), &found) == 0;
+  if (name_.empty())  // "dir/": a directory, or none
+    return std::strerror(stat(file.c_str(), &found) != 0 ? errno : EISDIR);
+  dir_fd_ = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd_ < 0) return std::strerror(errno);
+  const bool exists = fstatat(dir_fd_, name_.c_str(), &found, 0) == 0;
+  if (!exists && errno != ENOENT) return std::strerror(errno);
   if (exists && S_ISDIR(found.st_mode)) return std::strerror(EISDIR);
   if (exists && !S_ISREG(found.st_mode))
     return "not a regular file, which a new one could replace";
-  // In the same directory, so that the rename replaces path in one step.
-  temporary_ = path + ".forel-unfinished-XXXXXX";
-  if (temporary_.size() >= undo::longest_path)
-    return std::strerror(ENAMETOOLONG);
-  const int fd = mkstemp(temporary_.data());
-  if (fd < 0) return std::strerror(errno);
+  if (exists) {
+    const std::string refused = unreplaceable(dir_fd_, found);
+    if (!refused.empty()) return refused;
+  }
+  // The handlers are there before the file is, and no signal comes between
+  // its making and its removal's registration: it would leave it behind.
+  undo::catch_fatal_signals();
+  sigset_t all, kept;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &kept);
+  const int fd = make_unfinished(dir_fd_, temporary_);
+  const int made = errno;
+  if (fd >= 0) undo::remove_at_end(dir_fd_, temporary_.c_str());
+  sigprocmask(SIG_SETMASK, &kept, nullptr);
+  if (fd < 0) return std::strerror(made);
   mode_t mode = found.st_mode & 07777;
   if (!exists) {
     const mode_t mask = umask(0);
@@ -80,25 +205,18 @@ std::string ReplacingFile::open(const std::string& path) {
   }
   fchmod(fd, mode);
   fd_ = fd;
-  path_ = path;
-  undo::remove_at_end(temporary_.c_str());
   return "";
 }
 
 std::string ReplacingFile::commit(std::string_view text) {
-  int error = 0;
-  while (!text.empty() && error == 0) {
-    const ssize_t w = ::write(fd_, text.data(), text.size());
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) error = errno;
-    if (w > 0) text.remove_prefix(static_cast<std::size_t>(w));
-  }
+  int error = write_whole(fd_, text);
   if (close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;
-  if (error == 0 && rename(temporary_.c_str(), path_.c_str()) != 0)
+  if (error == 0 &&
+      renameat(dir_fd_, temporary_.c_str(), dir_fd_, name_.c_str()) != 0)
     error = errno;
-  if (error != 0) unlink(temporary_.c_str());
-  undo::remove_at_end(nullptr);
+  if (error != 0) unlinkat(dir_fd_, temporary_.c_str(), 0);
+  undo::remove_at_end(-1, nullptr);
   return error == 0 ? "" : std::strerror(error);
 }
 

@@ -24,20 +24,28 @@ FileStart read_file_start(const char* path, std::size_t most);
 // built for.
 std::string data_directory(const std::string& built_for);
 
+// Whether a and b name one file (the same device and inode), through
+// links or other paths; false when either is not there.
+bool same_file(const char* a, const char* b);
+
 // A file that takes the place of path only once it is complete: written
-// beside it, under a name that says what it is, and renamed onto it at the
-// end. Until then every way out of the program removes it.
+// beside it (beside the file it links to, when it is a symbolic link),
+// under a name that says what it is, and renamed onto it at the end. Until
+// then every way out of the program removes it.
 class ReplacingFile {
  public:
-  // Makes the file beside path; the reason when it cannot, else empty.
-  // path must name a file that is or can be a regular one.
+  // Makes the file beside path; the reason when it cannot, or when what
+  // can be known now says that path could not be replaced at the end, else
+  // empty. path must name a file that is or can be a regular one.
   std::string open(const std::string& path);
   // Writes text and puts the file in path's place; the reason when it
   // cannot, else empty. Either way the file beside path is gone.
   std::string commit(std::string_view text);
 
  private:
-  std::string path_, temporary_;
+  int dir_fd_ = -1;        // the directory both are in
+  std::string name_;       // the name the file takes there at the end
+  std::string temporary_;  // the name it has until then
   int fd_ = -1;
 };
 

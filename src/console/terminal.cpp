@@ -72,9 +72,15 @@ void write_all(int fd, const char* bytes, std::size_t length) {
   }
 }
 
+bool started = false;        // the console services are connected
+bool output_failed = false;  // a write to standard output has failed
+
 // After a write error nothing more is sent to the screen.
 [[noreturn]] void fail(const char* what, int error, bool screen_works) {
-  if (!screen_works) undo::lose_screen();
+  if (!screen_works) {
+    output_failed = true;
+    undo::lose_screen();
+  }
   std::string message = what;
   message += " error: ";
   message += std::strerror(error);
@@ -243,19 +249,36 @@ void flush_and_undo_at_exit() {
 }
 
 // Whether standard input and output are terminals, with the settings of
-// the first found, for the undo.
+// standard input's, or else of standard output's, for the undo.
 void find_terminal() {
-  stdout_is_terminal = isatty(STDOUT_FILENO);
   termios settings{};
-  stdin_is_terminal =
-      isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &settings) == 0;
-  undo::start(stdin_is_terminal ? &settings : nullptr, stdout_is_terminal,
-              write_undo);
+  stdin_is_terminal = tcgetattr(STDIN_FILENO, &settings) == 0;
+  stdout_is_terminal = stdin_is_terminal
+                           ? isatty(STDOUT_FILENO)
+                           : tcgetattr(STDOUT_FILENO, &settings) == 0;
+  const bool found = stdin_is_terminal || stdout_is_terminal;
+  undo::start(found ? &settings : nullptr, stdin_is_terminal,
+              stdout_is_terminal, write_undo);
 }
 
 }  // namespace
 
+void hold_standard_streams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open takes the lowest free number: fd, since those below are open.
+    if (open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY) < 0)
+      die(1, std::string("/dev/null: ") + std::strerror(errno));
+  }
+}
+
+// What the run has written so far goes out first: the message follows it.
 void die(int status, std::string_view message) {
+  static bool dying = false;  // a flush that fails dies again: once is enough
+  if (started && !output_failed && !dying) {
+    dying = true;
+    flush();
+  }
   undo::at_end();
   std::string line = "forel: ";
   line += message;
@@ -277,6 +300,7 @@ void start(std::optional<uint32_t> seed) {
   static IsoRandom generator(clock_seconds);
   if (seed) generator.fix_seed(*seed);
   connect(streams, generator);
+  started = true;
   std::atexit(flush_and_undo_at_exit);
 }
 

@@ -8,6 +8,12 @@
 
 namespace con {
 
+// First of all, before any file is opened: a standard stream that is
+// closed gets a stand-in, /dev/null opened the other way round, so that
+// every read or write of it fails (EBADF) as the closed one's would, and
+// no file the program opens takes its number.
+void hold_standard_streams();
+
 // Connects the console services to standard input and output and to the
 // ISO C generator, seeded with seed or else from the clock. On a terminal,
 // reads keys without echo, and every way out that the program sees (its

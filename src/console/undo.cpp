@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -24,15 +27,19 @@ struct ScreenUndo {
 
 struct State {
   bool stdin_is_terminal = false;
+  int terminal_fd = -1;  // whose settings the modes are; -1 for none
   bool stdout_is_terminal = false;
   Writer writer = nullptr;
-  termios settings[3] = {};  // indexed by Mode
+  termios settings[4] = {};  // indexed by Mode
   volatile sig_atomic_t mode_in_force = mode_saved;
   ScreenUndo hint_erase;  // a hint on the screen, until its key comes
   ScreenUndo hint_text;   // the hint itself, to show again after a stop
   ScreenUndo colour;      // while output that turns colour on goes out
   volatile sig_atomic_t line_open = false;
-  char unfinished_file[longest_path] = {};  // removed at the end; "" for none
+  // A file removed at the end: its name, and its directory once the name
+  // is all there (-1 for none).
+  char unfinished_name[longest_name] = {};
+  volatile sig_atomic_t unfinished_dir = -1;
   // What before_stop undid, for after_stop to put back.
   sig_atomic_t hint_erase_stopped = 0, colour_stopped = 0;
 };
@@ -40,9 +47,9 @@ struct State {
 State state;
 
 void set_terminal_mode(Mode mode) {
-  if (!state.stdin_is_terminal || !in_foreground(STDIN_FILENO)) return;
-  while (tcsetattr(STDIN_FILENO, TCSANOW, &state.settings[mode]) != 0 &&
-         errno == EINTR) {
+  const int fd = state.terminal_fd;
+  if (fd < 0 || !in_foreground(fd)) return;
+  while (tcsetattr(fd, TCSANOW, &state.settings[mode]) != 0 && errno == EINTR) {
   }
 }
 
@@ -57,9 +64,14 @@ void run(ScreenUndo& undo) {
   state.writer(undo.bytes, static_cast<std::size_t>(length));
 }
 
+// The bytes first, the length last: a handler that comes in between sees
+// the undo as it was, never half of the new one.
 void arm(ScreenUndo& undo, std::string_view bytes) {
   const std::size_t length = std::min(bytes.size(), sizeof undo.bytes);
+  undo.length = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   std::memcpy(undo.bytes, bytes.data(), length);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   undo.length = static_cast<sig_atomic_t>(length);
 }
 
@@ -97,12 +109,15 @@ void derive_modes() {
   line.c_iflag |= ICRNL;  // Enter ends the entry
   line.c_iflag &= ~(INLCR | IGNCR);
   line.c_oflag |= OPOST | ONLCR;
+  termios& output = state.settings[mode_output];
+  output = saved;
+  output.c_oflag |= OPOST | ONLCR;
 }
 
 // ==== Signals ===============================================================
 //
 // The handlers call only tcgetpgrp, getpgrp, tcsetattr, poll, write,
-// unlink, sigaction, sigfillset, sigemptyset, sigaddset, sigprocmask and
+// unlinkat, sigaction, sigfillset, sigemptyset, sigaddset, sigprocmask and
 // raise, all
 // async-signal-safe, and keep errno as they found it.
 
@@ -187,17 +202,25 @@ bool in_foreground(int fd) {
   return foreground == getpgrp() || (foreground < 0 && errno == ENOTTY);
 }
 
-void start(const termios* stdin_settings, bool stdout_is_terminal,
-           Writer writer) {
+void start(const termios* settings, bool stdin_is_terminal,
+           bool stdout_is_terminal, Writer writer) {
   state = State{};
   state.writer = writer;
   state.stdout_is_terminal = stdout_is_terminal;
-  state.stdin_is_terminal = stdin_settings != nullptr;
-  if (stdin_settings) {
-    state.settings[mode_saved] = *stdin_settings;
+  state.stdin_is_terminal = stdin_is_terminal && settings;
+  if (settings) {
+    state.terminal_fd = state.stdin_is_terminal ? STDIN_FILENO : STDOUT_FILENO;
+    state.settings[mode_saved] = *settings;
     derive_modes();
   }
   if (state.stdin_is_terminal || stdout_is_terminal) catch_signals();
+  // Until a key or an entry needs its mode, which turns it on too.
+  constexpr tcflag_t lines_at_left = OPOST | ONLCR;
+  if (settings && stdout_is_terminal &&
+      (settings->c_oflag & lines_at_left) != lines_at_left) {
+    state.mode_in_force = mode_output;
+    set_terminal_mode(mode_output);
+  }
 }
 
 void enter_mode(Mode mode) {
@@ -243,18 +266,25 @@ void after_stop() {
   state.hint_erase_stopped = state.colour_stopped = 0;
 }
 
-void remove_at_end(const char* path) {
-  state.unfinished_file[0] = '\0';
-  if (!path || std::strlen(path) >= sizeof state.unfinished_file) return;
-  std::strcpy(state.unfinished_file, path);
-  catch_signals();
+void catch_fatal_signals() { catch_signals(); }
+
+// The name first, and only once it is all there, the directory that says
+// there is one.
+void remove_at_end(int dir_fd, const char* name) {
+  state.unfinished_dir = -1;
+  if (dir_fd < 0 || !name || std::strlen(name) >= longest_name) return;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::strcpy(state.unfinished_name, name);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  state.unfinished_dir = dir_fd;
 }
 
 void at_end() {
   undo_screen(true);
-  if (state.unfinished_file[0] != '\0') {
-    unlink(state.unfinished_file);
-    state.unfinished_file[0] = '\0';
+  const int dir_fd = state.unfinished_dir;
+  if (dir_fd >= 0) {
+    state.unfinished_dir = -1;
+    unlinkat(dir_fd, state.unfinished_name, 0);
   }
 }
 

@@ -16,16 +16,19 @@
 
 namespace con::undo {
 
-enum Mode : int { mode_saved, mode_key, mode_line };
+// mode_output: the settings found, with output processing on.
+enum Mode : int { mode_saved, mode_key, mode_line, mode_output };
 
 // Where the screen's undo goes: standard output, or a test's recorder.
 using Writer = void (*)(const char* bytes, std::size_t length);
 
-// From what start-up found: the settings of standard input when it is a
-// terminal (null otherwise), and whether standard output is a terminal.
-// With either a terminal, the signal handlers are set.
-void start(const termios* stdin_settings, bool stdout_is_terminal,
-           Writer writer);
+// From what start-up found: the settings of the terminal, standard
+// input's, or else standard output's (null when neither is one), and
+// which of the two are terminals. With either a terminal, the signal
+// handlers are set. Output to a terminal whose output processing is off
+// (left raw) has it turned on, so that every line starts at the left.
+void start(const termios* settings, bool stdin_is_terminal,
+           bool stdout_is_terminal, Writer writer);
 
 // Whether this program's job is the terminal's foreground job (or the
 // terminal is not the controlling one): only then may it change it.
@@ -48,11 +51,14 @@ void colour_off();
 void set_line_open(bool open);
 bool line_open();
 
-// A file that every way out removes, until it is complete (null: none):
-// every signal that ends the program is caught from then on, terminal or
-// not. Paths of longest_path bytes or more are not kept.
-constexpr std::size_t longest_path = 4096;
-void remove_at_end(const char* path);
+// Every signal that ends the program is caught from now on, terminal or
+// not: called before a file that must not outlive the run is made.
+void catch_fatal_signals();
+// A file that every way out removes, until it is complete: name, in the
+// directory open as dir_fd (-1: none). Names of longest_name bytes or more
+// are not kept.
+constexpr std::size_t longest_name = 64;
+void remove_at_end(int dir_fd, const char* name);
 
 // The steps of the ways out. Async-signal-safe.
 void before_stop();  // Ctrl-Z: the screen undone, the settings put back

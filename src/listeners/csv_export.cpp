@@ -1,5 +1,6 @@
 #include "listeners/csv_export.h"
 
+#include "console/console.h"
 #include "console/terminal.h"
 #include "rules/formatting.h"
 #include "rules/printable.h"
@@ -44,7 +45,11 @@ void CsvExport::heard(const events::TaxonTaken& event) {
   }
 }
 
-void CsvExport::heard(const events::Reported&) {
+// FILE takes the rows only once the report is all out without error: a
+// reader that went away, or a full disk, leaves it as it was. Told last,
+// after what the other listeners add to the report.
+void CsvExport::heard(const events::Ended&) {
+  con::flush();
   const std::string failed = file_.commit(csv_text(rows_));
   if (!failed.empty()) con::die(1, name_ + ": " + failed);
 }

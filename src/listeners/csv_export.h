@@ -1,6 +1,7 @@
 // --csv FILE: the partition, one row per element, for a spreadsheet or a
-// notebook, written when the report is shown. A spreadsheet never sees
-// half a file, and a run that ends before its report leaves FILE as it was.
+// notebook, written once the report is shown. A spreadsheet never sees
+// half a file, and a run that ends before its report is all out leaves
+// FILE as it was.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,7 @@ class CsvExport final : public events::Listener {
 
   void heard(const events::SampleReady& event) override;
   void heard(const events::TaxonTaken& event) override;
-  void heard(const events::Reported& event) override;
+  void heard(const events::Ended& event) override;
 
  private:
   con::ReplacingFile file_;

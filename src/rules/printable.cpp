@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "rules/hidden_characters.h"
+
 namespace rules {
 
 namespace {
@@ -45,29 +47,10 @@ std::size_t utf8_character(std::string_view s, std::size_t at, uint32_t& code) {
   return length;
 }
 
-struct Range {
-  uint32_t first, last;
-};
-
 // Characters that act on the terminal or that the eye cannot tell apart
-// from others: C1 controls; format characters (Unicode's category Cf:
-// bidi controls, zero-width spaces and joiners, the byte-order mark, soft
-// hyphens); the line and paragraph separators; and every space but the
-// ASCII one (the no-break space looks like a space between two numbers).
-constexpr Range hidden[] = {
-    {0x0080, 0x009F},   {0x00A0, 0x00A0},   {0x00AD, 0x00AD},
-    {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
-    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},
-    {0x1680, 0x1680},   {0x180E, 0x180E},   {0x2000, 0x200F},
-    {0x2028, 0x202F},   {0x205F, 0x2064},   {0x2066, 0x206F},
-    {0x3000, 0x3000},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
-    {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F},
-    {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
-    {0xE0020, 0xE007F},
-};
-
+// from others, from the Unicode Character Database.
 bool is_hidden(uint32_t code) {
-  for (const Range& range : hidden)
+  for (const hidden_characters::Range& range : hidden_characters::ranges)
     if (code >= range.first && code <= range.last) return true;
   return false;
 }

@@ -11,9 +11,11 @@ namespace rules {
 // hide itself, or pass for another character, or that is no part of valid
 // UTF-8, written as \xHH: control characters (C0, DEL and C1), invalid,
 // overlong or surrogate UTF-8, format characters (bidi controls, zero-width
-// spaces, the byte-order mark), line and paragraph separators, and every
-// space but the ASCII one. A backslash is written as \\, so that the
-// result reads one way only.
+// spaces, the byte-order mark), line and paragraph separators, every space
+// but the ASCII one, every default-ignorable character (variation
+// selectors, the Hangul fillers) and every blank (rules/hidden_characters.h
+// lists them). A backslash is written as \\, so that the result reads one
+// way only.
 std::string printable(std::string_view bytes);
 
 // The same for at most `most` bytes of bytes, with "..." when it is longer.

@@ -48,6 +48,7 @@ GivenSample load_sample(const char* path) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  con::hold_standard_streams();
   const Options options = parse_options(argc, argv);
   switch (options.action) {
     case Options::help:
@@ -59,6 +60,11 @@ int main(int argc, char* argv[]) {
     case Options::run:
       break;
   }
+  if (options.data_path && options.csv_path &&
+      con::same_file(options.data_path->c_str(), options.csv_path->c_str()))
+    con::die(2,
+             "'--csv' names the '--data' file, which it would overwrite\n"
+             "Try 'forel --help'.");
   State state;
   if (options.data_path) state.given = load_sample(options.data_path->c_str());
   Answers& answers = state.answers;
@@ -83,7 +89,8 @@ int main(int argc, char* argv[]) {
   if (options.plot) events::add_listener(pictures.emplace(colour));
   if (options.explain) events::add_listener(explanations.emplace());
   // Before the first question, so that a file that cannot be written
-  // fails at once.
+  // fails at once; last, so that it is told the run ended once the others
+  // have added to the report.
   if (options.csv_path) {
     const std::string failed = csv.emplace().open(*options.csv_path);
     if (!failed.empty())

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "rules/printable.h"
+#include "rules/scan.h"
 
 namespace {
 
@@ -71,13 +72,22 @@ std::optional<Options::Colour> parse_colour(const char* text) {
 // An argument as it may be shown: never raw.
 std::string shown(const char* argument) { return rules::printable(argument); }
 
-// A whole number from 1 to most, digits only.
+// Whether the whole of text is one number by the rule a typed answer is
+// read by (010 is octal, 0x10 hex), with no white space around it: a
+// value that rule would read only part of (08, 1e2, 12abc) is refused
+// rather than taken for another.
+bool read_whole(const char* text, int16_t& value) {
+  const std::string_view whole(text);
+  if (whole.empty() || rules::is_space(whole.front())) return false;
+  const rules::ScanResult got = rules::scan_int(whole, value);
+  return got.status == rules::Scan::number && got.used == whole.size() &&
+         !got.wrapped;
+}
+
+// A whole number from 1 to most.
 bool whole_in(const char* text, int most) {
-  int value = 0;
-  const char* end = text + std::strlen(text);
-  const auto [stop, error] = std::from_chars(text, end, value);
-  return error == std::errc() && stop == end && *text != '-' && value >= 1 &&
-         value <= most;
+  int16_t value = 0;
+  return read_whole(text, value) && value >= 1 && value <= most;
 }
 
 // Digits with at most one decimal point, and a digit somewhere.
@@ -160,20 +170,16 @@ constexpr WholeOption whole_options[] = {
 }  // namespace
 
 int16_t whole_value(const std::string& text) {
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return static_cast<int16_t>(value);
+  int16_t value = 0;
+  read_whole(text.c_str(), value);
+  return value;
 }
 
+// As the typed answer is read; plain_decimal has ruled out the forms it
+// would read only part of.
 float coefficient_value(const std::string& text) {
   float value = 0;
-  const char* first = text.c_str();
-  std::string leading;  // from_chars wants a digit before the point
-  if (*first == '.') {
-    leading = "0" + text;
-    first = leading.c_str();
-  }
-  std::from_chars(first, first + std::strlen(first), value);
+  rules::scan_float(text, value);
   return value;
 }
 
