@@ -52,7 +52,7 @@ void place_dots(Drawing& drawing, Axis axis, std::vector<Dot> dots) {
   const double span = static_cast<double>(axis.high - axis.low);
   const double per_value = span > 0 ? (axis_end - axis_start) / span : 16;
   // Neighbouring values apart, but never too small to see.
-  const double radius = std::clamp(0.45 * per_value, 4.0, 8.0);
+  const double radius = std::clamp(std::round(0.45 * per_value), 4.0, 8.0);
   std::vector<double> xs;
   for (Dot& dot : dots) xs.push_back(dot.x = x_of(axis, dot.value));
   const std::vector<int> levels = stack_levels(xs, 2 * radius);
@@ -188,12 +188,12 @@ Drawing view_drawing(const ViewFigures& view) {
   for (std::size_t row = 0; row < centers.size(); row++) {
     const int center = centers[row];
     const double y = row_y(drawing, row);
-    Pass pass{view.radius >= 1,
-              interval_of(axis, center, view.radius, y),
-              center,
-              x_of(axis, center),
-              row + 1 == centers.size(),
-              std::nullopt};
+    PassLine pass{view.radius >= 1,
+                  interval_of(axis, center, view.radius, y),
+                  center,
+                  x_of(axis, center),
+                  row + 1 == centers.size(),
+                  std::nullopt};
     const double from = pass.holds_values ? pass.interval.from : pass.center_x;
     const double to = pass.holds_values ? pass.interval.to : pass.center_x;
     pass.label =
@@ -306,29 +306,39 @@ Drawing report_drawing(const ReportFigures& report) {
 
 namespace {
 
-// A length for markup: to a tenth, without a trailing ".0".
+// A coordinate for markup, to the nearest unit: a unit is about a pixel
+// on a slide, and whole numbers keep the page small.
 void put(std::string& svg, double value) {
-  char digits[32];
-  const double tenths = std::round(value * 10) / 10;
-  const auto end = std::to_chars(digits, digits + sizeof digits, tenths,
-                                 std::chars_format::fixed, 1)
-                       .ptr;
-  std::string_view text(digits, static_cast<std::size_t>(end - digits));
-  if (text.ends_with(".0")) text.remove_suffix(2);
-  if (text == "-0") text = "0";
-  svg += text;
+  svg += std::to_string(std::lround(value));
 }
 
-// Points joined into path data: "M x y" moves, the others draw.
+// Path data: absolute moves and lines, and shapes drawn relative to
+// where the path stands, which are the same bytes wherever they are.
 struct PathData {
   std::string d;
   void move(double x, double y) { step('M', x, y); }
   void line(double x, double y) { step('L', x, y); }
+  void then(std::string_view relative) { d += relative; }
   void step(char command, double x, double y) {
     d += command;
     put(d, x);
     d += ' ';
     put(d, y);
+  }
+};
+
+// Dots, each a zero-length line with round caps, placed from the last.
+struct DotPath {
+  std::string d;
+  long x = 0, y = 0;
+  void add(double at_x, double at_y) {
+    const long to_x = std::lround(at_x), to_y = std::lround(at_y);
+    const bool first = d.empty();
+    d += first ? 'M' : 'm';
+    d += std::to_string(first ? to_x : to_x - x) + ' ' +
+         std::to_string(first ? to_y : to_y - y) + "h0";
+    x = to_x;
+    y = to_y;
   }
 };
 
@@ -341,68 +351,64 @@ void add_bracket(PathData& path, const Bracket& b) {
   path.line(right, b.y);
   if (b.past_low) {
     path.move(left + 10, b.y - 8);
-    path.line(left, b.y);
-    path.line(left + 10, b.y + 8);
+    path.then("l-10 8l10 8");
   } else {
     path.move(left + serif, b.y - rise);
-    path.line(left, b.y - rise);
-    path.line(left, b.y + rise);
-    path.line(left + serif, b.y + rise);
+    path.then("h-7v18h7");
   }
   if (b.past_high) {
     path.move(right - 10, b.y - 8);
-    path.line(right, b.y);
-    path.line(right - 10, b.y + 8);
+    path.then("l10 8l-10 8");
   } else {
     path.move(right - serif, b.y - rise);
-    path.line(right, b.y - rise);
-    path.line(right, b.y + rise);
-    path.line(right - serif, b.y + rise);
+    path.then("h7v18h-7");
   }
 }
 
 // The center: a triangle pointing up at the interval line, as ^ does.
 void add_triangle(PathData& path, double x, double y) {
   path.move(x, y - 10);
-  path.line(x + 9, y + 7);
-  path.line(x - 9, y + 7);
-  path.d += 'Z';
+  path.then("l9 17h-18z");
 }
 
 void add_path(std::string& svg, std::string_view css_class,
-              const std::string& d, double stroke_width = 0) {
+              const std::string& d) {
   if (d.empty()) return;
   svg += "<path class=\"";
   svg += css_class;
-  svg += '"';
-  if (stroke_width > 0) {
-    svg += " stroke-width=\"";
-    put(svg, stroke_width);
-    svg += '"';
-  }
-  svg += " d=\"" + d + "\"/>";
+  svg += "\" d=\"" + d + "\"/>";
 }
 
-void add_text(std::string& svg, std::string_view css_class, double x, double y,
-              const std::string& text, std::string_view anchor) {
+// A path of dots of a width, with css_class on a group around it, so that
+// a <use> of the path can draw it again in other colours.
+void add_dots(std::string& svg, std::string_view css_class,
+              const std::string& d, double width, const std::string& id = {}) {
+  if (d.empty()) return;
+  svg += "<g class=\"";
+  svg += css_class;
+  svg += "\" stroke-width=\"";
+  put(svg, width);
+  svg += "\"><path";
+  if (!id.empty()) svg += " id=\"" + id + '"';
+  svg += " d=\"" + d + "\"/></g>";
+}
+
+// A label's text, starting at its x or ending there.
+void add_text(std::string& svg, std::string_view css_class,
+              const Label& label) {
   svg += "<text class=\"";
   svg += css_class;
   svg += "\" x=\"";
-  put(svg, x);
+  put(svg, label.x);
   svg += "\" y=\"";
-  put(svg, y);
-  svg += '"';
-  if (!anchor.empty()) {
-    svg += " text-anchor=\"";
-    svg += anchor;
-    svg += '"';
-  }
-  svg += '>' + text + "</text>";  // numbers only: nothing to escape
+  put(svg, label.y);
+  svg += label.end_anchored ? "\" text-anchor=\"end\">" : "\">";
+  svg += label.text + "</text>";  // numbers only: nothing to escape
 }
 
 }  // namespace
 
-std::string svg_of(const Drawing& drawing) {
+std::string svg_of(const Drawing& drawing, std::string_view id) {
   std::string svg = "<svg viewBox=\"0 0 ";
   put(svg, drawing_width);
   svg += ' ';
@@ -418,12 +424,18 @@ std::string svg_of(const Drawing& drawing) {
     axis.line(tick.x, drawing.axis_y + tick_length);
   }
   add_path(svg, "ax", axis.d);
-  for (const Tick& tick : drawing.ticks)
-    add_text(svg, "sc", tick.x, drawing.axis_y + label_drop,
-             std::to_string(tick.value), "middle");
+  svg += "<g class=\"sc\">";
+  for (const Tick& tick : drawing.ticks) {
+    svg += "<text x=\"";
+    put(svg, tick.x);
+    svg += "\" y=\"";
+    put(svg, drawing.axis_y + label_drop);
+    svg += "\">" + std::to_string(tick.value) + "</text>";
+  }
+  svg += "</g>";
 
   // The current center's guide, up through the elements.
-  for (const Pass& pass : drawing.passes) {
+  for (const PassLine& pass : drawing.passes) {
     if (!pass.current) continue;
     PathData guide;
     guide.move(pass.center_x, pass.interval.y - 12);
@@ -431,42 +443,36 @@ std::string svg_of(const Drawing& drawing) {
     add_path(svg, "gd", guide.d);
   }
 
-  // Dots are zero-length lines with round caps, a dot a few bytes; an
-  // outside or left dot is a ring: a dot with the page's colour inside.
-  std::string members, rings, taxa[taxon_inks];
+  // Dots are zero-length lines with round caps, a few bytes a dot. A ring,
+  // for an element outside or left, is such a dot with a smaller one of
+  // the page's colour drawn over it.
+  DotPath members, rings, taxa[taxon_inks];
   for (const Dot& dot : drawing.dots) {
-    PathData at;
-    at.move(dot.x, dot.y);
-    at.d += "h0";
-    switch (dot.kind) {
-      case DotKind::member:
-        members += at.d;
-        break;
-      case DotKind::outside:
-      case DotKind::left:
-        rings += at.d;
-        break;
-      case DotKind::taxon:
-        taxa[static_cast<std::size_t>(taxon_ink(dot.taxon) - 1)] += at.d;
-        break;
-    }
+    const std::size_t ink = static_cast<std::size_t>(taxon_ink(dot.taxon) - 1);
+    DotPath& path = dot.kind == DotKind::member  ? members
+                    : dot.kind == DotKind::taxon ? taxa[ink]
+                                                 : rings;
+    path.add(dot.x, dot.y);
   }
   const double dot_width = 2 * drawing.dot_radius;
-  add_path(svg, "dm", members, dot_width);
-  add_path(svg, "do", rings, dot_width);
-  add_path(svg, "dh", rings, dot_width - 4);
+  add_dots(svg, "dm", members.d, dot_width);
+  if (!rings.d.empty()) {
+    const std::string ring_id = std::string(id) + "r";
+    add_dots(svg, "do", rings.d, dot_width, ring_id);
+    svg += "<use href=\"#" + ring_id + "\" class=\"dh\" stroke-width=\"";
+    put(svg, dot_width - 4);
+    svg += "\"/>";
+  }
   for (std::size_t i = 0; i < taxon_inks; i++)
-    add_path(svg, "d" + std::to_string(i + 1), taxa[i], dot_width);
+    add_dots(svg, "d" + std::to_string(i + 1), taxa[i].d, dot_width);
 
-  for (const Pass& pass : drawing.passes) {
+  for (const PassLine& pass : drawing.passes) {
     PathData interval, center;
     if (pass.holds_values) add_bracket(interval, pass.interval);
     add_triangle(center, pass.center_x, pass.interval.y);
     add_path(svg, pass.current ? "ic" : "ie", interval.d);
     add_path(svg, pass.current ? "cc" : "ce", center.d);
-    if (pass.label)
-      add_text(svg, pass.current ? "lc" : "le", pass.label->x, pass.label->y,
-               pass.label->text, pass.label->end_anchored ? "end" : "");
+    if (pass.label) add_text(svg, pass.current ? "lc" : "le", *pass.label);
   }
 
   for (const TaxonBand& band : drawing.bands) {
@@ -474,8 +480,7 @@ std::string svg_of(const Drawing& drawing) {
     add_bracket(extent, band.extent);
     const std::string ink = std::to_string(taxon_ink(band.taxon));
     add_path(svg, "b" + ink, extent.d);
-    add_text(svg, "n" + ink, band.number.x, band.number.y, band.number.text,
-             band.number.end_anchored ? "end" : "");
+    add_text(svg, "n" + ink, band.number);
   }
   return svg + "</svg>";
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rules {
@@ -53,7 +54,7 @@ double x_of(Axis axis, double value);
 // The scale's values, ascending: both ends, and between them the multiples
 // of the roundest step (1, 2 or 5 times a power of ten) that cuts the axis
 // into at most seven steps, leaving out those nearer than half a step to
-// an end, where their labels would meet.
+// an end, where their labels would meet: nine values at the most.
 std::vector<int64_t> scale_values(Axis axis);
 
 // For marks at xs, in that order, each mark's level in its stack: the
@@ -92,7 +93,7 @@ struct Bracket {
 
 // A pass's interval with its center, a shape of its own, and the center's
 // value beside the interval (no label where there is no room either side).
-struct Pass {
+struct PassLine {
   bool holds_values;  // false: no whole value inside, the center alone
   Bracket interval;
   int center;
@@ -115,7 +116,7 @@ struct Drawing {
   double axis_y = 0, dot_radius = 0;
   std::vector<Tick> ticks;
   std::vector<Dot> dots;
-  std::vector<Pass> passes;      // a view's: oldest first, its own last
+  std::vector<PassLine> passes;  // a view's: oldest first, its own last
   std::vector<TaxonBand> bands;  // the report's, in taxon order
 };
 
@@ -126,7 +127,8 @@ Drawing report_drawing(const ReportFigures& report);
 int taxon_ink(int taxon);
 
 // An <svg> element whose first child is its <title>; its classes take
-// their colours from the page's style sheet.
-std::string svg_of(const Drawing& drawing);
+// their colours from the page's style sheet. id: a name for the picture,
+// unique in its page, from which the ids inside it are made.
+std::string svg_of(const Drawing& drawing, std::string_view id);
 
 }  // namespace rules

@@ -48,6 +48,7 @@ pre{font-size:1em;line-height:1.3;margin:0;overflow-x:auto}
 figure{margin:.6em 0 0}
 svg{display:block;width:100%;height:auto}
 svg text{font:20px system-ui,sans-serif;fill:var(--text)}
+.sc{text-anchor:middle}
 figcaption{margin-top:.2em}
 .ax,.gd,.ic,.ie,.b1,.b2,.b3,.b4,.b5{fill:none;stroke-linejoin:round}
 .ax{stroke:var(--muted);stroke-width:2}
@@ -158,28 +159,32 @@ std::vector<std::string> figures_of(const PageHeading& heading) {
   return figures;
 }
 
-void add_legend(std::string& html, const PagePicture& picture) {
-  html += "<figcaption>";
+// What the marks of a picture mean, in words.
+std::string legend_of(const PagePicture& picture) {
+  std::string legend;
   if (const auto* view = std::get_if<ViewFigures>(&picture)) {
-    html +=
+    legend =
         "<span class=\"km\">\u25CF</span> in the interval, "
         "<span class=\"ko\">\u25CB</span> outside, [ ] its first and last "
         "value, <span class=\"kc\">\u25B2</span> its center";
     if (view->path.size() > 1)
-      html += ", <span class=\"ko\">\u25B3</span> earlier centers";
+      legend += ", <span class=\"ko\">\u25B3</span> earlier centers";
   } else if (const auto* report = std::get_if<ReportFigures>(&picture)) {
-    html += "each tacson in its colour, its number beside it";
+    legend = "each tacson in its colour, its number beside it:";
     for (std::size_t t = 1; t <= std::min(report->taxa.size(), taxon_inks); t++)
-      html += " <span class=\"k" + std::to_string(t) + "\">\u25CF " +
-              std::to_string(t) + "</span>";
+      legend += " <span class=\"k" + std::to_string(t) + "\">\u25CF " +
+                std::to_string(t) + "</span>";
     if (!report->left.empty())
-      html += "; <span class=\"ko\">\u25CB</span> left without a tacson";
+      legend += "; <span class=\"ko\">\u25CB</span> left without a tacson";
   }
-  html += "</figcaption>";
+  return legend;
 }
 
+// A pause's section. A legend is given where it says something new, as the
+// terminal's first picture has one: at the first view, the first with
+// earlier centers, and the report.
 void add_section(std::string& html, const PageSection& section,
-                 std::size_t number) {
+                 std::size_t number, std::string& last_legend) {
   const std::string id = std::to_string(number);
   html += "<section id=\"" + id + "\"><h2>Pause " + id + "</h2>";
   std::string text = section.text;
@@ -194,14 +199,17 @@ void add_section(std::string& html, const PageSection& section,
     html += "</div>";
   }
   html += "</div>";
-  if (const auto* view = std::get_if<ViewFigures>(&section.picture)) {
-    html += "<figure>" + svg_of(view_drawing(*view));
-    add_legend(html, section.picture);
-    html += "</figure>";
-  } else if (const auto* report =
-                 std::get_if<ReportFigures>(&section.picture)) {
-    html += "<figure>" + svg_of(report_drawing(*report));
-    add_legend(html, section.picture);
+  std::string svg;
+  if (const auto* view = std::get_if<ViewFigures>(&section.picture))
+    svg = svg_of(view_drawing(*view), "p" + id);
+  else if (const auto* report = std::get_if<ReportFigures>(&section.picture))
+    svg = svg_of(report_drawing(*report), "p" + id);
+  if (!svg.empty()) {
+    html += "<figure>" + svg;
+    const std::string legend = legend_of(section.picture);
+    if (legend != last_legend)
+      html += "<figcaption>" + legend + "</figcaption>";
+    last_legend = legend;
     html += "</figure>";
   }
   html += "</section>\n";
@@ -237,8 +245,9 @@ std::string page_document(const Page& page) {
                    : escape_html(figures[i]);
   }
   html += "</p></header>\n<main>\n";
+  std::string last_legend;
   for (std::size_t i = 0; i < page.sections.size(); i++)
-    add_section(html, page.sections[i], i + 1);
+    add_section(html, page.sections[i], i + 1, last_legend);
   html +=
       "</main>\n<nav><button id=\"back\" type=\"button\" "
       "aria-label=\"back\">\u2039</button><span id=\"counter\" "
