@@ -1,11 +1,11 @@
 #include "rules/drawing.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numeric>
 
 #include "rules/arithmetic.h"
+#include "rules/escape_html.h"
 #include "rules/palette.h"
 #include "rules/plot.h"
 
@@ -413,7 +413,7 @@ std::string svg_of(const Drawing& drawing, std::string_view id) {
   put(svg, drawing_width);
   svg += ' ';
   put(svg, drawing.height);
-  svg += "\" role=\"img\"><title>" + drawing.title + "</title>";
+  svg += "\" role=\"img\"><title>" + escape_html(drawing.title) + "</title>";
 
   // The axis and its scale.
   PathData axis;
