@@ -1,0 +1,292 @@
+// The pictures' geometry for a page: where values fall, the scale's round
+// values, stacks of equal values, the intervals of the passes and the
+// report's taxa, as tables of small cases.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "rules/drawing.h"
+
+namespace {
+
+using rules::Axis;
+using rules::DotKind;
+
+struct PositionCase {
+  Axis axis;
+  double value, x;
+};
+
+TEST(Drawing, ValuesFallInProportionBetweenTheAxisEnds) {
+  const PositionCase cases[] = {
+      {{1, 20}, 1, rules::axis_start},
+      {{1, 20}, 20, rules::axis_end},
+      {{1, 21}, 11, 500},
+      {{1, 101}, 26, 70 + 860 / 4.0},
+      {{5, 5}, 5, 500},  // one value: the middle
+      {{-10, 10}, 0, 500},
+  };
+  for (const PositionCase& c : cases)
+    EXPECT_DOUBLE_EQ(rules::x_of(c.axis, c.value), c.x)
+        << c.axis.low << ".." << c.axis.high << " at " << c.value;
+}
+
+TEST(Drawing, TheAxisReachesEveryValueAndTheCenter) {
+  const std::vector<int16_t> values = {3, 40};
+  EXPECT_EQ(rules::axis_for(values, 20, 5).high, 40);
+  EXPECT_EQ(rules::axis_for(values, 20, 5).low, 1);
+  EXPECT_EQ(rules::axis_for({}, 0, 1).high, 1);  // Range below 1
+  EXPECT_EQ(rules::axis_for({}, 20, 25).high, 25);
+}
+
+struct ScaleCase {
+  Axis axis;
+  std::vector<int64_t> values;
+};
+
+TEST(Drawing, TheScaleShowsRoundValuesAndBothEnds) {
+  const ScaleCase cases[] = {
+      {{1, 1}, {1}},
+      {{1, 2}, {1, 2}},
+      {{1, 3}, {1, 2, 3}},
+      {{1, 10}, {1, 2, 4, 6, 8, 10}},
+      {{1, 20}, {1, 5, 10, 15, 20}},
+      {{1, 21}, {1, 5, 10, 15, 21}},  // 20 is too near 21
+      {{1, 30}, {1, 5, 10, 15, 20, 25, 30}},
+      {{1, 100}, {1, 20, 40, 60, 80, 100}},
+      {{3, 91}, {3, 20, 40, 60, 80, 91}},
+      {{1, 1000}, {1, 200, 400, 600, 800, 1000}},
+      {{1, 32767}, {1, 5000, 10000, 15000, 20000, 25000, 30000, 32767}},
+      {{-7, 12}, {-7, 0, 5, 12}},  // -5 and 10 too near the ends
+  };
+  for (const ScaleCase& c : cases)
+    EXPECT_EQ(rules::scale_values(c.axis), c.values)
+        << c.axis.low << ".." << c.axis.high;
+}
+
+TEST(Drawing, EveryScaleHasAFewValuesThatNeverMeet) {
+  for (int64_t high = 1; high <= 32767; high += high < 300 ? 1 : 97) {
+    const Axis axis{1, high};
+    const std::vector<int64_t> values = rules::scale_values(axis);
+    ASSERT_LE(values.size(), 9u) << high;  // seven steps and both ends
+    ASSERT_EQ(values.front(), 1);
+    ASSERT_EQ(values.back(), high);
+    for (std::size_t i = 1; i < values.size(); i++) {
+      // Labels of five digits, at most, each centred on its value.
+      const double gap =
+          rules::x_of(axis, values[i]) - rules::x_of(axis, values[i - 1]);
+      const double half_widths = 0.6 * rules::text_size *
+                                 (std::to_string(values[i]).size() +
+                                  std::to_string(values[i - 1]).size()) /
+                                 2;
+      ASSERT_GT(gap, half_widths) << high << ": " << values[i];
+    }
+  }
+}
+
+struct StackCase {
+  const char* name;
+  std::vector<double> xs;
+  std::vector<int> levels;
+};
+
+TEST(Drawing, MarksThatWouldMeetStack) {
+  const StackCase cases[] = {
+      {"repeats", {50, 50, 50}, {0, 1, 2}},
+      {"apart", {0, 20, 40}, {0, 0, 0}},
+      {"justApart", {0, 10}, {0, 0}},
+      {"neighbours", {0, 5, 10}, {0, 1, 0}},
+      {"pairs", {0, 0, 30, 30}, {0, 1, 0, 1}},
+      {"none", {}, {}},
+  };
+  for (const StackCase& c : cases)
+    EXPECT_EQ(rules::stack_levels(c.xs, 10), c.levels) << c.name;
+}
+
+const std::vector<int16_t> sample = {20, 7, 15, 19, 8, 7, 17, 3};
+
+TEST(Drawing, AViewShowsItsMembersStackedRepeatsAndItsPasses) {
+  const rules::Drawing drawing =
+      rules::view_drawing({sample, 20, 17, 8, {19, 17}});
+  EXPECT_EQ(drawing.title,
+            "interval 9 to 25 around center 17; 4 members, 4 elements "
+            "outside; earlier center 19");
+  ASSERT_EQ(drawing.dots.size(), sample.size());
+  std::vector<int> values, members;
+  for (const rules::Dot& dot : drawing.dots) {
+    values.push_back(dot.value);
+    if (dot.kind == DotKind::member) members.push_back(dot.value);
+    EXPECT_DOUBLE_EQ(dot.x, rules::x_of({1, 20}, dot.value));
+    EXPECT_LT(dot.y, drawing.axis_y);
+    EXPECT_GT(dot.y, 0);
+  }
+  EXPECT_EQ(values, (std::vector<int>{3, 7, 7, 8, 15, 17, 19, 20}));
+  EXPECT_EQ(members, (std::vector<int>{15, 17, 19, 20}));
+  EXPECT_EQ(drawing.dots[1].x, drawing.dots[2].x);  // the two 7s
+  EXPECT_LT(drawing.dots[2].y, drawing.dots[1].y);  // one above the other
+  EXPECT_EQ(drawing.dots[0].y, drawing.dots[1].y);
+
+  ASSERT_EQ(drawing.passes.size(), 2u);
+  const rules::PassLine& earlier = drawing.passes[0];
+  const rules::PassLine& own = drawing.passes[1];
+  EXPECT_FALSE(earlier.current);
+  EXPECT_TRUE(own.current);
+  EXPECT_EQ(earlier.center, 19);
+  EXPECT_EQ(own.center, 17);
+  EXPECT_LT(earlier.interval.y, own.interval.y);  // oldest first, on top
+  EXPECT_GT(earlier.interval.y, drawing.axis_y);
+  // 17 holds 10 to 24: from 10's bracket past the axis's end at 20.
+  EXPECT_DOUBLE_EQ(own.interval.from, rules::x_of({1, 20}, 10));
+  EXPECT_DOUBLE_EQ(own.interval.to, rules::axis_end);
+  EXPECT_FALSE(own.interval.past_low);
+  EXPECT_TRUE(own.interval.past_high);
+  EXPECT_DOUBLE_EQ(own.center_x, rules::x_of({1, 20}, 17));
+  ASSERT_TRUE(own.label.has_value());
+  EXPECT_EQ(own.label->text, "17");
+  EXPECT_GT(drawing.height, own.interval.y);
+}
+
+struct TitleCase {
+  rules::ViewFigures view;
+  std::string title;
+  std::size_t passes;
+};
+
+TEST(Drawing, AViewSaysInWordsWhatItShows) {
+  const TitleCase cases[] = {
+      {{sample, 20, 11, 10, {}},
+       "interval 1 to 21 around center 11; 8 members",
+       1},
+      {{{5}, 10, 5, 1, {5}}, "interval 4 to 6 around center 5; 1 member", 1},
+      {{{5}, 10, 5, 0, {5}},
+       "interval 5 to 5 around center 5; 0 members, 1 element outside",
+       1},
+      {{{}, 10, 5, 3, {1, 2, 3, 4, 5, 6, 7, 5}},
+       "interval 2 to 8 around center 5; 0 members; earlier centers 3, 4, "
+       "5, 6 and 7",
+       6},
+  };
+  for (const TitleCase& c : cases) {
+    const rules::Drawing drawing = rules::view_drawing(c.view);
+    EXPECT_EQ(drawing.title, c.title);
+    EXPECT_EQ(drawing.passes.size(), c.passes) << c.title;
+    EXPECT_TRUE(drawing.passes.back().current) << c.title;
+  }
+}
+
+TEST(Drawing, AnIntervalWithNothingInsideIsItsCenterAlone) {
+  const rules::Drawing drawing = rules::view_drawing({{5}, 10, 5, 0, {5}});
+  EXPECT_FALSE(drawing.passes[0].holds_values);
+  EXPECT_TRUE(rules::view_drawing({{5}, 10, 5, 1, {5}}).passes[0].holds_values);
+}
+
+TEST(Drawing, AnIntervalPastTheLowEndEndsInAnArrowThere) {
+  const rules::PassLine pass =
+      rules::view_drawing({sample, 20, 6, 7, {6}}).passes[0];
+  EXPECT_TRUE(pass.interval.past_low);
+  EXPECT_FALSE(pass.interval.past_high);
+  EXPECT_DOUBLE_EQ(pass.interval.from, rules::axis_start);
+  EXPECT_DOUBLE_EQ(pass.interval.to, rules::x_of({1, 20}, 12));
+}
+
+TEST(Drawing, AHundredEqualValuesStayInsideThePicture) {
+  const std::vector<int16_t> same(100, 50);
+  const rules::Drawing drawing = rules::view_drawing({same, 100, 50, 10, {}});
+  double lowest = drawing.axis_y;
+  for (const rules::Dot& dot : drawing.dots) lowest = std::min(lowest, dot.y);
+  EXPECT_GE(lowest - drawing.dot_radius, 0);
+  EXPECT_LT(drawing.axis_y, 160);  // the stack is squeezed, not endless
+  EXPECT_LT(drawing.dots[1].y, drawing.dots[0].y);
+}
+
+TEST(Drawing, TheReportShowsEachTaxonWithItsNumberBesideIt) {
+  const rules::Drawing drawing =
+      rules::report_drawing({{{20, 15, 19, 17}, {7, 8, 7, 3}}, {}, 20});
+  EXPECT_EQ(drawing.title,
+            "2 tacsons: tacson 1 has 4 members from 15 to 20 and tacson 2 has "
+            "4 members from 3 to 8");
+  ASSERT_EQ(drawing.bands.size(), 2u);
+  const rules::TaxonBand& first = drawing.bands[0];
+  EXPECT_EQ(first.taxon, 1);
+  EXPECT_DOUBLE_EQ(first.extent.from, rules::x_of({1, 20}, 15));
+  EXPECT_DOUBLE_EQ(first.extent.to, rules::x_of({1, 20}, 20));
+  EXPECT_EQ(first.number.text, "1");
+  EXPECT_GT(first.number.x, first.extent.to);
+  // Apart, so both on the first row.
+  EXPECT_EQ(drawing.bands[0].extent.y, drawing.bands[1].extent.y);
+  for (const rules::Dot& dot : drawing.dots) {
+    EXPECT_EQ(dot.kind, DotKind::taxon);
+    EXPECT_EQ(dot.taxon, dot.value >= 15 ? 1 : 2) << dot.value;
+  }
+}
+
+TEST(Drawing, TheReportsNumbersAndBandsNeverMeet) {
+  // 40 taxa of one or two values each, on a short axis.
+  std::vector<std::vector<int16_t>> taxa;
+  for (int16_t v = 1; v <= 40; v++)
+    taxa.push_back(v % 3
+                       ? std::vector<int16_t>{v}
+                       : std::vector<int16_t>{v, static_cast<int16_t>(v + 5)});
+  const rules::Drawing drawing = rules::report_drawing({taxa, {2, 9}, 45});
+  ASSERT_EQ(drawing.bands.size(), taxa.size());
+  const auto extent = [](const rules::TaxonBand& band) {
+    const double width = 12.0 * band.number.text.size();
+    return band.number.end_anchored
+               ? std::pair{band.number.x - width, band.extent.to}
+               : std::pair{band.extent.from, band.number.x + width};
+  };
+  for (std::size_t i = 0; i < drawing.bands.size(); i++)
+    for (std::size_t j = i + 1; j < drawing.bands.size(); j++) {
+      if (drawing.bands[i].extent.y != drawing.bands[j].extent.y) continue;
+      const auto [a_low, a_high] = extent(drawing.bands[i]);
+      const auto [b_low, b_high] = extent(drawing.bands[j]);
+      EXPECT_TRUE(a_high < b_low || b_high < a_low) << i << " and " << j;
+    }
+  for (const rules::TaxonBand& band : drawing.bands)
+    EXPECT_LT(band.extent.y, drawing.height);
+  EXPECT_EQ(std::count_if(drawing.dots.begin(), drawing.dots.end(),
+                          [](const rules::Dot& dot) {
+                            return dot.kind == DotKind::left;
+                          }),
+            2);
+  EXPECT_TRUE(drawing.title.ends_with("; 2 elements left without a tacson"));
+}
+
+TEST(Drawing, TaxaTakeThePalettesColoursInTurn) {
+  EXPECT_EQ(rules::taxon_ink(1), 1);
+  EXPECT_EQ(rules::taxon_ink(5), 5);
+  EXPECT_EQ(rules::taxon_ink(6), 1);
+  EXPECT_EQ(rules::taxon_ink(99), 4);
+}
+
+// How often text occurs in s.
+std::size_t occurrences(const std::string& s, const std::string& text) {
+  std::size_t found = 0;
+  for (std::size_t at = s.find(text); at != std::string::npos;
+       at = s.find(text, at + 1))
+    found++;
+  return found;
+}
+
+TEST(Drawing, TheSvgStartsWithItsTitleAndDrawsEveryDot) {
+  const std::string svg =
+      rules::svg_of(rules::view_drawing({sample, 20, 17, 8, {19, 17}}), "p7");
+  EXPECT_TRUE(svg.starts_with("<svg viewBox=\"0 0 1000 "));
+  EXPECT_NE(svg.find("\" role=\"img\"><title>interval 9 to 25 around center "
+                     "17; 4 members"),
+            std::string::npos);
+  EXPECT_TRUE(svg.ends_with("</svg>"));
+  // Each dot once; the rings' inside drawn again from their path.
+  EXPECT_EQ(occurrences(svg, "h0"), 8u);
+  EXPECT_EQ(occurrences(svg, "<path id=\"p7r\""), 1u);
+  EXPECT_EQ(occurrences(svg, "<use href=\"#p7r\" class=\"dh\""), 1u);
+  EXPECT_EQ(occurrences(svg, "class=\"ic\""), 1u);
+  EXPECT_EQ(occurrences(svg, "class=\"ie\""), 1u);
+  EXPECT_EQ(occurrences(svg, "class=\"cc\""), 1u);
+  EXPECT_EQ(occurrences(svg, ">17</text>"), 1u);  // the center's label
+  EXPECT_EQ(occurrences(svg, ">19</text>"), 1u);  // the earlier one's
+}
+
+}  // namespace

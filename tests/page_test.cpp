@@ -1,0 +1,230 @@
+// The page of a run: a self-contained HTML5 document, a section per pause,
+// outside text escaped, the palette in its style sheet, and small enough
+// for a 100-element run with explanations.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "listeners/events.h"
+#include "listeners/explanations.h"
+#include "rules/page.h"
+#include "rules/palette.h"
+#include "script.h"
+#include "stages/forel.h"
+#include "stages/sample.h"
+#include "text.h"
+
+namespace {
+
+using test::count;
+
+rules::Page small_page() {
+  rules::Page page;
+  page.heading = {"", 8, 20, 0.9f, std::nullopt, 105};
+  page.sections = {
+      {"\f\nNumber of elements: 8\n", {}, {"8 numbers were drawn."}},
+      {"\nTacson with radius R=8, center=19\n",
+       rules::ViewFigures{{20, 7, 15, 19}, 20, 19, 8, {19}},
+       {"Its start center, 19, is a remaining element picked at random."}},
+      {"\nList of All Tacsons: \n",
+       rules::ReportFigures{{{20, 15, 19}, {7}}, {}, 20},
+       {}},
+  };
+  return page;
+}
+
+TEST(Page, IsAnHtml5DocumentInUtf8WithALanguage) {
+  const std::string html = rules::page_document(small_page());
+  EXPECT_TRUE(
+      html.starts_with("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
+                       "<meta charset=\"utf-8\">\n"));
+  EXPECT_TRUE(html.ends_with("</body>\n</html>\n"));
+  EXPECT_EQ(count(html, "<section id="), 3);
+  EXPECT_EQ(count(html, "<section id=\"3\">"), 1);
+  EXPECT_EQ(count(html, "<svg "), 2);
+  EXPECT_EQ(count(html, "<script>"), 1);
+  EXPECT_EQ(count(html, "<style>"), 1);
+}
+
+TEST(Page, AsksForNothingOutsideItself) {
+  const std::string html = rules::page_document(small_page());
+  for (const char* reference :
+       {"http:", "https:", "src=", "url(", "@import", "<link", "<img",
+        "<iframe", "<object", "fetch(", "XMLHttpRequest"})
+    EXPECT_EQ(count(html, reference), 0) << reference;
+  // Only pictures in the page are referred to.
+  EXPECT_EQ(count(html, "href="), count(html, "href=\"#p"));
+  EXPECT_EQ(count(html,
+                  "Content-Security-Policy\" content=\"default-src "
+                  "'none';"),
+            1);
+}
+
+TEST(Page, TheHeadingHasWhatMakesTheRunAgain) {
+  const std::string html = rules::page_document(small_page());
+  EXPECT_EQ(count(html,
+                  "<title>forel: a random sample, N = 8, Range 1 to 20, "
+                  "coefficient 0.9, --seed 105</title>"),
+            1);
+  EXPECT_EQ(count(html, "<h1>FOREL taxonomy of a random sample</h1>"), 1);
+  EXPECT_EQ(count(html, "<code>--seed 105</code>"), 1);
+
+  rules::PageHeading given{"data/marks.txt", 22, 91, std::nullopt, 10, 5};
+  EXPECT_EQ(rules::page_title(given),
+            "forel: data/marks.txt, N = 22, Range 1 to 91, radius 10, --seed "
+            "5");
+  given.coefficient = 0.5f;
+  given.seed.reset();
+  EXPECT_EQ(rules::page_title(given),
+            "forel: data/marks.txt, N = 22, Range 1 to 91, radius 10, "
+            "coefficient 0.5");
+}
+
+TEST(Page, OutsideTextShowsAsText) {
+  rules::Page page = small_page();
+  page.heading.source = "<script>alert(1)</script>.txt";
+  page.sections[0].text = "Data from <b>&amp;</b>\n";
+  page.sections[0].explanations = {"x < y & \"z\""};
+  const std::string html = rules::page_document(page);
+  EXPECT_EQ(count(html, "&lt;script&gt;alert(1)&lt;/script&gt;.txt"), 2);
+  EXPECT_EQ(count(html, "<script>"), 1);  // the page's own
+  EXPECT_EQ(count(html, "alert(1)</script>"), 0);
+  EXPECT_EQ(
+      count(html, "<pre>\nData from &lt;b&gt;&amp;amp;&lt;/b&gt;\n</pre>"), 1);
+  EXPECT_EQ(count(html, "<p>x &lt; y &amp; &quot;z&quot;</p>"), 1);
+
+  // A name that is no valid UTF-8, or holds a line end, reads as it would
+  // on the terminal.
+  page.heading.source = "bad\xFF\nname";
+  EXPECT_EQ(count(rules::page_document(page), "bad\\xFF\\x0Aname"), 2);
+}
+
+TEST(Page, ASectionHoldsItsTextExactlyAndItsSentences) {
+  const std::string html = rules::page_document(small_page());
+  // The clear is left out; the line ends stay, the first one too.
+  EXPECT_EQ(count(html, "<pre>\n\nNumber of elements: 8\n</pre>"), 1);
+  EXPECT_EQ(count(html, "\f"), 0);
+  EXPECT_EQ(count(html, "<div class=\"notes\"><p>8 numbers were drawn.</p>"),
+            1);
+  EXPECT_EQ(count(html, "-- "), 0);
+  EXPECT_EQ(count(html, "<div class=\"notes\">"), 2);  // the report has none
+}
+
+TEST(Page, TheStyleSheetCarriesBothPalettes) {
+  const std::string html = rules::page_document(small_page());
+  for (const rules::Ink& ink : rules::inks) {
+    const std::string name = "--" + std::string(ink.name) + ":";
+    // Light, for the screen and for print; dark, for a dark preference.
+    EXPECT_EQ(count(html, name + rules::css_colour(ink.light)), 2) << name;
+    EXPECT_EQ(count(html, name + rules::css_colour(ink.dark)), 1) << name;
+  }
+  EXPECT_EQ(count(html, "@media (prefers-color-scheme:dark){:root{--bg:" +
+                            rules::css_colour(rules::dark_page)),
+            1);
+  EXPECT_EQ(count(html, "print-color-adjust:exact"), 2);
+}
+
+// A page made from a real run against the script: its text split at the
+// waits, its "-- " lines as sentences, and the figures of every view and
+// of the report, each at the pause that showed it.
+class RunRecorder final : public events::Listener {
+ public:
+  explicit RunRecorder(test::Script& script) : script_(script) {}
+  void heard(const events::TaxonStarted&) override { path_.clear(); }
+  void heard(const events::ViewShown& event) override {
+    if (event.taxon > 0) path_.push_back(static_cast<int16_t>(event.center));
+    pictures_[pause()] =
+        rules::ViewFigures{{event.values.begin(), event.values.end()},
+                           event.range,
+                           event.center,
+                           event.radius,
+                           path_};
+  }
+  void heard(const events::Reported& event) override {
+    rules::ReportFigures report{
+        {}, {event.left.begin(), event.left.end()}, event.range};
+    for (const auto taxon : event.taxa)
+      report.taxa.emplace_back(taxon.begin(), taxon.end());
+    pictures_[pause()] = std::move(report);
+  }
+  rules::Page page(const rules::PageHeading& heading) {
+    con::flush();
+    rules::Page page{heading, {}};
+    const std::string& screen = script_.screen;
+    for (std::size_t at = 0; at < screen.size();) {
+      std::size_t end = screen.find("[k]", at);
+      if (end == std::string::npos) end = screen.size();
+      rules::PageSection section;
+      std::size_t line_start = at;
+      while (line_start < end) {
+        std::size_t line_end = screen.find('\n', line_start);
+        if (line_end == std::string::npos || line_end > end) line_end = end;
+        const std::string line =
+            screen.substr(line_start, line_end - line_start);
+        if (line.starts_with("-- "))
+          section.explanations.push_back(line.substr(3));
+        else if (line != "Complite (press any key for continue).")
+          section.text += line + (line_end < end ? "\n" : "");
+        line_start = line_end + 1;
+      }
+      const auto picture = pictures_.find(page.sections.size());
+      if (picture != pictures_.end()) section.picture = picture->second;
+      page.sections.push_back(std::move(section));
+      at = end + 3;
+    }
+    return page;
+  }
+
+ private:
+  std::size_t pause() {
+    con::flush();
+    return static_cast<std::size_t>(count(script_.screen, "[k]"));
+  }
+  test::Script& script_;
+  std::vector<int16_t> path_;
+  std::map<std::size_t, rules::PagePicture> pictures_;
+};
+
+uint32_t no_clock() { return 0; }
+
+class PageOfARun : public test::StageTest {};
+
+TEST_F(PageOfARun, AHundredElementsWithExplanationsStayUnder300Kb) {
+  struct Run {
+    const char* range;
+    const char* coefficient;
+    uint32_t seed;
+  };
+  const Run runs[] = {{"100", "0.5", 1},   {"100", "0.9", 2},
+                      {"100", "0.99", 3},  {"32767", "0.5", 1},
+                      {"32767", "0.8", 4}, {"1000", "0.7", 5}};
+  for (const Run& run : runs) {
+    fresh_run();
+    con::IsoRandom generator(no_clock);
+    generator.fix_seed(run.seed);
+    con::connect(script, generator);
+    script.lines = {"100", run.range, run.coefficient};
+    listeners::Explanations explanations;
+    RunRecorder recorder(script);
+    events::add_listener(explanations);
+    events::add_listener(recorder);
+    Dat_Create(state);
+    Dat_Out(state.run);
+    Forel(state);
+    const rules::Page page =
+        recorder.page({"", 100, std::stoi(run.range),
+                       std::stof(run.coefficient), std::nullopt, run.seed});
+    const std::string html = rules::page_document(page);
+    EXPECT_LE(html.size(), 300'000u)
+        << "Range " << run.range << ", coefficient " << run.coefficient;
+    EXPECT_EQ(static_cast<int>(page.sections.size()),
+              count(script.screen, "[k]"));
+    EXPECT_GT(count(html, "<svg "), 2);
+    events::remove_listeners();
+  }
+}
+
+}  // namespace
