@@ -1,5 +1,6 @@
 // The shared FOREL arithmetic: truncation held to 16 bits and strict
 // insideness.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "rules/arithmetic.h"
+#include "rules/clustering.h"
+#include "rules/derived.h"
 
 namespace {
 
@@ -36,6 +39,24 @@ TEST(Inside, IsStrictAtBothEnds) {
   EXPECT_FALSE(rules::inside(15, 10, 5));
   EXPECT_FALSE(rules::inside(10, 10, 0));           // radius 0 holds nothing
   EXPECT_TRUE(rules::inside(32767, 32767, 32767));  // past 16 bits
+}
+
+// The tables made at build time hold exactly what the functions that
+// define them give, bit for bit, for every count and every Range.
+TEST(Tables, HoldEveryWeightAsTheLogarithmGivesIt) {
+  for (int32_t count = 1; count <= 32768; count++)
+    ASSERT_EQ(std::bit_cast<uint32_t>(rules::weight(count)),
+              std::bit_cast<uint32_t>(rules::weight_through_log(count)))
+        << count;
+}
+
+TEST(Tables, HoldEveryRangeMeanAsTheSumGivesIt) {
+  for (int32_t rz = -32768; rz <= 32767; rz++) {
+    const auto range = static_cast<int16_t>(rz);
+    ASSERT_EQ(std::bit_cast<uint32_t>(rules::range_mean(range)),
+              std::bit_cast<uint32_t>(rules::range_mean_summed(range)))
+        << rz;
+  }
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "rules/tables.h"
+
 namespace rules {
 
 float weight(int32_t count) {
-  return static_cast<float>(
-      std::exp(-1.0 * std::log(static_cast<double>(count))));
+  if (count < 1 || count > tables::most_count) return 0;
+  return tables::weights[count];
 }
 
 float center_of_weight(std::span<const int16_t> members) {

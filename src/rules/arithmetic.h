@@ -23,8 +23,9 @@ constexpr WholeValues whole_values_inside(int64_t ct, int64_t r) {
 }
 
 // The reciprocal of a count, formed as exp(-log(x)) in double and stored as
-// a float: the centers of weight shown, such as 51.000008 for Range 100,
-// depend on exactly these roundings.
+// a float (rules/derived.h): the centers of weight shown, such as 51.000008
+// for Range 100, depend on exactly these roundings. For counts 1 to 32768,
+// from a table; 0 for any other.
 float weight(int32_t count);
 
 // The members' center of weight: each member times the weight of their

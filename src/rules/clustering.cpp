@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/arithmetic.h"
+#include "rules/tables.h"
 
 namespace rules {
 
@@ -33,17 +34,9 @@ void load(Clustering& run, std::span<const int16_t> sample, int16_t rz) {
   }
 }
 
-// Each term and the running sum are formed in double and rounded to float
-// once per step; the rounding decides the center of the first view.
-float range_mean(int16_t rz) {
-  const int32_t top = rz + 1;  // Range 32767 makes this 32768
-  if (top <= 0) return 0;
-  const float p = weight(top);
-  float mean = 0;
-  for (int32_t i = 1; i <= top; i++)
-    mean = static_cast<float>(i * double(p) + mean);
-  return mean;
-}
+// Summed when the program is built (rules/derived.h), since at Range 32767
+// the sum alone would cost more than the rest of a run.
+float range_mean(int16_t rz) { return rz < 0 ? 0 : tables::range_means[rz]; }
 
 int16_t first_radius(int16_t rz) {
   return static_cast<int16_t>((int32_t{rz} + 1) / 2);
