@@ -1,7 +1,12 @@
 // The number entry rules and the key decoder: pure functions over bytes.
+#include <bit>
 #include <cfloat>
+#include <charconv>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +143,54 @@ TEST(ScanFloat, ReadsAHundredThousandDigits) {
   EXPECT_EQ(got.status, Scan::number);
   EXPECT_EQ(got.used, digits.size());
   EXPECT_EQ(value, 1.0f / 3.0f);
+}
+
+// The reader rounds as std::from_chars does, once and to nearest, and
+// holds what is beyond the float range at the largest float or at zero:
+// over every shape a number can take, random and at the range's edges.
+TEST(ScanFloat, RoundsAsFromCharsDoes) {
+  std::vector<std::string> numbers = {"1e-40",
+                                      "1e-45",
+                                      "7e-46",
+                                      "8e-46",
+                                      "1.4e-45",
+                                      "1.17549435e-38",
+                                      "3.4028235e38",
+                                      "3.4028236e38",
+                                      "4e38",
+                                      "-1e39",
+                                      "-1e-50",
+                                      "-0",
+                                      "123456789012345678901234567890",
+                                      "0.1",
+                                      "16777217",
+                                      "0.89999998"};
+  std::mt19937 random(7);
+  for (int k = 0; k < 200000; k++) {
+    std::string number = random() % 4 == 0 ? "-" : "";
+    const int digits = 1 + static_cast<int>(random() % 14);
+    for (int i = 0; i < digits; i++)
+      number += static_cast<char>('0' + random() % 10);
+    if (random() % 2) number.insert(1 + random() % digits, ".");
+    if (random() % 3 == 0)
+      number += "e" + std::to_string(static_cast<int>(random() % 100) - 50);
+    numbers.push_back(number);
+  }
+  for (const std::string& number : numbers) {
+    float expected = 0;
+    const auto [end, error] =
+        std::from_chars(number.data(), number.data() + number.size(), expected);
+    if (error == std::errc::result_out_of_range) {
+      const bool large = number.find("e-") == std::string::npos &&
+                         number.find('e') != std::string::npos;
+      expected = large ? FLT_MAX : 0.0f;
+      if (number[0] == '-') expected = -expected;
+    }
+    float value = 0;
+    rules::scan_float(number + " ", value);
+    ASSERT_EQ(std::bit_cast<uint32_t>(value), std::bit_cast<uint32_t>(expected))
+        << number;
+  }
 }
 
 // ---- Keys -----------------------------------------------------------------

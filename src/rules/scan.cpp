@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace rules {
 
@@ -16,6 +19,16 @@ bool is_space(char c) {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// strtof in the C locale, whatever the program's locale: from_chars would
+// round the same, but its check of the rounding mode loads the maths
+// library at every start. Below the float range it gives 0, above it
+// infinity.
+float decimal_to_float(std::string_view number) {
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  const std::string text(number);
+  return strtof_l(text.c_str(), nullptr, c_locale);
+}
 
 // The value of c as a digit, or 99 when it is none.
 int digit_value(char c) {
@@ -34,36 +47,6 @@ std::size_t skip_space(std::string_view s) {
 std::size_t skip_digits(std::string_view s, std::size_t i) {
   while (i < s.size() && is_digit(s[i])) i++;
   return i;
-}
-
-// Whether a plain decimal number, sign, digits, fraction and exponent, is
-// 1 or more in magnitude: beyond the float range it tells overflow from
-// underflow. The decimal exponent of its leading digit decides.
-bool at_least_one(std::string_view number) {
-  std::size_t i = number[0] == '+' || number[0] == '-' ? 1 : 0;
-  long lead = 0;  // the leading digit's power of ten, once seen
-  bool seen = false;
-  // The power of ten of the digit at i.
-  long place = static_cast<long>(skip_digits(number, i) - i) - 1;
-  for (; i < number.size() && (is_digit(number[i]) || number[i] == '.'); i++) {
-    if (number[i] == '.') continue;
-    if (number[i] != '0' && !seen) {
-      seen = true;
-      lead = place;
-    }
-    place--;
-  }
-  if (!seen) return false;
-  long exponent = 0;
-  if (i < number.size()) {  // e, an optional sign, digits
-    i++;
-    const bool negative = number[i] == '-';
-    if (number[i] == '+' || number[i] == '-') i++;
-    for (; i < number.size(); i++)
-      exponent = std::min(exponent * 10 + (number[i] - '0'), 1000000L);
-    if (negative) exponent = -exponent;
-  }
-  return lead + exponent >= 0;
 }
 
 }  // namespace
@@ -127,19 +110,10 @@ ScanResult scan_float(std::string_view s, float& value) {
     if (exp_end > j) i = exp_end;
   }
 
-  // The text is a plain decimal number here; from_chars reads it without
-  // the locale and rounds once, straight to float.
-  const char* first = s.data() + begin;
-  if (*first == '+') first++;  // from_chars takes no plus sign
-  float v = 0;
-  const std::from_chars_result got = std::from_chars(first, s.data() + i, v);
-  if (got.ec == std::errc::result_out_of_range) {
-    const bool negative = s[begin] == '-';
-    if (at_least_one(s.substr(begin, i - begin)))
-      v = negative ? -FLT_MAX : FLT_MAX;
-    else
-      v = negative ? -0.0f : 0.0f;
-  }
+  // The text is a plain decimal number here, read with one rounding,
+  // straight to float; beyond the float range it is held at the largest.
+  float v = decimal_to_float(s.substr(begin, i - begin));
+  if (std::isinf(v)) v = v < 0 ? -FLT_MAX : FLT_MAX;
   value = v;
   return {Scan::number, i};
 }
