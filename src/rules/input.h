@@ -51,7 +51,10 @@ class InputQueue {
   // is dropped. False at end of input.
   bool next_line(std::string& line);
   // The next key; at end of input an ordinary key (0), never Escape.
-  int next_key();
+  int next_key() { return next_named_key(-1).code; }
+  // The same, named, waiting at most timeout_ms for it (for ever when
+  // negative): when no key comes in time, an ordinary key (0) too.
+  Key next_named_key(int timeout_ms);
   // Unread bytes held here; never more than a block and a key sequence.
   std::size_t unread() const { return size_ - at_; }
 
