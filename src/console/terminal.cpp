@@ -82,12 +82,18 @@ void write_all(int fd, const char* bytes, std::size_t length) {
 }
 
 // Waits until fd is ready, at most timeout_ms (for ever when negative),
-// through interruptions by signals. True when ready, false on time-out; a
-// failing poll is a read or write error.
+// through interruptions by signals; the time counts again from a stop's
+// end. True when ready, false on time-out; a failing poll is a read or
+// write error.
 bool wait_until_ready(int fd, short events, int timeout_ms) {
   using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  long stops = undo::stops();
   for (;;) {
+    if (undo::stops() != stops) {
+      stops = undo::stops();
+      deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    }
     int left = -1;
     if (timeout_ms >= 0) {
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -187,31 +193,72 @@ class StandardStreams final : public Device {
     return got;
   }
 
-  int read_key() override {
+  bool echoes_lines() override { return stdin_is_terminal; }
+
+  // Only typed keys are awaited for a while: piped input answers at once.
+  rules::Key read_key(int timeout_ms) override {
     undo::enter_mode(undo::mode_key);
-    return queue_.next_key();
+    return queue_.next_named_key(stdin_is_terminal ? timeout_ms : -1);
   }
 
   // Only on a screen that takes the codes, with keys typed there, and with
   // no key already waiting: the hint would only flicker. It goes where the
   // cursor is, and backspaces and an erase to the end of the line take it
   // away again; it is left out where it would not fit on the line.
-  int read_key_with_hint(std::string_view hint) override {
+  rules::Key read_key_with_hint(std::string_view hint,
+                                int timeout_ms) override {
     if (!stdout_is_screen_ || !stdin_is_terminal || queue_.unread() > 0 ||
         wait_until_ready(STDIN_FILENO, POLLIN, 0) ||
         column_ + hint.size() >= static_cast<std::size_t>(columns()))
-      return read_key();
+      return read_key(timeout_ms);
     undo::enter_mode(undo::mode_key);
     const bool line_open = undo::line_open();
     const std::size_t column = column_;
     undo::show_hint(hint);
     write(hint, {});
-    const int key = queue_.next_key();
+    const rules::Key key = queue_.next_named_key(timeout_ms);
     undo::erase_hint();
     undo::set_line_open(line_open);
     column_ = column;
     return key;
   }
+
+  bool redraws_pages() override {
+    return stdout_is_screen_ && stdin_is_terminal;
+  }
+
+  // The status line goes between a cursor save and restore, so the
+  // cursor, its column and the open line stay where the page left them.
+  void draw_page(std::string_view page, std::string_view undo,
+                 std::string_view status) override {
+    std::string bytes(escapes::clear_screen);
+    bytes += page;
+    write(bytes, undo);
+    if (status.empty()) {
+      undo::status_line_gone();
+      return;
+    }
+    std::string line(escapes::cursor_save);
+    line += escapes::cursor_home;
+    line += status;
+    line += escapes::erase_to_end_of_line;
+    line += escapes::cursor_restore;
+    const bool line_open = undo::line_open();
+    const std::size_t column = column_;
+    undo::show_status_line();
+    write(line, {});
+    undo::set_line_open(line_open);
+    column_ = column;
+  }
+
+  int64_t milliseconds() override {
+    using namespace std::chrono;
+    return duration_cast<std::chrono::milliseconds>(
+               steady_clock::now().time_since_epoch())
+        .count();
+  }
+
+  long stops() override { return undo::stops(); }
 
   // The undo at exit puts the terminal back.
   void quit(int status) override { std::exit(status); }
