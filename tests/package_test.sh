@@ -82,7 +82,8 @@ manual=$(gzip -dc "$usr/share/man/man1/forel.1.gz")
 grep -q "\"forel $version\"" <<<"$manual"
 changelog=$(gzip -dc "$usr/share/doc/forel/changelog.gz")
 [ "${changelog%%$'\n'*}" = "forel ($version) unstable; urgency=medium" ]
-[[ "$(grep -m1 '^## \[' "$source/CHANGELOG.md")" == "## [$version] - "* ]]
+# The newest release; changes not released yet may stand above it.
+[[ "$(grep -m1 '^## \[[0-9]' "$source/CHANGELOG.md")" == "## [$version] - "* ]]
 
 out=$(printf '7\n1\n' | "$usr/bin/forel")
 grep -q 'Stopped at radius 0. Left without tacsons: ' <<<"$out"
