@@ -119,7 +119,7 @@ class Lines final : public con::Device {
     lines_.pop_front();
     return true;
   }
-  rules::Key read_key(int) override { return {}; }
+  int read_key() override { return 0; }
   void quit(int) override { __builtin_trap(); }
 
  private:

@@ -61,11 +61,11 @@ class Console final : public con::Device {
   }
   void start_entry() override { queue_.start_entry(); }
   bool read_line(std::string& line) override { return queue_.next_line(line); }
-  rules::Key read_key(int timeout_ms) override {
+  int read_key() override {
     require(++waits_ < 2000000);  // a run that waits this often is stuck
     require(queue_.unread() <=
             rules::InputQueue::block + rules::key_sequence_cap);
-    return queue_.next_named_key(timeout_ms);
+    return queue_.next_key();
   }
   void quit(int status) override {
     require(status == 0);

@@ -156,6 +156,13 @@ TEST_F(Input, AKeyAwaitedForALimitedTime) {
   EXPECT_EQ(source.timeouts, (std::vector<int>{200, 200, wait_ms, 200}));
 }
 
+// Piped input answers a wait as it comes: no time limit holds there.
+TEST_F(Input, APipedKeyIsAwaitedWithoutALimit) {
+  source.chunks = {bytes("k")};
+  EXPECT_EQ(queue(false).next_named_key(200).code, 'k');
+  EXPECT_EQ(source.timeouts, (std::vector<int>{-1}));
+}
+
 // Keys pressed once too often at a wait must not become the start of the
 // next entry, where the user cannot see or erase them.
 TEST_F(Input, ATerminalDropsKeysLeftFromWaitsWhenAnEntryStarts) {

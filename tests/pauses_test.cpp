@@ -209,7 +209,8 @@ class Reviewer final : public con::Device {
     drawn.push_back({std::string(page), std::string(status), undo});
   }
 
-  Key read_key(int timeout_ms) override {
+  int read_key() override { return read_named_key(-1).code; }
+  Key read_named_key(int timeout_ms) override {
     if (phase_ == fresh) {
       screen += "[k]";
       live_++;

@@ -19,7 +19,7 @@ bool Script::read_line(std::string& line) {
   return true;
 }
 
-rules::Key Script::read_key(int timeout_ms) {
+rules::Key Script::read_named_key(int timeout_ms) {
   if (++waits > wait_limit) throw std::runtime_error("too many key waits");
   screen += "[k]";
   key_timeouts.push_back(timeout_ms);

@@ -42,7 +42,8 @@ class Script final : public con::Device {
   void write(std::string_view bytes, std::string_view undo) override;
   bool read_line(std::string& line) override;
   void start_entry() override { calls.push_back("entry"); }
-  rules::Key read_key(int timeout_ms) override;
+  int read_key() override { return read_named_key(-1).code; }
+  rules::Key read_named_key(int timeout_ms) override;
   void quit(int status) override { throw Quit{status}; }
   int columns() override { return width; }
   bool redraws_pages() override { return redraws; }

@@ -47,6 +47,8 @@ struct Console {
   PageWatcher* page_watcher = nullptr;
   bool review = false;
   int delay_ms = -1;  // none
+  // A straight run, the record kept or the waits paced: not a plain wait.
+  bool waits_differ = false;
 };
 
 Console console;
@@ -83,9 +85,10 @@ EntryRecord entry_record(std::string_view rest, const ScanResult& got) {
 }
 
 // The pending output up to here was of source.
-void end_piece(rules::Source source) {
-  if (console.pages)
-    console.pending_pieces.push_back({source, console.pending_output.size()});
+// The record's work stays out of the way of the output's: it is called
+// only with the record kept.
+[[gnu::noinline, gnu::cold]] void end_piece(rules::Source source) {
+  console.pending_pieces.push_back({source, console.pending_output.size()});
 }
 
 void record(rules::Source source, std::string_view bytes) {
@@ -93,7 +96,7 @@ void record(rules::Source source, std::string_view bytes) {
 }
 
 // The pending output into the record, as it goes out.
-void record_pending() {
+[[gnu::noinline, gnu::cold]] void record_pending() {
   std::size_t from = 0;
   const std::string_view pending = console.pending_output;
   for (const rules::Piece& piece : console.pending_pieces) {
@@ -158,7 +161,8 @@ void connect(Device& device, Generator& generator) {
 }
 
 void flush() {
-  if (console.pages) record_pending();
+  if (console.pages) [[unlikely]]
+    record_pending();
   if (console.pending_output.empty()) return;
   console.device->write(console.pending_output, console.pending_undo);
   console.last_sent = console.pending_output.back();
@@ -167,10 +171,11 @@ void flush() {
 }
 
 void clrscr() {
-  end_piece(rules::Source::dialogue);
+  const bool kept = console.pages != nullptr;
+  if (kept) end_piece(rules::Source::dialogue);
   console.pending_output +=
       console.straight_through ? "\f" : console.device->clear_code();
-  end_piece(rules::Source::clear);
+  if (kept) end_piece(rules::Source::clear);
 }
 
 Output& operator<<(Output& output, std::string_view text) {
@@ -196,8 +201,9 @@ constexpr int straight_through_key = ' ';
 // The key of the live pause, with the pause hint shown at a listing's.
 rules::Key read_live_key(bool prompted, int timeout_ms) {
   if (prompted || console.pause_hint.empty())
-    return console.device->read_key(timeout_ms);
-  return console.device->read_key_with_hint(console.pause_hint, timeout_ms);
+    return console.device->read_named_key(timeout_ms);
+  return console.device->read_named_key_with_hint(console.pause_hint,
+                                                  timeout_ms);
 }
 
 // ==== Looking back ==========================================================
@@ -230,7 +236,7 @@ KeyAt look_back(std::size_t at, std::size_t oldest) {
   draw(at, oldest);
   long stops = device.stops();
   for (;;) {
-    const rules::Key key = device.read_key(-1);
+    const rules::Key key = device.read_named_key(-1);
     const int64_t came = device.milliseconds();
     const rules::Turn turn = rules::turn(key, at, oldest, live);
     // A stop may have let the shell write over the page.
@@ -286,8 +292,8 @@ int paced_pause(bool prompted) {
 
 // Every wait: what went before it goes out and into the record, then its
 // key is read.
-int wait_for_key(bool prompted) {
-  flush();
+// A wait with the record kept, or a paced one, or a straight run's.
+[[gnu::noinline]] int recorded_or_paced_wait(bool prompted) {
   if (console.pages) {
     const rules::WaitRecord& wait = console.pages->close_wait(prompted);
     if (console.page_watcher) console.page_watcher->waited(wait);
@@ -299,9 +305,21 @@ int wait_for_key(bool prompted) {
 
 }  // namespace
 
-int getch() { return wait_for_key(true); }
+// A plain wait reads its key as it always has.
+int getch() {
+  flush();
+  if (console.waits_differ) [[unlikely]]
+    return recorded_or_paced_wait(true);
+  return console.device->read_key();
+}
 
-int listing_pause() { return wait_for_key(false); }
+int listing_pause() {
+  flush();
+  if (console.waits_differ) [[unlikely]]
+    return recorded_or_paced_wait(false);
+  if (console.pause_hint.empty()) return console.device->read_key();
+  return console.device->read_key_with_hint(console.pause_hint);
+}
 
 void exit(int status) {
   flush();
@@ -326,12 +344,26 @@ void answered(std::string_view text, double value) {
   tell_watcher(entry);
 }
 
-void run_straight_through() { console.straight_through = true; }
+void run_straight_through() {
+  console.straight_through = true;
+  console.waits_differ = true;
+}
 
-void print(std::string_view text, std::string_view undo) {
+namespace {
+
+[[gnu::noinline, gnu::cold]] void print_recorded(std::string_view text) {
   end_piece(rules::Source::dialogue);
   console.pending_output += text;
   end_piece(rules::Source::listener);
+}
+
+}  // namespace
+
+void print(std::string_view text, std::string_view undo) {
+  if (console.pages) [[unlikely]]
+    print_recorded(text);
+  else
+    console.pending_output += text;
   if (!undo.empty()) console.pending_undo = undo;
 }
 
@@ -348,6 +380,7 @@ void watch_entries(EntryWatcher* watcher) { console.entry_watcher = watcher; }
 
 void keep_pages() {
   if (!console.pages) console.pages = std::make_unique<rules::PageRecord>();
+  console.waits_differ = true;
 }
 
 const rules::PageRecord& pages() {
@@ -363,9 +396,13 @@ void watch_pages(PageWatcher* watcher) {
 // The record is kept only where the pages can be drawn again.
 void review_pauses() {
   console.review = true;
+  console.waits_differ = true;
   if (console.device->redraws_pages()) keep_pages();
 }
 
-void continue_after(int ms) { console.delay_ms = ms; }
+void continue_after(int ms) {
+  console.delay_ms = ms;
+  console.waits_differ = true;
+}
 
 }  // namespace con

@@ -134,15 +134,20 @@ class Device {
   virtual bool read_line(std::string& line) = 0;
   // Whether the lines read show as they are typed (a terminal echoes).
   virtual bool echoes_lines() { return false; }
-  // The next key; at end of input an ordinary key, never Escape. Where
-  // keys are typed, it waits at most timeout_ms (for ever when negative),
-  // and no key in time is an ordinary key too.
-  virtual rules::Key read_key(int timeout_ms) = 0;
+  // The next key; at end of input an ordinary key, never Escape.
+  virtual int read_key() = 0;
   // The same, with hint shown while the key is awaited and erased when it
   // comes, where the device can do that.
-  virtual rules::Key read_key_with_hint(std::string_view /*hint*/,
-                                        int timeout_ms) {
-    return read_key(timeout_ms);
+  virtual int read_key_with_hint(std::string_view /*hint*/) {
+    return read_key();
+  }
+  // The next key named, for a wait that may look back or go on by itself:
+  // where keys are typed, awaited at most timeout_ms (for ever when
+  // negative), and no key in time is an ordinary key too.
+  virtual rules::Key read_named_key(int /*timeout_ms*/) { return read_key(); }
+  virtual rules::Key read_named_key_with_hint(std::string_view /*hint*/,
+                                              int timeout_ms) {
+    return read_named_key(timeout_ms);
   }
   virtual void quit(int status) = 0;    // must not return to the stage
   virtual int columns() { return 80; }  // how wide a line may be

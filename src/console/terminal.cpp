@@ -195,22 +195,30 @@ class StandardStreams final : public Device {
 
   bool echoes_lines() override { return stdin_is_terminal; }
 
-  // Only typed keys are awaited for a while: piped input answers at once.
-  rules::Key read_key(int timeout_ms) override {
+  int read_key() override {
     undo::enter_mode(undo::mode_key);
-    return queue_.next_named_key(stdin_is_terminal ? timeout_ms : -1);
+    return queue_.next_key();
+  }
+
+  rules::Key read_named_key(int timeout_ms) override {
+    undo::enter_mode(undo::mode_key);
+    return queue_.next_named_key(timeout_ms);
   }
 
   // Only on a screen that takes the codes, with keys typed there, and with
   // no key already waiting: the hint would only flicker. It goes where the
   // cursor is, and backspaces and an erase to the end of the line take it
   // away again; it is left out where it would not fit on the line.
-  rules::Key read_key_with_hint(std::string_view hint,
-                                int timeout_ms) override {
+  int read_key_with_hint(std::string_view hint) override {
+    return read_named_key_with_hint(hint, -1).code;
+  }
+
+  rules::Key read_named_key_with_hint(std::string_view hint,
+                                      int timeout_ms) override {
     if (!stdout_is_screen_ || !stdin_is_terminal || queue_.unread() > 0 ||
         wait_until_ready(STDIN_FILENO, POLLIN, 0) ||
         column_ + hint.size() >= static_cast<std::size_t>(columns()))
-      return read_key(timeout_ms);
+      return read_named_key(timeout_ms);
     undo::enter_mode(undo::mode_key);
     const bool line_open = undo::line_open();
     const std::size_t column = column_;

@@ -49,9 +49,10 @@ bool InputQueue::next_line(std::string& line) {
   return !line.empty();
 }
 
-Key InputQueue::next_named_key(int timeout_ms) {
+// Inlined in both, so that a plain key costs what it always has.
+[[gnu::always_inline]] inline Key InputQueue::take_key(int timeout_ms) {
   keys_since_entry_ = true;
-  if (unread() == 0 && !fetch(timeout_ms)) return {};
+  if (unread() == 0 && !fetch(terminal_ ? timeout_ms : -1)) return {};
   bool no_more = false;
   for (;;) {
     const KeyScan key = scan_key(rest(), no_more, terminal_);
@@ -63,5 +64,9 @@ Key InputQueue::next_named_key(int timeout_ms) {
     no_more = !fetch(escape_wait_ms);
   }
 }
+
+int InputQueue::next_key() { return take_key(-1).code; }
+
+Key InputQueue::next_named_key(int timeout_ms) { return take_key(timeout_ms); }
 
 }  // namespace rules

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -214,7 +213,7 @@ int16_t whole_value(const std::string& text) {
 }
 
 int delay_milliseconds(const std::string& text) {
-  return static_cast<int>(std::lround(seconds_of(text) * 1000));
+  return static_cast<int>(seconds_of(text) * 1000 + 0.5);  // rounded
 }
 
 float coefficient_value(const std::string& text) {
