@@ -251,8 +251,12 @@ class NameKey : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(NameKey, NamesTheWholeKey) {
   const NameCase& c = GetParam();
+  // rxvt's '$' is no final byte: that key ends with the wait.
+  const bool ends_itself = c.bytes.back() != '$';
   for (const bool terminal : {true, false}) {
-    const rules::KeyScan got = rules::scan_key(c.bytes + "k", false, terminal);
+    const rules::KeyScan got =
+        ends_itself ? rules::scan_key(c.bytes + "k", false, terminal)
+                    : rules::scan_key(c.bytes, true, terminal);
     ASSERT_TRUE(got.complete);
     if (!terminal && c.bytes.compare(0, 2, "\x1b\x1b") == 0) continue;
     EXPECT_EQ(got.length, c.bytes.size()) << terminal;

@@ -184,13 +184,10 @@ KeyScan scan_utf8(std::string_view b, std::size_t at, bool no_more) {
 
 // The rest of a CSI or SS3 sequence from b[from]: parameter and
 // intermediate bytes, then one final byte, cut at the cap. Shift+F1 sends
-// ESC O 2 P, so SS3 takes parameters too. rxvt ends a key with Shift on
-// '$' after its number (ESC [ 5 $), where '$' is no final byte.
+// ESC O 2 P, so SS3 takes parameters too.
 KeyScan scan_parameters(std::string_view b, std::size_t from, bool no_more) {
   for (std::size_t i = from; i < b.size(); i++) {
-    if (is_final_byte(byte_at(b, i)) ||
-        (b[i] == '$' && i > from && is_digit(b[i - 1])))
-      return {true, i + 1, 0};
+    if (is_final_byte(byte_at(b, i))) return {true, i + 1, 0};
     if (!is_parameter_byte(byte_at(b, i))) return {true, i, 0};  // cut short
     if (i + 1 == key_sequence_cap) return {true, key_sequence_cap, 0};
   }
@@ -215,8 +212,10 @@ bool starts_sequence(unsigned char c) { return c == '[' || c == 'O'; }
 // cursor keys end in a letter: ESC [ D, ESC O D in application mode,
 // ESC [ 1 ; 5 D with a modifier, ESC O 5 D in older xterms, and rxvt's
 // ESC [ d and ESC O d with Shift and Ctrl. The editing keys end in '~'
-// after a number, or in rxvt in '^', '$' or '@' with Ctrl, Shift or both:
-// Home is 1 (the Linux console's) or 7 (rxvt's), End 4 or 8.
+// after a number, or in rxvt in '^', '$' or '@' with Ctrl, Shift or both
+// ('$' is no final byte: such a key ends with the wait, or cut short by
+// the next key's ESC). Home is 1 (the Linux console's) or 7 (rxvt's), End
+// 4 or 8.
 KeyName sequence_name(std::string_view sequence) {
   const std::string_view parameters = sequence.substr(1, sequence.size() - 2);
   if (!std::all_of(parameters.begin(), parameters.end(),
