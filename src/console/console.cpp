@@ -252,8 +252,7 @@ KeyAt look_back(std::size_t at, std::size_t oldest) {
 // A pause that may look back, or that goes on by itself after a while.
 int paced_pause(bool prompted) {
   Device& device = *console.device;
-  const bool review = console.review && console.pages &&
-                      console.pages->kept() > 0 && device.redraws_pages();
+  const bool review = console.review && console.pages && device.redraws_pages();
   const int delay = console.delay_ms;
   int64_t started = device.milliseconds();
   long stops = device.stops();
@@ -290,8 +289,6 @@ int paced_pause(bool prompted) {
   }
 }
 
-// Every wait: what went before it goes out and into the record, then its
-// key is read.
 // A wait with the record kept, or a paced one, or a straight run's.
 [[gnu::noinline]] int recorded_or_paced_wait(bool prompted) {
   if (console.pages) {

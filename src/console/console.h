@@ -83,11 +83,12 @@ void watch_entries(EntryWatcher* watcher);  // one at a time; null for none
 // (lines that nothing echoed, a pipe's, are marked typed); what the
 // listeners print through print() is marked listener; a clear is marked
 // where it falls, with the bytes it was sent as. So a page, what was on
-// the screen at a wait, is everything since the last clear before it, and
-// the dialogue alone is the dialogue's pieces. The waits of --batch and of
-// a pipe are recorded as well. Hints at pauses and pages drawn again are
-// the device's, and not recorded. Within PageRecord::cap: past it, the
-// oldest waits are dropped, and the numbers of the others stay.
+// the screen at a wait, is everything since the last clear before it
+// (PageRecord::page), and the dialogue printed since the wait before is a
+// wait's dialogue and echo pieces. The waits of --batch and of a pipe are
+// recorded as well. Hints at pauses and pages drawn again are the
+// device's, and not recorded. Within PageRecord::cap: past it, the oldest
+// waits are dropped, and the numbers of the others stay.
 
 // Keeps the record from now on; before the first output, for whole pages.
 void keep_pages();
