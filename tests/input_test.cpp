@@ -140,6 +140,29 @@ INSTANTIATE_TEST_SUITE_P(
                                {-1, wait_ms}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A wait with a time limit: no key in time is an ordinary key, and the
+// limit is for the first byte only, so a sequence that starts in time is
+// read whole and named.
+TEST_F(Input, AKeyAwaitedForALimitedTime) {
+  queue(true);
+  source.chunks = {timed_out, bytes("\x1b["), bytes("5~"), bytes("b")};
+  EXPECT_EQ(queue().next_named_key(200).code, 0);
+  const rules::Key page_up = queue().next_named_key(200);
+  EXPECT_EQ(page_up.name, rules::KeyName::page_up);
+  EXPECT_EQ(page_up.code, 0);
+  const rules::Key b = queue().next_named_key(200);
+  EXPECT_EQ(b.code, 'b');
+  EXPECT_EQ(b.name, rules::KeyName::other);
+  EXPECT_EQ(source.timeouts, (std::vector<int>{200, 200, wait_ms, 200}));
+}
+
+// Piped input answers a wait as it comes: no time limit holds there.
+TEST_F(Input, APipedKeyIsAwaitedWithoutALimit) {
+  source.chunks = {bytes("k")};
+  EXPECT_EQ(queue(false).next_named_key(200).code, 'k');
+  EXPECT_EQ(source.timeouts, (std::vector<int>{-1}));
+}
+
 // Keys pressed once too often at a wait must not become the start of the
 // next entry, where the user cannot see or erase them.
 TEST_F(Input, ATerminalDropsKeysLeftFromWaitsWhenAnEntryStarts) {

@@ -39,6 +39,8 @@ TEST(Options, HelpTellsWhatTheProgramDoesAndReadsNoInput) {
                            "--plot",
                            "--color[=WHEN]",
                            "--explain",
+                           "--review",
+                           "--delay S",
                            "--version",
                            "share/forel",
                            "See forel(1).\n"})
@@ -302,6 +304,78 @@ INSTANTIATE_TEST_SUITE_P(
                 "'--range' and '--data' do not go together: the file gives "
                 "the Range"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+const std::string delay_seconds =
+    "a number of seconds from 0.1 to 60, such as 2.5, is needed";
+
+// --review and --delay: pauses, which a straight run has none of.
+INSTANTIATE_TEST_SUITE_P(
+    Pauses, BadForms,
+    ::testing::Values(
+        BadForm{"ReviewWithBatch",
+                {"--review", "--batch"},
+                "'--review' and '--batch' do not go together: a run straight "
+                "through has no pause to look back at"},
+        BadForm{"BatchWithReview",
+                {"--batch", "--seed", "1", "--review"},
+                "'--review' and '--batch' do not go together: a run straight "
+                "through has no pause to look back at"},
+        BadForm{"DelayWithBatch",
+                {"--delay", "2", "--batch"},
+                "'--delay' and '--batch' do not go together: a run straight "
+                "through has no pause to wait at"},
+        BadForm{"ReviewWithAValue",
+                {"--review=yes"},
+                "option '--review' takes no value"},
+        BadForm{"DelayMissing", {"--delay"}, "option '--delay' needs a value"},
+        BadForm{"DelayTooShort",
+                {"--delay", "0.09"},
+                "invalid argument '0.09' for '--delay': " + delay_seconds},
+        BadForm{"DelayTooLong",
+                {"--delay=60.001"},
+                "invalid argument '60.001' for '--delay': " + delay_seconds},
+        BadForm{"DelayZero",
+                {"--delay", "0"},
+                "invalid argument '0' for '--delay': " + delay_seconds},
+        BadForm{"DelayNegative",
+                {"--delay", "-1"},
+                "invalid argument '-1' for '--delay': " + delay_seconds},
+        BadForm{"DelayWithUnits",
+                {"--delay", "2s"},
+                "invalid argument '2s' for '--delay': " + delay_seconds},
+        BadForm{"DelayWithAnExponent",
+                {"--delay", "1e1"},
+                "invalid argument '1e1' for '--delay': " + delay_seconds},
+        BadForm{"DelayEmpty",
+                {"--delay="},
+                "invalid argument '' for '--delay': " + delay_seconds},
+        BadForm{"DelayDecimalComma",
+                {"--delay", "0,5"},
+                "invalid argument '0,5' for '--delay': the decimal point is "
+                "a point: write '0.5'"},
+        BadForm{"DelayTwice",
+                {"--delay", "1", "--delay", "2.5"},
+                "'--delay' given twice, as '1' and '2.5'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Off a terminal, --review and --delay change nothing: the input answers
+// every wait. Their ends of the range are accepted.
+TEST(Options, ReviewAndDelayChangeNothingInAPipe) {
+  const std::string input = "12\n40\nkbk\x1b[D0.7\n\x1b[Db\x1b[5~kkkk";
+  const test::Result plain = run_with({"--seed", "4", "--plot"}, input);
+  ASSERT_TRUE(test::exited_with(plain, 0));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--review"},
+        {"--delay", "0.1"},
+        {"--delay=60", "--review"},
+        {"--delay", ".5", "--delay", "0.50"}}) {
+    std::vector<std::string> all = {"--seed", "4", "--plot"};
+    all.insert(all.end(), args.begin(), args.end());
+    const test::Result r = run_with(all, input);
+    EXPECT_TRUE(test::exited_with(r, 0)) << r.err;
+    EXPECT_EQ(r.out, plain.out) << args[0];
+  }
+}
 
 // The same value given twice, in two spellings, is one answer.
 TEST(Options, TheSameAnswerTwiceIsOne) {

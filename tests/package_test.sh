@@ -82,6 +82,7 @@ manual=$(gzip -dc "$usr/share/man/man1/forel.1.gz")
 grep -q "\"forel $version\"" <<<"$manual"
 changelog=$(gzip -dc "$usr/share/doc/forel/changelog.gz")
 [ "${changelog%%$'\n'*}" = "forel ($version) unstable; urgency=medium" ]
+# The newest release; changes not released yet may stand above it.
 [[ "$(grep -m1 '^## \[[0-9]' "$source/CHANGELOG.md")" == "## [$version] - "* ]]
 
 out=$(printf '7\n1\n' | "$usr/bin/forel")

@@ -1368,4 +1368,279 @@ TEST_F(DumbPty, ClearsWithAFormFeedAndNoEscapeCodes) {
   EXPECT_EQ(screen_.find('\x1b'), std::string::npos);
 }
 
+// ---- --review: looking back at the pauses already shown ---------------------
+
+enum class LookBack {
+  page_as_live,   // a page byte for byte as it was, under its status line
+  live_restored,  // the live pause drawn again in full, without one
+  held_right,     // a held Right stops at the live pause
+  escape,         // Escape while looking back brings the live pause back
+  ctrl_c,         // Ctrl-C while looking back: the status line erased
+  sigterm,        // SIGTERM, the same
+  ctrl_z,         // Ctrl-Z erases it, and after fg the next key draws
+  stdout_piped,   // --review with a piped stdout does nothing
+};
+
+class Review : public Pty, public ::testing::WithParamInterface<LookBack> {
+ protected:
+  Review() {
+    job_.args = {"--review", "--plot", "--color=always"};
+    job_.stdout_to_pipe = GetParam() == LookBack::stdout_piped;
+  }
+
+  // The wait reached: its page is complete on the screen.
+  void at_a_wait() {
+    drain(100);
+    waits_.push_back(screen_.size());
+    mark_ = screen_.size();
+  }
+  // The page of wait n (from 1) as it was live: from its clear on.
+  std::string live_page(std::size_t n) const {
+    const std::size_t end = waits_.at(n - 1);
+    const std::size_t clear = screen_.rfind(clear_screen, end - 1);
+    return screen_.substr(clear, end - clear);
+  }
+  // Up to the whole-range view's wait, the fourth, noting every wait.
+  void reach_the_fourth_wait() {
+    enter_sample("5", "100");
+    at_a_wait();
+    press("k");
+    ASSERT_TRUE(wait_for("Data printing... "));
+    ASSERT_TRUE(wait_for("(press any key for continue)."));
+    at_a_wait();
+    press("k");
+    ASSERT_TRUE(wait_for("Takson koeficient = "));
+    type("0.9\r");
+    ASSERT_TRUE(wait_for("M[data]=51.000008"));
+    at_a_wait();
+    press("k");
+    ASSERT_TRUE(wait_for("(press any key for continue).\r\n"));
+    at_a_wait();
+  }
+  // The status line of pause n of live, as it is drawn.
+  static std::string status(const std::string& where) {
+    return "\x1b"
+           "7\x1b[HLooking back: " +
+           where +
+           ". Left: back, Right: forward, End: live\x1b[K\x1b"
+           "8";
+  }
+  // What key draws: waits until it ends with what, and returns it all.
+  std::string drawn_by(const std::string& key, const std::string& what) {
+    const std::size_t from = screen_.size();
+    type(key);
+    EXPECT_TRUE(wait_for(what));
+    drain(50);
+    return screen_.substr(from);
+  }
+
+  const std::string clear_screen = "\x1b[H\x1b[2J";
+  const std::string left = "\x1b[D", right = "\x1b[C", end = "\x1b[F",
+                    home = "\x1b[H";
+  const std::string erase =
+      "\x1b"
+      "7\x1b[H\x1b[2K\x1b"
+      "8";
+  std::vector<std::size_t> waits_;
+};
+
+TEST_P(Review, WhileLookingBack) {
+  if (GetParam() == LookBack::stdout_piped) {
+    enter_sample("5", "100");
+    press(left);
+    ASSERT_TRUE(wait_for("Data printing... "));
+    press("\x1b[5~");
+    ASSERT_TRUE(wait_for("Takson koeficient = "));
+    drain(100);
+    EXPECT_EQ(screen_.find("Looking back"), std::string::npos);
+    EXPECT_EQ(screen_.find("\x1b["), std::string::npos);
+    kill(child_, SIGTERM);
+    EXPECT_TRUE(ended_by(SIGTERM));
+    return;
+  }
+  reach_the_fourth_wait();
+  ASSERT_TRUE(settings_become(key_mode));
+  // Every page is drawn as it was sent, colour and the echo of the
+  // answers included, with the status line over its blank top row.
+  const std::string third = status("pause 3 of 4");
+  ASSERT_EQ(drawn_by(left, third), live_page(3) + third);
+  EXPECT_NE(live_page(3).find("0.9\r\n"), std::string::npos);
+  switch (GetParam()) {
+    case LookBack::page_as_live: {
+      const std::string second = status("pause 2 of 4");
+      EXPECT_EQ(drawn_by("b", second), live_page(2) + second);
+      const std::string first = status("pause 1 of 4, the first");
+      EXPECT_EQ(drawn_by(home, first), live_page(1) + first);
+      EXPECT_NE(live_page(1).find("5\r\n\r\nRange 1... 100\r\n"),
+                std::string::npos);
+      EXPECT_EQ(drawn_by(" ", second), live_page(2) + second);
+      break;
+    }
+    case LookBack::live_restored:
+      EXPECT_EQ(drawn_by(end, "(press any key for continue).\r\n"),
+                live_page(4));
+      EXPECT_NE(live_page(4).find("\x1b[1;38;5;214m^\x1b[0m"),
+                std::string::npos);
+      press("k");
+      EXPECT_TRUE(wait_for("Tacson with radius R=44"));
+      break;
+    case LookBack::held_right: {
+      type(left);
+      ASSERT_TRUE(wait_for(status("pause 2 of 4")));
+      std::string held;
+      for (int i = 0; i < 12; i++) held += right;
+      const std::size_t from = screen_.size();
+      type(held);
+      drain(600);
+      EXPECT_EQ(screen_.substr(from),
+                live_page(3) + status("pause 3 of 4") + live_page(4));
+      EXPECT_EQ(next_event(0).kind, -1);
+      type(right);  // a while after the last: it goes on
+      EXPECT_TRUE(wait_for("Tacson with radius R=44"));
+      break;
+    }
+    case LookBack::escape:
+      EXPECT_EQ(drawn_by("\x1b", "(press any key for continue).\r\n"),
+                live_page(4));
+      EXPECT_EQ(next_event(300).kind, -1);  // still running
+      press("k");
+      EXPECT_TRUE(wait_for("Tacson with radius R=44"));
+      break;
+    case LookBack::ctrl_c:
+    case LookBack::sigterm:
+      if (GetParam() == LookBack::ctrl_c) {
+        type("\x03");
+        EXPECT_TRUE(ended_by(SIGINT));
+      } else {
+        kill(child_, SIGTERM);
+        EXPECT_TRUE(ended_by(SIGTERM));
+      }
+      drain(100);
+      // The page leaves its line open: the erase, then the line ended.
+      EXPECT_NE(screen_.find(erase + "\r", screen_.rfind(third)),
+                std::string::npos);
+      EXPECT_EQ(screen_.back(), '\n');
+      break;
+    case LookBack::ctrl_z: {
+      const std::string first = status("pause 1 of 4, the first");
+      ASSERT_EQ(drawn_by(home, first), live_page(1) + first);
+      type("\x1a");
+      ASSERT_TRUE(stopped_by(SIGTSTP));
+      EXPECT_TRUE(wait_for(erase));
+      EXPECT_TRUE(same_settings(settings(), before_));
+      tell_shell(fg);
+      ASSERT_EQ(next_event_draining(5000).kind, continued);
+      ASSERT_TRUE(settings_become(key_mode));
+      drain(100);
+      // Left stays at the first page, and draws it again.
+      EXPECT_EQ(drawn_by(left, first), live_page(1) + first);
+      EXPECT_EQ(drawn_by(end, "(press any key for continue).\r\n"),
+                live_page(4));
+      break;
+    }
+    case LookBack::stdout_piped:
+      break;
+  }
+}
+
+std::string look_back_name(const ::testing::TestParamInfo<LookBack>& info) {
+  static const char* const names[] = {"PageAsLive", "LiveRestored", "HeldRight",
+                                      "Escape",     "CtrlC",        "Sigterm",
+                                      "CtrlZ",      "StdoutPiped"};
+  return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Review,
+                         ::testing::Values(LookBack::page_as_live,
+                                           LookBack::live_restored,
+                                           LookBack::held_right,
+                                           LookBack::escape, LookBack::ctrl_c,
+                                           LookBack::sigterm, LookBack::ctrl_z,
+                                           LookBack::stdout_piped),
+                         look_back_name);
+
+// ---- --delay: pauses that go on by themselves -------------------------------
+
+class Delayed : public Pty {
+ protected:
+  Delayed() {
+    job_.args = {"--delay", "0.2",           "--count", "5",      "--range",
+                 "100",     "--coefficient", "0.9",     "--seed", "3"};
+  }
+  // Reads until the run ends, noting when each burst of output came.
+  struct Burst {
+    Clock::time_point first, last;
+  };
+  std::vector<Burst> bursts_until_the_end(int ms) {
+    std::vector<Burst> bursts;
+    const auto deadline = Clock::now() + milliseconds(ms);
+    while (!ended_ && Clock::now() < deadline) {
+      const std::size_t before = screen_.size();
+      drain(5);
+      if (screen_.size() > before) {
+        const auto now = Clock::now();
+        // Pieces of one write come within a few milliseconds.
+        if (!bursts.empty() && now - bursts.back().last < milliseconds(60))
+          bursts.back().last = now;
+        else
+          bursts.push_back({now, now});
+      }
+      next_event(0);
+    }
+    return bursts;
+  }
+};
+
+// No key at all: every pause goes on by itself, none sooner than its time.
+TEST_F(Delayed, ARunGoesToItsEndByItself) {
+  const std::vector<Burst> bursts = bursts_until_the_end(30000);
+  EXPECT_TRUE(ended_);
+  EXPECT_NE(screen_.find("List of All Tacsons: "), std::string::npos);
+  EXPECT_GE(bursts.size(), 8u);
+  for (std::size_t i = 1; i < bursts.size(); i++)
+    EXPECT_GE(bursts[i].first - bursts[i - 1].last, milliseconds(180)) << i;
+}
+
+class DelayedLong : public Pty {
+ protected:
+  DelayedLong() {
+    job_.args = {"--delay", "30",  "--review",      "--count", "5",
+                 "--range", "100", "--coefficient", "0.9"};
+  }
+};
+
+// A key still goes on at once, and looking back stops the clock.
+TEST_F(DelayedLong, AKeyGoesOnAtOnce) {
+  ASSERT_TRUE(wait_for("(press any key for continue)."));
+  const auto start = Clock::now();
+  press("k");
+  ASSERT_TRUE(wait_for("Data printing... ", 5000));
+  EXPECT_LT(Clock::now() - start, milliseconds(5000));
+  kill(child_, SIGTERM);
+  EXPECT_TRUE(ended_by(SIGTERM));
+}
+
+class DelayedReview : public Pty {
+ protected:
+  DelayedReview() {
+    job_.args = {"--delay", "0.3", "--review",      "--count", "5",
+                 "--range", "100", "--coefficient", "0.9"};
+  }
+};
+
+TEST_F(DelayedReview, LookingBackStopsTheClock) {
+  ASSERT_TRUE(wait_for("Data printing... "));
+  ASSERT_TRUE(wait_for("(press any key for continue)."));
+  press("\x1b[D");
+  ASSERT_TRUE(wait_for("Looking back: pause 1 of 2"));
+  drain(900);
+  EXPECT_EQ(screen_.find("M[data]"), std::string::npos);
+  const auto back = Clock::now();
+  type("\x1b[F");
+  ASSERT_TRUE(wait_for("M[data]=", 5000));
+  EXPECT_GE(Clock::now() - back, milliseconds(280));
+  kill(child_, SIGTERM);
+  EXPECT_TRUE(ended_by(SIGTERM));
+}
+
 }  // namespace

@@ -290,3 +290,86 @@ TEST(ScanKey, ASequenceSplitAcrossReadsIsOneKey) {
 }
 
 }  // namespace
+
+// The keys a look back needs, in every form the common terminals send:
+// xterm's CSI and SS3 (application mode), with modifiers, the Linux
+// console's and rxvt's editing keys, and rxvt's Shift, Ctrl and Alt forms.
+struct NameCase {
+  const char* name;
+  std::string bytes;  // one whole key, then a key of its own
+  rules::KeyName key;
+};
+
+class NameKey : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NameKey, NamesTheWholeKey) {
+  const NameCase& c = GetParam();
+  // rxvt's '$' is no final byte: that key ends with the wait.
+  const bool ends_itself = c.bytes.back() != '$';
+  for (const bool terminal : {true, false}) {
+    const rules::KeyScan got =
+        ends_itself ? rules::scan_key(c.bytes + "k", false, terminal)
+                    : rules::scan_key(c.bytes, true, terminal);
+    ASSERT_TRUE(got.complete);
+    if (!terminal && c.bytes.compare(0, 2, "\x1b\x1b") == 0) continue;
+    EXPECT_EQ(got.length, c.bytes.size()) << terminal;
+    EXPECT_EQ(got.name, c.key) << terminal;
+    EXPECT_NE(got.code, rules::key_escape);
+  }
+}
+
+using rules::KeyName;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NameKey,
+    ::testing::Values(
+        NameCase{"Left", "\x1b[D", KeyName::left},
+        NameCase{"Right", "\x1b[C", KeyName::right},
+        NameCase{"Home", "\x1b[H", KeyName::home},
+        NameCase{"End", "\x1b[F", KeyName::end},
+        NameCase{"LeftSs3", "\x1bOD", KeyName::left},
+        NameCase{"RightSs3", "\x1bOC", KeyName::right},
+        NameCase{"HomeSs3", "\x1bOH", KeyName::home},
+        NameCase{"EndSs3", "\x1bOF", KeyName::end},
+        NameCase{"CtrlLeft", "\x1b[1;5D", KeyName::left},
+        NameCase{"ShiftRight", "\x1b[1;2C", KeyName::right},
+        NameCase{"CtrlHome", "\x1b[1;5H", KeyName::home},
+        NameCase{"OldXtermCtrlLeft", "\x1bO5D", KeyName::left},
+        NameCase{"PageUp", "\x1b[5~", KeyName::page_up},
+        NameCase{"PageDown", "\x1b[6~", KeyName::page_down},
+        NameCase{"CtrlPageUp", "\x1b[5;5~", KeyName::page_up},
+        NameCase{"LinuxHome", "\x1b[1~", KeyName::home},
+        NameCase{"LinuxEnd", "\x1b[4~", KeyName::end},
+        NameCase{"RxvtHome", "\x1b[7~", KeyName::home},
+        NameCase{"RxvtEnd", "\x1b[8~", KeyName::end},
+        NameCase{"RxvtCtrlHome", "\x1b[7^", KeyName::home},
+        NameCase{"RxvtShiftEnd", "\x1b[8$", KeyName::end},
+        NameCase{"RxvtCtrlShiftPageDown", "\x1b[6@", KeyName::page_down},
+        NameCase{"RxvtShiftLeft", "\x1b[d", KeyName::left},
+        NameCase{"RxvtCtrlRight", "\x1bOc", KeyName::right},
+        NameCase{"RxvtAltLeft", "\x1b\x1b[D", KeyName::left},
+        NameCase{"RxvtAltPageUp", "\x1b\x1b[5~", KeyName::page_up},
+        NameCase{"Up", "\x1b[A", KeyName::other},
+        NameCase{"F1", "\x1bOP", KeyName::other},
+        NameCase{"F5", "\x1b[15~", KeyName::other},
+        NameCase{"Insert", "\x1b[2~", KeyName::other},
+        NameCase{"RxvtShiftInsert", "\x1b[2$", KeyName::other},
+        NameCase{"LinuxF4", "\x1b[[D", KeyName::other},
+        NameCase{"ShiftF1Ss3", "\x1bO2P", KeyName::other}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A sequence cut short names nothing, and plain bytes are never named.
+TEST(NameKey, OnlyAWholeSequenceIsNamed) {
+  for (const std::string cut : {"\x1b[", "\x1b[5", "\x1b[1;5", "\x1bO"}) {
+    const rules::KeyScan got = rules::scan_key(cut, true, true);
+    ASSERT_TRUE(got.complete) << cut;
+    EXPECT_EQ(got.name, KeyName::other) << cut;
+  }
+  EXPECT_EQ(rules::scan_key("\x1b[5\n", false, true).name, KeyName::other);
+  for (const std::string plain : {"b", "f", " ", "D",
+                                  "\x1b"
+                                  "D",
+                                  "\x1b"
+                                  "d"})
+    EXPECT_EQ(rules::scan_key(plain, true, true).name, KeyName::other) << plain;
+}

@@ -19,11 +19,17 @@ bool Script::read_line(std::string& line) {
   return true;
 }
 
-int Script::read_key() {
+rules::Key Script::read_named_key(int timeout_ms) {
   if (++waits > wait_limit) throw std::runtime_error("too many key waits");
   screen += "[k]";
+  key_timeouts.push_back(timeout_ms);
+  if (waits == stop_at_wait) stopped++;
+  if (!key_times.empty()) {
+    clock = key_times.front();
+    key_times.pop_front();
+  }
   if (keys.empty()) return 'k';
-  const int key = keys.front();
+  const rules::Key key = keys.front();
   keys.pop_front();
   return key;
 }
@@ -31,6 +37,14 @@ int Script::read_key() {
 int Script::read_key_with_hint(std::string_view hint) {
   hints.emplace_back(hint);
   return read_key();
+}
+
+void Script::draw_page(std::string_view page, std::string_view undo_bytes,
+                       std::string_view status) {
+  std::string entry(page);
+  if (!status.empty()) entry += "|" + std::string(status);
+  drawn.push_back(entry);
+  undo = undo_bytes;
 }
 
 int Picks::next() {

@@ -19,26 +19,41 @@ struct Quit {
 class Script final : public con::Device {
  public:
   std::deque<std::string> lines;  // for number entries
-  std::deque<int> keys;           // for key waits; 'k' when used up
+  std::deque<rules::Key> keys;    // for key waits; 'k' when used up
   std::string screen;             // output, with "[k]" at every key wait
   std::string undo;               // the undo of the last write
   // Every call in order: "entry" (an entry starts), "write", "read".
   std::vector<std::string> calls;
   std::vector<std::string> hints;  // of every wait that showed one
   int writes = 0;
+  std::vector<int> key_timeouts;  // of every key wait, in order
   long waits = 0;
   long wait_limit = 1000000;  // a run that waits more is taken as hung
   int width = 80;             // the window's columns
+  // Pages drawn again, as a terminal draws them: when redraws is set,
+  // each page drawn, with its status line after a '|' when it has one.
+  bool redraws = false;
+  std::vector<std::string> drawn;
+  std::deque<int64_t> key_times;  // when each key comes; the clock stays
+  int64_t clock = 0;
+  long stopped = 0;        // times stopped and gone on
+  long stop_at_wait = -1;  // a stop while this key wait (from 1) waits
 
   std::string_view clear_code() override { return "\f"; }
   void write(std::string_view bytes, std::string_view undo) override;
   bool read_line(std::string& line) override;
   void start_entry() override { calls.push_back("entry"); }
-  int read_key() override;
+  int read_key() override { return read_named_key(-1).code; }
+  rules::Key read_named_key(int timeout_ms) override;
   // As read_key, with the hint kept in hints.
   int read_key_with_hint(std::string_view hint) override;
   void quit(int status) override { throw Quit{status}; }
   int columns() override { return width; }
+  bool redraws_pages() override { return redraws; }
+  void draw_page(std::string_view page, std::string_view undo,
+                 std::string_view status) override;
+  int64_t milliseconds() override { return clock; }
+  long stops() override { return stopped; }
 };
 
 class Picks final : public con::Generator {

@@ -76,6 +76,32 @@ TEST_F(Undo, AStopWithNothingShownWritesNothing) {
   EXPECT_EQ(screen, "");
 }
 
+// A status line over a page looked back at: every way out erases it, the
+// cursor put back, before the line is ended; a stop erases it too, and the
+// next key draws the page again, so going on writes nothing.
+TEST_F(Undo, AStatusLineIsErasedOnTheWayOut) {
+  const std::string erase_status =
+      "\x1b"
+      "7\x1b[H\x1b[2K\x1b"
+      "8";
+  undo::show_status_line();
+  undo::colour_on(escapes::sgr_reset);
+  undo::set_line_open(true);
+  undo::before_stop();
+  EXPECT_EQ(screen, reset + erase_status);
+  screen.clear();
+  undo::after_stop();
+  EXPECT_EQ(screen, "");
+  undo::show_status_line();  // drawn again
+  undo::at_end();
+  EXPECT_EQ(screen, reset + erase_status + "\r\n");
+  screen.clear();
+  undo::show_status_line();
+  undo::status_line_gone();  // the live pause drawn over it
+  undo::at_end();
+  EXPECT_EQ(screen, "");
+}
+
 // After a write error the screen gets nothing more.
 TEST_F(Undo, ALostScreenGetsNothing) {
   undo::colour_on(escapes::sgr_reset);

@@ -1,8 +1,13 @@
 #include "console/console.h"
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
+#include <vector>
 
+#include "console/escapes.h"
 #include "rules/printable.h"
+#include "rules/review.h"
 
 namespace con {
 
@@ -35,6 +40,15 @@ struct Console {
   EntryWatcher* entry_watcher = nullptr;
   bool straight_through = false;
   char last_sent = '\n';  // the last byte of the output that went out
+  // The record of pages, when kept, and where the pending output changes
+  // source: each piece ends where the next begins.
+  std::unique_ptr<rules::PageRecord> pages;
+  std::vector<rules::Piece> pending_pieces;
+  PageWatcher* page_watcher = nullptr;
+  bool review = false;
+  int delay_ms = -1;  // none
+  // A straight run, the record kept or the waits paced: not a plain wait.
+  bool waits_differ = false;
 };
 
 Console console;
@@ -70,6 +84,29 @@ EntryRecord entry_record(std::string_view rest, const ScanResult& got) {
   return entry;
 }
 
+// The pending output up to here was of source.
+// The record's work stays out of the way of the output's: it is called
+// only with the record kept.
+[[gnu::noinline, gnu::cold]] void end_piece(rules::Source source) {
+  console.pending_pieces.push_back({source, console.pending_output.size()});
+}
+
+void record(rules::Source source, std::string_view bytes) {
+  if (console.pages) console.pages->add(source, bytes);
+}
+
+// The pending output into the record, as it goes out.
+[[gnu::noinline, gnu::cold]] void record_pending() {
+  std::size_t from = 0;
+  const std::string_view pending = console.pending_output;
+  for (const rules::Piece& piece : console.pending_pieces) {
+    record(piece.source, pending.substr(from, piece.end - from));
+    from = piece.end;
+  }
+  record(rules::Source::dialogue, pending.substr(from));
+  console.pending_pieces.clear();
+}
+
 void tell_watcher(const EntryRecord& entry) {
   if (console.entry_watcher) console.entry_watcher->entry_read(entry);
 }
@@ -93,6 +130,9 @@ void read_number(T& value, ScanResult (*scan)(std::string_view, T&)) {
     reader.at = 0;
     while (got.status == Scan::need_more &&
            console.device->read_line(reader.line)) {
+      record(console.device->echoes_lines() ? rules::Source::echo
+                                            : rules::Source::typed,
+             reader.line);
       got = scan(reader.line, value);
     }
   }
@@ -121,6 +161,8 @@ void connect(Device& device, Generator& generator) {
 }
 
 void flush() {
+  if (console.pages) [[unlikely]]
+    record_pending();
   if (console.pending_output.empty()) return;
   console.device->write(console.pending_output, console.pending_undo);
   console.last_sent = console.pending_output.back();
@@ -129,8 +171,11 @@ void flush() {
 }
 
 void clrscr() {
+  const bool kept = console.pages != nullptr;
+  if (kept) end_piece(rules::Source::dialogue);
   console.pending_output +=
       console.straight_through ? "\f" : console.device->clear_code();
+  if (kept) end_piece(rules::Source::clear);
 }
 
 Output& operator<<(Output& output, std::string_view text) {
@@ -148,18 +193,128 @@ Input& operator>>(Input& input, float& value) {
   return input;
 }
 
+namespace {
+
 // A straight run's waits take a key of their own: an ordinary one.
 constexpr int straight_through_key = ' ';
 
+// The key of the live pause, with the pause hint shown at a listing's.
+rules::Key read_live_key(bool prompted, int timeout_ms) {
+  if (prompted || console.pause_hint.empty())
+    return console.device->read_named_key(timeout_ms);
+  return console.device->read_named_key_with_hint(console.pause_hint,
+                                                  timeout_ms);
+}
+
+// ==== Looking back ==========================================================
+
+// Draws kept page i; with a status line, unless it is the live pause.
+void draw(std::size_t i, std::size_t oldest) {
+  const rules::PageRecord& pages = *console.pages;
+  const std::size_t live = pages.kept() - 1;
+  const long number = pages.wait(i).number;
+  const std::string status =
+      i == live
+          ? std::string()
+          : rules::status_line(number, pages.wait(live).number, number == 1,
+                               i == oldest, console.device->columns());
+  // The pictures' colour may be on while the page goes out.
+  console.device->draw_page(pages.page(i), escapes::sgr_reset, status);
+}
+
+struct KeyAt {
+  rules::Key key;
+  int64_t ms;
+};
+
+// From page at on, the pages the keys ask for, until the live pause is
+// back on the screen: the key that brought it back, and when it came. The
+// clock of --delay stands meanwhile, so the keys are awaited for ever.
+KeyAt look_back(std::size_t at, std::size_t oldest) {
+  Device& device = *console.device;
+  const std::size_t live = console.pages->kept() - 1;
+  draw(at, oldest);
+  long stops = device.stops();
+  for (;;) {
+    const rules::Key key = device.read_named_key(-1);
+    const int64_t came = device.milliseconds();
+    const rules::Turn turn = rules::turn(key, at, oldest, live);
+    // A stop may have let the shell write over the page.
+    if (turn.page != at || device.stops() != stops) {
+      at = turn.page;
+      draw(at, oldest);
+      stops = device.stops();
+    }
+    if (at == live) return {key, came};
+  }
+}
+
+// A pause that may look back, or that goes on by itself after a while.
+int paced_pause(bool prompted) {
+  Device& device = *console.device;
+  const bool review = console.review && console.pages && device.redraws_pages();
+  const int delay = console.delay_ms;
+  int64_t started = device.milliseconds();
+  long stops = device.stops();
+  std::optional<int64_t> last_forward;  // since the live pause came back
+  for (;;) {
+    // A stop starts the clock again, as a look back does.
+    if (device.stops() != stops) {
+      stops = device.stops();
+      started = device.milliseconds();
+    }
+    int timeout = -1;
+    if (delay >= 0) {
+      const int64_t left = started + delay - device.milliseconds();
+      timeout = static_cast<int>(std::max<int64_t>(left, 0));
+    }
+    const rules::Key key = read_live_key(prompted, timeout);
+    if (!review) return key.code;
+    const int64_t came = device.milliseconds();
+    if (rules::drop_held(key, last_forward.has_value(),
+                         came - last_forward.value_or(came))) {
+      last_forward = came;
+      continue;
+    }
+    const std::size_t live = console.pages->kept() - 1;
+    const std::size_t oldest = console.pages->oldest_page();
+    const rules::Turn turn = rules::turn(key, live, oldest, live);
+    if (turn.what == rules::Turn::go_on) return key.code;
+    if (turn.what == rules::Turn::ignore) continue;
+    const KeyAt back = look_back(turn.page, oldest);
+    last_forward.reset();
+    if (rules::is_forward(back.key)) last_forward = back.ms;
+    started = device.milliseconds();
+    stops = device.stops();
+  }
+}
+
+// A wait with the record kept, or a paced one, or a straight run's.
+[[gnu::noinline]] int recorded_or_paced_wait(bool prompted) {
+  if (console.pages) {
+    const rules::WaitRecord& wait = console.pages->close_wait(prompted);
+    if (console.page_watcher) console.page_watcher->waited(wait);
+  }
+  if (console.straight_through) return straight_through_key;
+  if (console.review || console.delay_ms >= 0) return paced_pause(prompted);
+  return read_live_key(prompted, -1).code;
+}
+
+}  // namespace
+
+// A plain wait reads its key as it always has.
 int getch() {
   flush();
-  if (console.straight_through) return straight_through_key;
+  if (console.waits_differ) [[unlikely]]
+    return recorded_or_paced_wait(true);
   return console.device->read_key();
 }
 
 int listing_pause() {
-  if (console.pause_hint.empty() || console.straight_through) return getch();
   flush();
+  if (console.waits_differ) [[unlikely]]
+    return recorded_or_paced_wait(false);
+  if (console.pause_hint.empty()) return console.device->read_key();
   return console.device->read_key_with_hint(console.pause_hint);
 }
 
@@ -186,10 +341,26 @@ void answered(std::string_view text, double value) {
   tell_watcher(entry);
 }
 
-void run_straight_through() { console.straight_through = true; }
+void run_straight_through() {
+  console.straight_through = true;
+  console.waits_differ = true;
+}
+
+namespace {
+
+[[gnu::noinline, gnu::cold]] void print_recorded(std::string_view text) {
+  end_piece(rules::Source::dialogue);
+  console.pending_output += text;
+  end_piece(rules::Source::listener);
+}
+
+}  // namespace
 
 void print(std::string_view text, std::string_view undo) {
-  console.pending_output += text;
+  if (console.pages) [[unlikely]]
+    print_recorded(text);
+  else
+    console.pending_output += text;
   if (!undo.empty()) console.pending_undo = undo;
 }
 
@@ -203,5 +374,32 @@ int columns() { return console.device->columns(); }
 void set_pause_hint(std::string_view hint) { console.pause_hint = hint; }
 
 void watch_entries(EntryWatcher* watcher) { console.entry_watcher = watcher; }
+
+void keep_pages() {
+  if (!console.pages) console.pages = std::make_unique<rules::PageRecord>();
+  console.waits_differ = true;
+}
+
+const rules::PageRecord& pages() {
+  static const rules::PageRecord none;
+  return console.pages ? *console.pages : none;
+}
+
+void watch_pages(PageWatcher* watcher) {
+  if (watcher) keep_pages();
+  console.page_watcher = watcher;
+}
+
+// The record is kept only where the pages can be drawn again.
+void review_pauses() {
+  console.review = true;
+  console.waits_differ = true;
+  if (console.device->redraws_pages()) keep_pages();
+}
+
+void continue_after(int ms) {
+  console.delay_ms = ms;
+  console.waits_differ = true;
+}
 
 }  // namespace con

@@ -14,6 +14,7 @@
 
 #include "rules/entry.h"
 #include "rules/formatting.h"
+#include "rules/pages.h"
 #include "rules/scan.h"
 
 namespace con {
@@ -73,6 +74,49 @@ class EntryWatcher {
 };
 void watch_entries(EntryWatcher* watcher);  // one at a time; null for none
 
+// ---- The record of pages -----------------------------------------------
+//
+// Kept, the record holds what went out, wait by wait (rules/pages.h): for
+// every wait, a prompted one or a listing's silent pause, the bytes sent
+// since the wait before, each piece marked with its source. The dialogue
+// is what the stages print and the echo of the lines typed at entries
+// (lines that nothing echoed, a pipe's, are marked typed); what the
+// listeners print through print() is marked listener; a clear is marked
+// where it falls, with the bytes it was sent as. So a page, what was on
+// the screen at a wait, is everything since the last clear before it
+// (PageRecord::page), and the dialogue printed since the wait before is a
+// wait's dialogue and echo pieces. The waits of --batch and of a pipe are
+// recorded as well. Hints at pauses and pages drawn again are the
+// device's, and not recorded. Within PageRecord::cap: past it, the oldest
+// waits are dropped, and the numbers of the others stay.
+
+// Keeps the record from now on; before the first output, for whole pages.
+void keep_pages();
+// The record; empty unless kept.
+const rules::PageRecord& pages();
+
+// Told at every wait, as it comes, of the wait's record (which the record
+// may drop later), before its key is read.
+class PageWatcher {
+ public:
+  virtual ~PageWatcher() = default;
+  virtual void waited(const rules::WaitRecord& wait) = 0;
+};
+void watch_pages(PageWatcher* watcher);  // keeps the record; null for none
+
+// ---- Pausing -----------------------------------------------------------
+
+// --review: at every pause, the pauses already shown can be looked back
+// at and forward again, where the device can draw them again (keys typed
+// at a terminal on a screen that takes escape codes); elsewhere nothing
+// changes. The keys are rules/review.h's; no key continues the run from a
+// page looked back at, and the live pause comes back exactly as it was.
+void review_pauses();
+// --delay: every pause goes on by itself after ms, unless a key comes
+// first, where the device waits for typed keys; looking back stops the
+// clock, and it starts again when the live pause is back.
+void continue_after(int ms);
+
 // ---- What the services need underneath ----------------------------------
 
 class Device {
@@ -89,6 +133,8 @@ class Device {
   // The next line for a number entry, with its '\n' when it has one.
   // False at end of input.
   virtual bool read_line(std::string& line) = 0;
+  // Whether the lines read show as they are typed (a terminal echoes).
+  virtual bool echoes_lines() { return false; }
   // The next key; at end of input an ordinary key, never Escape.
   virtual int read_key() = 0;
   // The same, with hint shown while the key is awaited and erased when it
@@ -96,8 +142,30 @@ class Device {
   virtual int read_key_with_hint(std::string_view /*hint*/) {
     return read_key();
   }
+  // The next key named, for a wait that may look back or go on by itself:
+  // where keys are typed, awaited at most timeout_ms (for ever when
+  // negative), and no key in time is an ordinary key too.
+  virtual rules::Key read_named_key(int /*timeout_ms*/) { return read_key(); }
+  virtual rules::Key read_named_key_with_hint(std::string_view /*hint*/,
+                                              int timeout_ms) {
+    return read_named_key(timeout_ms);
+  }
   virtual void quit(int status) = 0;    // must not return to the stage
   virtual int columns() { return 80; }  // how wide a line may be
+
+  // Drawing pages again: keys typed at a terminal, on a screen that takes
+  // escape codes.
+  virtual bool redraws_pages() { return false; }
+  // The screen cleared and page drawn on it, and status on its top row
+  // when not empty, the cursor put back where page leaves it. undo: as for
+  // write.
+  virtual void draw_page(std::string_view /*page*/, std::string_view /*undo*/,
+                         std::string_view /*status*/) {}
+  // A steady clock, in milliseconds.
+  virtual int64_t milliseconds() { return 0; }
+  // How often the program has been stopped and gone on (Ctrl-Z and fg):
+  // the screen may have been written over meanwhile.
+  virtual long stops() { return 0; }
 };
 
 class Generator {

@@ -10,8 +10,22 @@ namespace escapes {
 // ESC [ H, ESC [ 2 J: the cursor home, then the whole screen cleared.
 constexpr std::string_view clear_screen = "\x1b[H\x1b[2J";
 // ESC [ K: erase from the cursor to the end of the line (a hint's undo,
-// after one backspace per character).
+// after one backspace per character; a status line's end).
 constexpr std::string_view erase_to_end_of_line = "\x1b[K";
+// ESC 7, ESC 8: the cursor's place saved and put back (DEC's forms, which
+// every common terminal knows), around a status line, so that the cursor
+// stays where the page left it.
+constexpr std::string_view cursor_save =
+    "\x1b"
+    "7";
+constexpr std::string_view cursor_restore =
+    "\x1b"
+    "8";
+// ESC [ H: the cursor to the top row's first column, for a status line.
+constexpr std::string_view cursor_home = "\x1b[H";
+// ESC [ 2 K: the whole line erased (a status line's undo, between a cursor
+// save and restore).
+constexpr std::string_view erase_line = "\x1b[2K";
 // ESC [ 0 m: every colour and weight back to normal. Whatever turns
 // colour on registers this as its undo.
 constexpr std::string_view sgr_reset = "\x1b[0m";

@@ -88,12 +88,18 @@ bool output_failed = false;  // a write to standard output has failed
 }
 
 // Waits until fd is ready, at most timeout_ms (for ever when negative),
-// through interruptions by signals. True when ready, false on time-out; a
-// failing poll is a read or write error.
+// through interruptions by signals; the time counts again from a stop's
+// end. True when ready, false on time-out; a failing poll is a read or
+// write error.
 bool wait_until_ready(int fd, short events, int timeout_ms) {
   using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  long stops = undo::stops();
   for (;;) {
+    if (undo::stops() != stops) {
+      stops = undo::stops();
+      deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    }
     int left = -1;
     if (timeout_ms >= 0) {
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -193,9 +199,16 @@ class StandardStreams final : public Device {
     return got;
   }
 
+  bool echoes_lines() override { return stdin_is_terminal; }
+
   int read_key() override {
     undo::enter_mode(undo::mode_key);
     return queue_.next_key();
+  }
+
+  rules::Key read_named_key(int timeout_ms) override {
+    undo::enter_mode(undo::mode_key);
+    return queue_.next_named_key(timeout_ms);
   }
 
   // Only on a screen that takes the codes, with keys typed there, and with
@@ -203,21 +216,63 @@ class StandardStreams final : public Device {
   // cursor is, and backspaces and an erase to the end of the line take it
   // away again; it is left out where it would not fit on the line.
   int read_key_with_hint(std::string_view hint) override {
+    return read_named_key_with_hint(hint, -1).code;
+  }
+
+  rules::Key read_named_key_with_hint(std::string_view hint,
+                                      int timeout_ms) override {
     if (!stdout_is_screen_ || !stdin_is_terminal || queue_.unread() > 0 ||
         wait_until_ready(STDIN_FILENO, POLLIN, 0) ||
         column_ + hint.size() >= static_cast<std::size_t>(columns()))
-      return read_key();
+      return read_named_key(timeout_ms);
     undo::enter_mode(undo::mode_key);
     const bool line_open = undo::line_open();
     const std::size_t column = column_;
     undo::show_hint(hint);
     write(hint, {});
-    const int key = queue_.next_key();
+    const rules::Key key = queue_.next_named_key(timeout_ms);
     undo::erase_hint();
     undo::set_line_open(line_open);
     column_ = column;
     return key;
   }
+
+  bool redraws_pages() override {
+    return stdout_is_screen_ && stdin_is_terminal;
+  }
+
+  // The status line goes between a cursor save and restore, so the
+  // cursor, its column and the open line stay where the page left them.
+  void draw_page(std::string_view page, std::string_view undo,
+                 std::string_view status) override {
+    std::string bytes(escapes::clear_screen);
+    bytes += page;
+    write(bytes, undo);
+    if (status.empty()) {
+      undo::status_line_gone();
+      return;
+    }
+    std::string line(escapes::cursor_save);
+    line += escapes::cursor_home;
+    line += status;
+    line += escapes::erase_to_end_of_line;
+    line += escapes::cursor_restore;
+    const bool line_open = undo::line_open();
+    const std::size_t column = column_;
+    undo::show_status_line();
+    write(line, {});
+    undo::set_line_open(line_open);
+    column_ = column;
+  }
+
+  int64_t milliseconds() override {
+    using namespace std::chrono;
+    return duration_cast<std::chrono::milliseconds>(
+               steady_clock::now().time_since_epoch())
+        .count();
+  }
+
+  long stops() override { return undo::stops(); }
 
   // The undo at exit puts the terminal back.
   void quit(int status) override { std::exit(status); }

@@ -35,6 +35,8 @@ struct State {
   ScreenUndo hint_erase;  // a hint on the screen, until its key comes
   ScreenUndo hint_text;   // the hint itself, to show again after a stop
   ScreenUndo colour;      // while output that turns colour on goes out
+  ScreenUndo status;      // a status line on the top row
+  volatile sig_atomic_t stops = 0;  // continues after a stop
   volatile sig_atomic_t line_open = false;
   // A file removed at the end: its name, and its directory once the name
   // is all there (-1 for none).
@@ -81,6 +83,7 @@ void undo_screen(bool end_line) {
   if (screen_is_ours()) {
     run(state.hint_erase);
     run(state.colour);
+    run(state.status);
     if (end_line && state.line_open) {
       state.line_open = false;
       state.writer("\r\n", 2);
@@ -166,6 +169,7 @@ extern "C" void on_stop_signal(int) {
 // the background (after bg) the terminal is left alone.
 extern "C" void on_continue(int) {
   const int saved_errno = errno;
+  state.stops = state.stops + 1;
   set_terminal_mode(static_cast<Mode>(state.mode_in_force));
   errno = saved_errno;
 }
@@ -242,6 +246,20 @@ void erase_hint() {
   run(state.hint_erase);
   state.hint_text.length = 0;
 }
+
+// The status line erased, with the cursor put back where it was. A stop
+// erases it too, and the next key draws its page again.
+void show_status_line() {
+  std::string erase(escapes::cursor_save);
+  erase += escapes::cursor_home;
+  erase += escapes::erase_line;
+  erase += escapes::cursor_restore;
+  arm(state.status, erase);
+}
+
+void status_line_gone() { state.status.length = 0; }
+
+long stops() { return state.stops; }
 
 void colour_on(std::string_view reset) { arm(state.colour, reset); }
 void colour_off() { state.colour.length = 0; }

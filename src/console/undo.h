@@ -4,9 +4,10 @@
 // only async-signal-safe functions.
 //
 // Two things change: the terminal's settings (key mode and line mode), and
-// the screen (a hint shown at a pause, colour while coloured output goes
-// out). Whoever changes one registers its undo here first. So does whoever
-// makes a file that must not outlive an unfinished run.
+// the screen (a hint shown at a pause, a status line over a page looked
+// back at, colour while coloured output goes out). Whoever changes one
+// registers its undo here first. So does whoever makes a file that must not
+// outlive an unfinished run.
 #pragma once
 
 #include <termios.h>
@@ -43,6 +44,12 @@ Mode mode_in_force();
 // comes.
 void show_hint(std::string_view hint);
 void erase_hint();
+// A status line on the top row (a page looked back at): registered before
+// it is written, over when a page without one has been drawn.
+void show_status_line();
+void status_line_gone();
+// How often the program has gone on after a stop. Async-signal-safe.
+long stops();
 // While bytes that turn colour on go out: reset is their undo.
 void colour_on(std::string_view reset);
 void colour_off();

@@ -49,19 +49,24 @@ bool InputQueue::next_line(std::string& line) {
   return !line.empty();
 }
 
-int InputQueue::next_key() {
+// Inlined in both, so that a plain key costs what it always has.
+[[gnu::always_inline]] inline Key InputQueue::take_key(int timeout_ms) {
   keys_since_entry_ = true;
-  if (unread() == 0 && !fetch(-1)) return 0;
+  if (unread() == 0 && !fetch(terminal_ ? timeout_ms : -1)) return {};
   bool no_more = false;
   for (;;) {
     const KeyScan key = scan_key(rest(), no_more, terminal_);
     if (key.complete) {
       at_ += key.length;
-      return key.code;
+      return {key.code, key.name};
     }
     // The key may go on: wait briefly, since a lone ESC is Escape.
     no_more = !fetch(escape_wait_ms);
   }
 }
+
+int InputQueue::next_key() { return take_key(-1).code; }
+
+Key InputQueue::next_named_key(int timeout_ms) { return take_key(timeout_ms); }
 
 }  // namespace rules

@@ -52,11 +52,16 @@ class InputQueue {
   bool next_line(std::string& line);
   // The next key; at end of input an ordinary key (0), never Escape.
   int next_key();
+  // The same, named. Keys typed at a terminal are awaited at most
+  // timeout_ms (for ever when negative), and no key in time is an ordinary
+  // key (0) too; other input answers the wait as it comes.
+  Key next_named_key(int timeout_ms);
   // Unread bytes held here; never more than a block and a key sequence.
   std::size_t unread() const { return size_ - at_; }
 
  private:
   bool fetch(int timeout_ms);
+  Key take_key(int timeout_ms);
   std::string_view rest() const {
     return std::string_view(bytes_.get() + at_, size_ - at_);
   }

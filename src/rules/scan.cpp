@@ -182,6 +182,57 @@ KeyScan scan_sequence(std::string_view b, std::size_t at, bool no_more) {
 
 bool starts_sequence(unsigned char c) { return c == '[' || c == 'O'; }
 
+// The key that a whole sequence names, given from its introducer on. The
+// cursor keys end in a letter: ESC [ D, ESC O D in application mode,
+// ESC [ 1 ; 5 D with a modifier, ESC O 5 D in older xterms, and rxvt's
+// ESC [ d and ESC O d with Shift and Ctrl. The editing keys end in '~'
+// after a number, or in rxvt in '^', '$' or '@' with Ctrl, Shift or both
+// ('$' is no final byte: such a key ends with the wait, or cut short by
+// the next key's ESC). Home is 1 (the Linux console's) or 7 (rxvt's), End
+// 4 or 8.
+KeyName sequence_name(std::string_view sequence) {
+  const std::string_view parameters = sequence.substr(1, sequence.size() - 2);
+  if (!std::all_of(parameters.begin(), parameters.end(),
+                   [](char c) { return is_digit(c) || c == ';'; }))
+    return KeyName::other;
+  const bool plain = parameters.empty();
+  switch (sequence.back()) {
+    case 'D':
+      return KeyName::left;
+    case 'C':
+      return KeyName::right;
+    case 'H':
+      return KeyName::home;
+    case 'F':
+      return KeyName::end;
+    case 'd':
+      return plain ? KeyName::left : KeyName::other;
+    case 'c':
+      return plain ? KeyName::right : KeyName::other;
+    case '~':
+    case '^':
+    case '$':
+    case '@':
+      break;
+    default:
+      return KeyName::other;
+  }
+  const std::string_view number = parameters.substr(0, parameters.find(';'));
+  if (number == "1" || number == "7") return KeyName::home;
+  if (number == "4" || number == "8") return KeyName::end;
+  if (number == "5") return KeyName::page_up;
+  if (number == "6") return KeyName::page_down;
+  return KeyName::other;
+}
+
+// The sequence whose ESC is at b[at], named once it is whole.
+KeyScan scan_named_sequence(std::string_view b, std::size_t at, bool no_more) {
+  KeyScan key = scan_sequence(b, at, no_more);
+  if (key.complete && key.length >= at + 3)
+    key.name = sequence_name(b.substr(at + 1, key.length - at - 1));
+  return key;
+}
+
 }  // namespace
 
 KeyScan scan_key(std::string_view b, bool no_more, bool terminal) {
@@ -195,7 +246,7 @@ KeyScan scan_key(std::string_view b, bool no_more, bool terminal) {
     return no_more ? KeyScan{true, 1, key_escape} : need_more_bytes;
 
   const unsigned char second = byte_at(b, 1);
-  if (starts_sequence(second)) return scan_sequence(b, 0, no_more);
+  if (starts_sequence(second)) return scan_named_sequence(b, 0, no_more);
   // On a pipe, ESC starts a key only with '[' or 'O'.
   if (!terminal) return {true, 1, key_escape};
 
@@ -206,7 +257,8 @@ KeyScan scan_key(std::string_view b, bool no_more, bool terminal) {
   if (second == key_escape) {
     if (b.size() == 2)
       return no_more ? KeyScan{true, 1, key_escape} : need_more_bytes;
-    if (starts_sequence(byte_at(b, 2))) return scan_sequence(b, 1, no_more);
+    if (starts_sequence(byte_at(b, 2)))
+      return scan_named_sequence(b, 1, no_more);
     return {true, 1, key_escape};
   }
   if (utf8_length(second) > 0) {

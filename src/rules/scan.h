@@ -30,6 +30,26 @@ ScanResult scan_float(std::string_view text, float& value);
 // memory and every byte is looked at a bounded number of times.
 constexpr std::size_t key_sequence_cap = 32;
 
+// The keys that an escape sequence can name, whatever modifier (Shift,
+// Ctrl, Alt) goes with them; other: every other key.
+enum class KeyName : unsigned char {
+  other,
+  left,
+  right,
+  page_up,
+  page_down,
+  home,
+  end
+};
+
+// One key as a wait reads it: its code, as getch gives it, and its name.
+struct Key {
+  constexpr Key(int key_code = 0, KeyName key_name = KeyName::other)
+      : code(key_code), name(key_name) {}
+  int code;
+  KeyName name;
+};
+
 // Decodes the key at the start of bytes. no_more says that no further byte
 // will arrive in time; terminal says whether several bytes can make one key
 // (UTF-8 characters, Alt with a key) or every byte is a key of its own.
@@ -38,6 +58,7 @@ struct KeyScan {
   bool complete;
   std::size_t length;
   int code;  // key_escape for a lone ESC, 0 for an escape sequence or Alt
+  KeyName name = KeyName::other;
 };
 KeyScan scan_key(std::string_view bytes, bool no_more, bool terminal);
 

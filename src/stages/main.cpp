@@ -78,6 +78,8 @@ int main(int argc, char* argv[]) {
   if (options.radius) answers.radius = whole_value(*options.radius);
   con::start(options.seed);
   if (options.batch) con::run_straight_through();
+  if (options.review) con::review_pauses();
+  if (options.delay) con::continue_after(delay_milliseconds(*options.delay));
 
   // The features the options ask for, each listening to the stages.
   const bool colour =

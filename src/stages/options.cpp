@@ -25,7 +25,9 @@ enum : int {
   opt_coefficient,
   opt_radius,
   opt_batch,
-  opt_csv
+  opt_csv,
+  opt_review,
+  opt_delay
 };
 
 const option long_options[] = {
@@ -42,6 +44,8 @@ const option long_options[] = {
     {"radius", required_argument, nullptr, opt_radius},
     {"batch", no_argument, nullptr, opt_batch},
     {"csv", required_argument, nullptr, opt_csv},
+    {"review", no_argument, nullptr, opt_review},
+    {"delay", required_argument, nullptr, opt_delay},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -120,6 +124,49 @@ std::string coefficient_fault(const char* text) {
   return "";
 }
 
+// ---- --review and --delay ----
+
+// The seconds of a plain decimal, which may start with its point.
+double seconds_of(const std::string& text) {
+  const std::string digits = text[0] == '.' ? "0" + text : text;
+  double seconds = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
+  return seconds;
+}
+
+constexpr double least_delay = 0.1, most_delay = 60;
+
+// Why a --delay is refused; empty when it is good.
+std::string delay_fault(const char* text) {
+  if (std::strchr(text, ',') && !std::strchr(text, '.')) {
+    std::string pointed = text;
+    std::replace(pointed.begin(), pointed.end(), ',', '.');
+    if (plain_decimal(pointed.c_str()))
+      return "the decimal point is a point: write '" + shown(pointed.c_str()) +
+             "'";
+  }
+  if (!plain_decimal(text) || seconds_of(text) < least_delay ||
+      seconds_of(text) > most_delay)
+    return "a number of seconds from 0.1 to 60, such as 2.5, is needed";
+  return "";
+}
+
+bool same_delay(const std::string& a, const char* b) {
+  return delay_milliseconds(a) == delay_milliseconds(b);
+}
+
+// What a run straight through cannot do, since it has no pause.
+std::string fault_with_batch(const Options& options) {
+  if (!options.batch) return "";
+  if (options.review)
+    return "'--review' and '--batch' do not go together: a run straight "
+           "through has no pause to look back at";
+  if (options.delay)
+    return "'--delay' and '--batch' do not go together: a run straight "
+           "through has no pause to wait at";
+  return "";
+}
+
 const char data_needs_a_name[] = "option '--data' needs a file name";
 
 Options fail(std::string message) {
@@ -175,6 +222,10 @@ int16_t whole_value(const std::string& text) {
   return value;
 }
 
+int delay_milliseconds(const std::string& text) {
+  return static_cast<int>(seconds_of(text) * 1000 + 0.5);  // rounded
+}
+
 // As the typed answer is read; plain_decimal has ruled out the forms it
 // would read only part of.
 float coefficient_value(const std::string& text) {
@@ -187,7 +238,8 @@ namespace {
 const char usage_before_data_dir[] =
     "Usage: forel [--seed N] [--data FILE] [--count N] [--range R]\n"
     "             [--coefficient K] [--radius R] [--batch] [--csv FILE]\n"
-    "             [--plot] [--color[=WHEN]] [--explain]\n"
+    "             [--plot] [--color[=WHEN]] [--explain] [--review]\n"
+    "             [--delay S]\n"
     "Watch the FOREL clustering (\"taxonomy\") algorithm work, step by step,\n"
     "on a random sample of integers or on numbers of your own.\n"
     "\n"
@@ -199,6 +251,9 @@ const char usage_before_data_dir[] =
     "Keys:\n"
     "  any key  continues at every pause\n"
     "  Escape   at a taxon view, ends the program\n"
+    "  Left     with --review, shows the pause before (PageUp and b too;\n"
+    "           Home: the first); then Right, PageDown, f and Space go\n"
+    "           forward, and End or any other key back to the live pause\n"
     "  Ctrl-C   ends the program\n"
     "  Ctrl-Z   suspends it; fg resumes it\n"
     "\n"
@@ -229,6 +284,11 @@ const char usage_after_data_dir[] =
     "                 always (--color alone) or never; NO_COLOR turns auto "
     "off\n"
     "  --explain      say in words what each step does and why\n"
+    "  --review       let every pause look back at the pauses already shown,\n"
+    "                 and forward again (keys above), on a terminal\n"
+    "  --delay S      every pause goes on by itself after S seconds (0.1 to\n"
+    "                 60, with a point), unless a key comes first; on a\n"
+    "                 terminal\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -315,6 +375,17 @@ Options parse_options(int argc, char* argv[]) {
         if (!twice.empty()) return fail(twice);
         break;
       }
+      case opt_review:
+        options.review = true;
+        break;
+      case opt_delay: {
+        const std::string fault = delay_fault(optarg);
+        if (!fault.empty()) return fail(invalid(optarg, "delay", fault));
+        const std::string twice =
+            take(options.delay, optarg, "delay", same_delay);
+        if (!twice.empty()) return fail(twice);
+        break;
+      }
       case ':':
         if (optopt == opt_data) return fail(data_needs_a_name);
         if (optopt == opt_csv) return fail("option '--csv' needs a file name");
@@ -344,6 +415,10 @@ Options parse_options(int argc, char* argv[]) {
       return fail(
           "'--range' and '--data' do not go together: the file gives "
           "the Range");
+  }
+  if (options.action == Options::run) {
+    const std::string fault = fault_with_batch(options);
+    if (!fault.empty()) return fail(fault);
   }
   // A fixed radius: the coefficient 1 keeps it for every taxon.
   if (options.radius && !options.coefficient) options.coefficient = "1";

@@ -19,7 +19,9 @@ struct Options {
   std::optional<std::string> count, range, coefficient, radius;
   bool batch = false;                   // --batch: no wait waits
   std::optional<std::string> csv_path;  // --csv FILE: the partition to FILE
-  std::string error_message;            // for Action::error, without "forel: "
+  bool review = false;  // --review: pauses can look back at earlier ones
+  std::optional<std::string> delay;  // --delay S: pauses go on after S s
+  std::string error_message;         // for Action::error, without "forel: "
 };
 
 Options parse_options(int argc, char* argv[]);
@@ -28,6 +30,8 @@ Options parse_options(int argc, char* argv[]);
 // parse_options, and of a --coefficient.
 int16_t whole_value(const std::string& text);
 float coefficient_value(const std::string& text);
+// The milliseconds of a --delay checked by parse_options.
+int delay_milliseconds(const std::string& text);
 
 // What --help prints, naming where the sample sets are.
 std::string usage_text(std::string_view data_dir);
