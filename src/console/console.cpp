@@ -326,6 +326,8 @@ void exit(int status) {
 
 void randomize() { console.generator->randomize(); }
 
+std::optional<uint32_t> seed() { return console.generator->seed(); }
+
 int random(int num) {
   return random_of(console.generator->next() & 0x7FFF, num);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -65,6 +66,10 @@ bool at_line_start();
 int columns();
 // What a listing pause shows while it waits; none when empty.
 void set_pause_hint(std::string_view hint);
+// The seed of the random numbers, once randomize() has drawn it (from the
+// clock, or as --seed fixed it): what makes the run again. None where the
+// generator cannot say.
+std::optional<uint32_t> seed();
 
 // Told how every number entry went, once it is read.
 class EntryWatcher {
@@ -173,6 +178,8 @@ class Generator {
   virtual ~Generator() = default;
   virtual void randomize() = 0;  // seed, once per run
   virtual int next() = 0;        // uniform in 0..32767
+  // The seed randomize() took, where there is one to tell.
+  virtual std::optional<uint32_t> seed() const { return std::nullopt; }
 };
 
 // The ISO C standard's sample rand(): 15 bits of a 32-bit linear
@@ -188,7 +195,9 @@ class IsoRandom final : public Generator {
   }
   void randomize() override {
     if (!fixed_) state_ = seed_source_();
+    seed_ = state_;
   }
+  std::optional<uint32_t> seed() const override { return seed_; }
   int next() override {
     state_ = state_ * 1103515245u + 12345u;
     return static_cast<int>((state_ / 65536) % 32768);
@@ -198,6 +207,7 @@ class IsoRandom final : public Generator {
   SeedSource seed_source_;
   bool fixed_ = false;
   uint32_t state_ = 1;
+  std::optional<uint32_t> seed_;  // once randomized
 };
 
 // Routes the services to device and generator, with an empty output buffer,

@@ -158,24 +158,46 @@ int write_whole(int fd, std::string_view text) {
   return error;
 }
 
+// The directory of file, and its name there: empty for "dir/".
+struct Place {
+  std::string directory, name;
+};
+Place place_of(const std::string& file) {
+  const std::size_t slash = file.rfind('/');
+  if (slash == std::string::npos) return {".", file};
+  return {slash == 0 ? "/" : file.substr(0, slash), file.substr(slash + 1)};
+}
+
 }  // namespace
 
-std::string ReplacingFile::open(const std::string& path) {
+bool same_destination(const std::string& a, const std::string& b) {
+  if (same_file(a.c_str(), b.c_str())) return true;
+  int error_a = 0, error_b = 0;
+  const Place first = place_of(written_file(a, error_a));
+  const Place second = place_of(written_file(b, error_b));
+  struct stat dir_a {
+  }, dir_b{};
+  return error_a == 0 && error_b == 0 && first.name == second.name &&
+         stat(first.directory.c_str(), &dir_a) == 0 &&
+         stat(second.directory.c_str(), &dir_b) == 0 &&
+         dir_a.st_dev == dir_b.st_dev && dir_a.st_ino == dir_b.st_ino;
+}
+
+std::string ReplacingFile::open(const std::string& path,
+                                std::string_view option) {
   if (path == "-")
-    return "not a file name: --csv writes a file, not standard output";
+    return "not a file name: " + std::string(option) +
+           " writes a file, not standard output";
   int error = 0;
   const std::string file = written_file(path, error);
   if (error != 0) return std::strerror(error);
   // In the same directory, so that the rename replaces the file in one step.
-  const std::size_t slash = file.rfind('/');
-  const std::string directory = slash == std::string::npos ? "."
-                                : slash == 0               ? "/"
-                                             : file.substr(0, slash);
-  name_ = slash == std::string::npos ? file : file.substr(slash + 1);
+  const Place place = place_of(file);
+  name_ = place.name;
   struct stat found {};
   if (name_.empty())  // "dir/": a directory, or none
     return std::strerror(stat(file.c_str(), &found) != 0 ? errno : EISDIR);
-  dir_fd_ = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  dir_fd_ = ::open(place.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd_ < 0) return std::strerror(errno);
   const bool exists = fstatat(dir_fd_, name_.c_str(), &found, 0) == 0;
   if (!exists && errno != ENOENT) return std::strerror(errno);
@@ -194,7 +216,7 @@ std::string ReplacingFile::open(const std::string& path) {
   sigprocmask(SIG_BLOCK, &all, &kept);
   const int fd = make_unfinished(dir_fd_, temporary_);
   const int made = errno;
-  if (fd >= 0) undo::remove_at_end(dir_fd_, temporary_.c_str());
+  if (fd >= 0) removal_ = undo::remove_at_end(dir_fd_, temporary_.c_str());
   sigprocmask(SIG_SETMASK, &kept, nullptr);
   if (fd < 0) return std::strerror(made);
   mode_t mode = found.st_mode & 07777;
@@ -216,7 +238,8 @@ std::string ReplacingFile::commit(std::string_view text) {
       renameat(dir_fd_, temporary_.c_str(), dir_fd_, name_.c_str()) != 0)
     error = errno;
   if (error != 0) unlinkat(dir_fd_, temporary_.c_str(), 0);
-  undo::remove_at_end(-1, nullptr);
+  undo::keep_at_end(removal_);
+  removal_ = -1;
   return error == 0 ? "" : std::strerror(error);
 }
 

@@ -1,5 +1,5 @@
 // Files: one read, bounded (--data), and one written whole or not at all
-// (--csv).
+// (--csv, --html).
 #pragma once
 
 #include <cstddef>
@@ -27,6 +27,9 @@ std::string data_directory(const std::string& built_for);
 // Whether a and b name one file (the same device and inode), through
 // links or other paths; false when either is not there.
 bool same_file(const char* a, const char* b);
+// Whether ReplacingFiles for a and b would put their files in one place:
+// one file, or, through links, one name in one directory, there or not.
+bool same_destination(const std::string& a, const std::string& b);
 
 // A file that takes the place of path only once it is complete: written
 // beside it (beside the file it links to, when it is a symbolic link),
@@ -36,8 +39,9 @@ class ReplacingFile {
  public:
   // Makes the file beside path; the reason when it cannot, or when what
   // can be known now says that path could not be replaced at the end, else
-  // empty. path must name a file that is or can be a regular one.
-  std::string open(const std::string& path);
+  // empty. path must name a file that is or can be a regular one; option
+  // names what asked for it ("--csv"), should it not be a name at all.
+  std::string open(const std::string& path, std::string_view option);
   // Writes text and puts the file in path's place; the reason when it
   // cannot, else empty. Either way the file beside path is gone.
   std::string commit(std::string_view text);
@@ -47,6 +51,7 @@ class ReplacingFile {
   std::string name_;       // the name the file takes there at the end
   std::string temporary_;  // the name it has until then
   int fd_ = -1;
+  int removal_ = -1;  // its slot among the files removed at the end
 };
 
 }  // namespace con

@@ -38,10 +38,12 @@ struct State {
   ScreenUndo status;      // a status line on the top row
   volatile sig_atomic_t stops = 0;  // continues after a stop
   volatile sig_atomic_t line_open = false;
-  // A file removed at the end: its name, and its directory once the name
-  // is all there (-1 for none).
-  char unfinished_name[longest_name] = {};
-  volatile sig_atomic_t unfinished_dir = -1;
+  // Files removed at the end: each its name, and its directory once the
+  // name is all there (-1 for none).
+  struct Unfinished {
+    char name[longest_name] = {};
+    volatile sig_atomic_t dir = -1;
+  } unfinished[unfinished_files];
   // What before_stop undid, for after_stop to put back.
   sig_atomic_t hint_erase_stopped = 0, colour_stopped = 0;
 };
@@ -288,21 +290,33 @@ void catch_fatal_signals() { catch_signals(); }
 
 // The name first, and only once it is all there, the directory that says
 // there is one.
-void remove_at_end(int dir_fd, const char* name) {
-  state.unfinished_dir = -1;
-  if (dir_fd < 0 || !name || std::strlen(name) >= longest_name) return;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  std::strcpy(state.unfinished_name, name);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  state.unfinished_dir = dir_fd;
+int remove_at_end(int dir_fd, const char* name) {
+  if (dir_fd < 0 || !name || std::strlen(name) >= longest_name) return -1;
+  for (std::size_t i = 0; i < unfinished_files; i++) {
+    State::Unfinished& file = state.unfinished[i];
+    if (file.dir >= 0) continue;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::strcpy(file.name, name);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    file.dir = dir_fd;
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void keep_at_end(int slot) {
+  if (slot >= 0 && static_cast<std::size_t>(slot) < unfinished_files)
+    state.unfinished[slot].dir = -1;
 }
 
 void at_end() {
   undo_screen(true);
-  const int dir_fd = state.unfinished_dir;
-  if (dir_fd >= 0) {
-    state.unfinished_dir = -1;
-    unlinkat(dir_fd, state.unfinished_name, 0);
+  for (State::Unfinished& file : state.unfinished) {
+    const int dir_fd = file.dir;
+    if (dir_fd >= 0) {
+      file.dir = -1;
+      unlinkat(dir_fd, file.name, 0);
+    }
   }
 }
 

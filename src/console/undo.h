@@ -62,10 +62,13 @@ bool line_open();
 // not: called before a file that must not outlive the run is made.
 void catch_fatal_signals();
 // A file that every way out removes, until it is complete: name, in the
-// directory open as dir_fd (-1: none). Names of longest_name bytes or more
-// are not kept.
+// directory open as dir_fd. Its slot, for keep_at_end; -1 when it is not
+// kept: names of longest_name bytes or more, or past unfinished_files.
 constexpr std::size_t longest_name = 64;
-void remove_at_end(int dir_fd, const char* name);
+constexpr std::size_t unfinished_files = 4;
+int remove_at_end(int dir_fd, const char* name);
+// The file of slot is complete: no way out removes it now.
+void keep_at_end(int slot);
 
 // The steps of the ways out. Async-signal-safe.
 void before_stop();  // Ctrl-Z: the screen undone, the settings put back

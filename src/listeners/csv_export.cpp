@@ -26,7 +26,7 @@ std::string csv_text(const std::vector<CsvRow>& rows) {
 
 std::string CsvExport::open(const std::string& path) {
   name_ = rules::printable(path);
-  return file_.open(path);
+  return file_.open(path, "--csv");
 }
 
 void CsvExport::heard(const events::SampleReady& event) {
