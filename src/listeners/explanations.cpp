@@ -20,14 +20,15 @@ void for_each_line(const rules::Lines& sentences, int width, Out out) {
     rules::wrap_words(sentence, static_cast<std::size_t>(room), out);
 }
 
-void say(const rules::Lines& sentences) {
+}  // namespace
+
+void Explanations::say(const rules::Lines& sentences) {
   for_each_line(sentences, con::columns(), [](std::string_view line) {
     con::print("\n-- ");
     con::print(line);
   });
+  if (watcher_) watcher_->explained(sentences);
 }
-
-}  // namespace
 
 Explanations::Explanations() {
   con::set_pause_hint(rules::listing_hint);

@@ -13,6 +13,14 @@
 
 namespace listeners {
 
+// Told every explanation as it is said: its sentences, whole, without the
+// marks and line breaks of the screen.
+class ExplanationWatcher {
+ public:
+  virtual ~ExplanationWatcher() = default;
+  virtual void explained(const rules::Lines& sentences) = 0;
+};
+
 class Explanations final : public events::Listener, public con::EntryWatcher {
  public:
   // Shows the hint at listing pauses, and watches the entries.
@@ -20,6 +28,7 @@ class Explanations final : public events::Listener, public con::EntryWatcher {
   ~Explanations() override;
 
   void entry_read(const rules::EntryRecord& entry) override;
+  void watch(ExplanationWatcher* watcher) { watcher_ = watcher; }
 
   void heard(const events::SampleReady& event) override;
   void heard(const events::CoefficientAsked& event) override;
@@ -34,10 +43,12 @@ class Explanations final : public events::Listener, public con::EntryWatcher {
   // The entry n back from the last (1 the last), or one that failed before
   // when there are not so many.
   rules::EntryRecord entry_back(std::size_t n) const;
+  void say(const rules::Lines& sentences);
 
   std::vector<rules::EntryRecord> entries_;
   bool clustering_ = false;  // a taxon has started
   int sample_size_ = 0;
+  ExplanationWatcher* watcher_ = nullptr;
 };
 
 }  // namespace listeners

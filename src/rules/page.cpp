@@ -217,6 +217,22 @@ void add_section(std::string& html, const PageSection& section,
 
 }  // namespace
 
+std::string section_text(const WaitRecord& wait) {
+  std::string text;
+  wait.for_each_piece([&](Source source, std::string_view bytes) {
+    if (source == Source::dialogue || source == Source::echo ||
+        source == Source::typed)
+      text += bytes;
+  });
+  std::string_view rest = text;
+  if (rest.ends_with('\n')) rest.remove_suffix(1);
+  if (rest.ends_with(wait_prompt)) {
+    rest.remove_suffix(wait_prompt.size());
+    if (rest.empty() || rest.ends_with('\n')) text.resize(rest.size());
+  }
+  return text;
+}
+
 std::string page_title(const PageHeading& heading) {
   std::string title = "forel: " + source_of(heading);
   for (const std::string& figure : figures_of(heading)) title += ", " + figure;

@@ -10,12 +10,24 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "rules/drawing.h"
+#include "rules/pages.h"
 
 namespace rules {
+
+// The prompt of a wait, a line of its own at the end of its text.
+constexpr std::string_view wait_prompt =
+    "Complite (press any key for continue).";
+
+// What a pause's section holds of its wait's record: the dialogue, and the
+// lines typed at its entries, echoed or not, as a terminal shows them; not
+// what the listeners added, which the page draws in its own way, nor the
+// clears, nor the wait's prompt line.
+std::string section_text(const WaitRecord& wait);
 
 struct PageHeading {
   // The data file's name as given, outside text; empty for a drawn sample.

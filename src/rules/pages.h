@@ -57,6 +57,10 @@ class PageRecord {
   // A wait comes now: what came since the last one is its own. Returns it.
   const WaitRecord& close_wait(bool prompted);
 
+  // What has come since the last wait, which the next wait will hold;
+  // its number and kind are not known yet.
+  const WaitRecord& since_last_wait() const { return open_; }
+
   // The waits kept, oldest first, and how many there have been.
   std::size_t kept() const { return waits_.size(); }
   const WaitRecord& wait(std::size_t i) const { return waits_[i]; }
