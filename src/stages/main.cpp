@@ -11,6 +11,7 @@
 #include "listeners/csv_export.h"
 #include "listeners/events.h"
 #include "listeners/explanations.h"
+#include "listeners/html_export.h"
 #include "listeners/pictures.h"
 #include "rules/datafile.h"
 #include "rules/printable.h"
@@ -65,6 +66,18 @@ int main(int argc, char* argv[]) {
     con::die(2,
              "'--csv' names the '--data' file, which it would overwrite\n"
              "Try 'forel --help'.");
+  if (options.html_path) {
+    if (options.data_path &&
+        con::same_file(options.data_path->c_str(), options.html_path->c_str()))
+      con::die(2,
+               "'--html' names the '--data' file, which it would overwrite\n"
+               "Try 'forel --help'.");
+    if (options.csv_path &&
+        con::same_destination(*options.csv_path, *options.html_path))
+      con::die(2,
+               "'--html' and '--csv' name the same file, which each would "
+               "replace\nTry 'forel --help'.");
+  }
   State state;
   if (options.data_path) state.given = load_sample(options.data_path->c_str());
   Answers& answers = state.answers;
@@ -98,6 +111,16 @@ int main(int argc, char* argv[]) {
     if (!failed.empty())
       con::die(2, rules::printable(*options.csv_path) + ": " + failed);
     events::add_listener(*csv);
+  }
+  std::optional<listeners::HtmlExport> html;
+  if (options.html_path) {
+    const std::string failed =
+        html.emplace(options.data_path.value_or(""), answers.radius)
+            .open(*options.html_path);
+    if (!failed.empty())
+      con::die(2, rules::printable(*options.html_path) + ": " + failed);
+    if (explanations) explanations->watch(&*html);
+    events::add_listener(*html);
   }
 
   Dat_Create(state);

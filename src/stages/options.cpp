@@ -27,7 +27,8 @@ enum : int {
   opt_batch,
   opt_csv,
   opt_review,
-  opt_delay
+  opt_delay,
+  opt_html
 };
 
 const option long_options[] = {
@@ -46,6 +47,7 @@ const option long_options[] = {
     {"csv", required_argument, nullptr, opt_csv},
     {"review", no_argument, nullptr, opt_review},
     {"delay", required_argument, nullptr, opt_delay},
+    {"html", required_argument, nullptr, opt_html},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -239,7 +241,7 @@ const char usage_before_data_dir[] =
     "Usage: forel [--seed N] [--data FILE] [--count N] [--range R]\n"
     "             [--coefficient K] [--radius R] [--batch] [--csv FILE]\n"
     "             [--plot] [--color[=WHEN]] [--explain] [--review]\n"
-    "             [--delay S]\n"
+    "             [--delay S] [--html FILE]\n"
     "Watch the FOREL clustering (\"taxonomy\") algorithm work, step by step,\n"
     "on a random sample of integers or on numbers of your own.\n"
     "\n"
@@ -273,6 +275,8 @@ const char usage_after_data_dir[] =
     "                 --coefficient it stays R for every taxon\n"
     "  --batch        run straight through: no pause waits for a key\n"
     "  --csv FILE     write the partition to FILE as CSV, for a spreadsheet\n"
+    "  --html FILE    write the run to FILE as one page: slides in a browser,\n"
+    "                 a pause a page when printed\n"
     "  --plot         draw each view on the number line:\n"
     "                   elements   . one, : two, # three or more\n"
     "                   interval   [ first inside, ] last inside, = between,\n"
@@ -378,6 +382,13 @@ Options parse_options(int argc, char* argv[]) {
       case opt_review:
         options.review = true;
         break;
+      case opt_html: {
+        if (*optarg == '\0') return fail("option '--html' needs a file name");
+        const std::string twice =
+            take(options.html_path, optarg, "html", same_text);
+        if (!twice.empty()) return fail(twice);
+        break;
+      }
       case opt_delay: {
         const std::string fault = delay_fault(optarg);
         if (!fault.empty()) return fail(invalid(optarg, "delay", fault));
@@ -389,6 +400,8 @@ Options parse_options(int argc, char* argv[]) {
       case ':':
         if (optopt == opt_data) return fail(data_needs_a_name);
         if (optopt == opt_csv) return fail("option '--csv' needs a file name");
+        if (optopt == opt_html)
+          return fail("option '--html' needs a file name");
         return fail("option '" + shown(argv[optind - 1]) + "' needs a value");
       default:  // '?'
         if (const option* known = option_for(optopt))

@@ -19,6 +19,10 @@ struct Options {
   std::optional<std::string> count, range, coefficient, radius;
   bool batch = false;                   // --batch: no wait waits
   std::optional<std::string> csv_path;  // --csv FILE: the partition to FILE
+
+  // --html FILE: the whole run as one page, for a browser and a printer.
+  std::optional<std::string> html_path;
+
   bool review = false;  // --review: pauses can look back at earlier ones
   std::optional<std::string> delay;  // --delay S: pauses go on after S s
   std::string error_message;         // for Action::error, without "forel: "

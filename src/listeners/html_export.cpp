@@ -1,0 +1,86 @@
+#include "listeners/html_export.h"
+
+#include <utility>
+
+#include "console/terminal.h"
+#include "rules/printable.h"
+
+namespace listeners {
+
+HtmlExport::HtmlExport(std::string source, std::optional<int> radius) {
+  page_.heading.source = std::move(source);
+  page_.heading.radius = radius;
+}
+
+HtmlExport::~HtmlExport() { con::watch_pages(nullptr); }
+
+std::string HtmlExport::open(const std::string& path) {
+  name_ = rules::printable(path);
+  const std::string failed = file_.open(path, "--html");
+  if (failed.empty()) con::watch_pages(this);
+  return failed;
+}
+
+void HtmlExport::add_section(const rules::WaitRecord& wait) {
+  page_.sections.push_back({rules::section_text(wait),
+                            std::exchange(picture_, {}),
+                            std::exchange(sentences_, {})});
+}
+
+void HtmlExport::waited(const rules::WaitRecord& wait) {
+  if (!finished_) add_section(wait);
+}
+
+void HtmlExport::explained(const rules::Lines& sentences) {
+  sentences_.insert(sentences_.end(), sentences.begin(), sentences.end());
+}
+
+void HtmlExport::heard(const events::SampleReady& event) {
+  page_.heading.count = event.count;
+  page_.heading.range = event.range;
+}
+
+void HtmlExport::heard(const events::SetUpDone& event) {
+  page_.heading.coefficient = event.kof;
+}
+
+void HtmlExport::heard(const events::TaxonStarted&) { path_.clear(); }
+
+void HtmlExport::heard(const events::ViewShown& event) {
+  // The whole-range view is no taxon's pass: it has no path.
+  if (event.taxon > 0) path_.push_back(static_cast<int16_t>(event.center));
+  picture_ =
+      rules::ViewFigures{{event.values.begin(), event.values.end()},
+                         event.range,
+                         event.center,
+                         event.radius,
+                         event.taxon > 0 ? path_ : std::vector<int16_t>{}};
+}
+
+void HtmlExport::heard(const events::Reported& event) {
+  rules::ReportFigures report;
+  for (const std::span<const int16_t> taxon : event.taxa)
+    report.taxa.emplace_back(taxon.begin(), taxon.end());
+  report.left.assign(event.left.begin(), event.left.end());
+  report.range = event.range;
+  picture_ = std::move(report);
+}
+
+// Told last, once the others have added to the report.
+void HtmlExport::heard(const events::Ended&) { finish(); }
+
+// FILE takes the page only once the report is all out without error, as
+// --csv's file does.
+void HtmlExport::finish() {
+  if (finished_) return;
+  finished_ = true;
+  con::flush();
+  const rules::WaitRecord& rest = con::pages().since_last_wait();
+  if (!rest.bytes.empty() || picture_.index() != 0 || !sentences_.empty())
+    add_section(rest);
+  page_.heading.seed = con::seed();
+  const std::string failed = file_.commit(rules::page_document(page_));
+  if (!failed.empty()) con::die(1, name_ + ": " + failed);
+}
+
+}  // namespace listeners

@@ -1,0 +1,65 @@
+// --html FILE: the whole run as one page for a browser, a projector and a
+// printer (rules/page.h), a section per pause. Each section's text is what
+// the console's record of pages holds of its wait; its picture comes from
+// the figures the stages tell, drawn anew as SVG; its explanations are the
+// sentences --explain said there. FILE is written as --csv writes its
+// file: made before the first question, put in FILE's place once the
+// report is all out, and left as it was by a run that ends before.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/file.h"
+#include "listeners/events.h"
+#include "listeners/explanations.h"
+#include "rules/page.h"
+
+namespace listeners {
+
+class HtmlExport final : public events::Listener,
+                         public con::PageWatcher,
+                         public ExplanationWatcher {
+ public:
+  // What the heading takes from the command line: the data file's name as
+  // given (empty for a drawn sample), and the first radius when given.
+  HtmlExport(std::string source, std::optional<int> radius);
+  ~HtmlExport() override;
+
+  // Makes the file beside path that the page goes to first, and keeps the
+  // record of pages from now on; the reason when it cannot, else empty.
+  std::string open(const std::string& path);
+
+  // The page as it stands, with what went out since the last wait as its
+  // last section, put in FILE's place; once. At the report's end, or
+  // wherever a run's output ends without a wait of its own.
+  void finish();
+
+  void waited(const rules::WaitRecord& wait) override;
+  void explained(const rules::Lines& sentences) override;
+
+  void heard(const events::SampleReady& event) override;
+  void heard(const events::SetUpDone& event) override;
+  void heard(const events::TaxonStarted& event) override;
+  void heard(const events::ViewShown& event) override;
+  void heard(const events::Reported& event) override;
+  void heard(const events::Ended& event) override;
+
+ private:
+  // The section of a wait, or of what came since the last.
+  void add_section(const rules::WaitRecord& wait);
+
+  con::ReplacingFile file_;
+  std::string name_;  // the file's, printable
+  rules::Page page_;
+  // What the section in the making has besides its text.
+  rules::PagePicture picture_;
+  std::vector<std::string> sentences_;
+  std::vector<int16_t> path_;  // the centers of the taxon's passes so far
+  bool finished_ = false;
+};
+
+}  // namespace listeners
