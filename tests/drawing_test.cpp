@@ -2,6 +2,7 @@
 // values, stacks of equal values, the intervals of the passes and the
 // report's taxa, as tables of small cases.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -278,15 +279,44 @@ TEST(Drawing, TheSvgStartsWithItsTitleAndDrawsEveryDot) {
                      "17; 4 members"),
             std::string::npos);
   EXPECT_TRUE(svg.ends_with("</svg>"));
-  // Each dot once; the rings' inside drawn again from their path.
+  // Each dot once, in the parts; the rings' inside drawn again from their
+  // path.
   EXPECT_EQ(occurrences(svg, "h0"), 8u);
-  EXPECT_EQ(occurrences(svg, "<path id=\"p7r\""), 1u);
-  EXPECT_EQ(occurrences(svg, "<use href=\"#p7r\" class=\"dh\""), 1u);
+  EXPECT_EQ(occurrences(svg, "<defs><path id=\"p7s1\""), 1u);
+  EXPECT_EQ(occurrences(svg, "<path id=\"p7s4\""), 1u);
+  EXPECT_EQ(occurrences(svg, "<use href=\"#p7s4\" class=\"do\""), 1u);
+  EXPECT_EQ(occurrences(svg, "<use href=\"#p7s4\" class=\"dh\""), 1u);
   EXPECT_EQ(occurrences(svg, "class=\"ic\""), 1u);
   EXPECT_EQ(occurrences(svg, "class=\"ie\""), 1u);
   EXPECT_EQ(occurrences(svg, "class=\"cc\""), 1u);
   EXPECT_EQ(occurrences(svg, ">17</text>"), 1u);  // the center's label
   EXPECT_EQ(occurrences(svg, ">19</text>"), 1u);  // the earlier one's
+}
+
+// Pictures of one page write what they draw alike once: the passes of a
+// taxon share the axis and its scale, and equal dots, each placed at the
+// picture's own axis height; other dots are parts of their own.
+TEST(Drawing, PicturesOfOnePageShareWhatTheyDrawAlike) {
+  rules::SharedParts shared("s");
+  const std::string first =
+      rules::svg_of(rules::view_drawing({sample, 20, 19, 8, {19}}), shared);
+  EXPECT_EQ(occurrences(first, "h0"), 0u);  // its dots are parts
+  const std::size_t parts = occurrences(shared.parts(), " id=");
+  EXPECT_EQ(parts, 4u);  // axis, scale, members and rings
+  const std::string again =
+      rules::svg_of(rules::view_drawing({sample, 20, 17, 8, {19, 17}}), shared);
+  EXPECT_EQ(occurrences(shared.parts(), " id="), parts);
+  EXPECT_EQ(occurrences(again, "<use href=\"#s1\" class=\"ax\""), 1u);
+  EXPECT_EQ(occurrences(again, "<use href=\"#s2\" class=\"sc\""), 1u);
+  EXPECT_EQ(occurrences(again, "h0"), 0u);  // no dot of its own
+  const std::vector<int16_t> fewer = {20, 15, 19, 3, 3, 3};
+  const rules::Drawing stacked = rules::view_drawing({fewer, 20, 17, 8, {17}});
+  const std::string other = rules::svg_of(stacked, shared);
+  EXPECT_EQ(occurrences(shared.parts(), " id="), parts + 2);
+  EXPECT_EQ(occurrences(other, "<use href=\"#s1\" class=\"ax\" y=\"" +
+                                   std::to_string(std::lround(stacked.axis_y)) +
+                                   "\"/>"),
+            1u);
 }
 
 }  // namespace

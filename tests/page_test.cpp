@@ -44,7 +44,8 @@ TEST(Page, IsAnHtml5DocumentInUtf8WithALanguage) {
   EXPECT_TRUE(html.ends_with("</body>\n</html>\n"));
   EXPECT_EQ(count(html, "<section id="), 3);
   EXPECT_EQ(count(html, "<section id=\"3\">"), 1);
-  EXPECT_EQ(count(html, "<svg "), 2);
+  EXPECT_EQ(count(html, "<svg viewBox="), 2);
+  EXPECT_EQ(count(html, "<svg "), 3);  // and what the two share
   EXPECT_EQ(count(html, "<script>"), 1);
   EXPECT_EQ(count(html, "<style>"), 1);
 }

@@ -379,18 +379,21 @@ void add_path(std::string& svg, std::string_view css_class,
   svg += "\" d=\"" + d + "\"/>";
 }
 
-// A path of dots of a width, with css_class on a group around it, so that
-// a <use> of the path can draw it again in other colours.
-void add_dots(std::string& svg, std::string_view css_class,
-              const std::string& d, double width, const std::string& id = {}) {
-  if (d.empty()) return;
-  svg += "<g class=\"";
+// A shared part drawn at the axis's height y, in css_class, with a stroke
+// width unless 0.
+void add_use(std::string& svg, const std::string& id,
+             std::string_view css_class, double y, double width = 0) {
+  svg += "<use href=\"#" + id + "\" class=\"";
   svg += css_class;
-  svg += "\" stroke-width=\"";
-  put(svg, width);
-  svg += "\"><path";
-  if (!id.empty()) svg += " id=\"" + id + '"';
-  svg += " d=\"" + d + "\"/></g>";
+  svg += '"';
+  if (width > 0) {
+    svg += " stroke-width=\"";
+    put(svg, width);
+    svg += '"';
+  }
+  svg += " y=\"";
+  put(svg, y);
+  svg += "\"/>";
 }
 
 // A label's text, starting at its x or ending there.
@@ -408,31 +411,51 @@ void add_text(std::string& svg, std::string_view css_class,
 
 }  // namespace
 
+std::string SharedParts::id_of(const std::string& element) {
+  const auto found = ids_.find(element);
+  if (found != ids_.end()) return found->second;
+  std::string id = prefix_ + std::to_string(ids_.size() + 1);
+  std::string part = element;
+  part.insert(part.find_first_of(" />"), " id=\"" + id + '"');
+  parts_ += part;
+  ids_.emplace(element, id);
+  return id;
+}
+
 std::string svg_of(const Drawing& drawing, std::string_view id) {
+  SharedParts own(std::string(id) + "s");
+  std::string svg = svg_of(drawing, own);
+  const std::string title_end = "</title>";
+  svg.insert(svg.find(title_end) + title_end.size(),
+             "<defs>" + own.parts() + "</defs>");
+  return svg;
+}
+
+std::string svg_of(const Drawing& drawing, SharedParts& shared) {
   std::string svg = "<svg viewBox=\"0 0 ";
   put(svg, drawing_width);
   svg += ' ';
   put(svg, drawing.height);
   svg += "\" role=\"img\"><title>" + escape_html(drawing.title) + "</title>";
 
-  // The axis and its scale.
+  // The axis and its scale, as on an axis at height 0: the same in every
+  // picture of the same range.
   PathData axis;
-  axis.move(axis_start - 10, drawing.axis_y);
-  axis.line(axis_end + 10, drawing.axis_y);
+  axis.move(axis_start - 10, 0);
+  axis.line(axis_end + 10, 0);
+  std::string scale = "<g>";
   for (const Tick& tick : drawing.ticks) {
-    axis.move(tick.x, drawing.axis_y);
-    axis.line(tick.x, drawing.axis_y + tick_length);
+    axis.move(tick.x, 0);
+    axis.line(tick.x, tick_length);
+    scale += "<text x=\"";
+    put(scale, tick.x);
+    scale += "\" y=\"";
+    put(scale, label_drop);
+    scale += "\">" + std::to_string(tick.value) + "</text>";
   }
-  add_path(svg, "ax", axis.d);
-  svg += "<g class=\"sc\">";
-  for (const Tick& tick : drawing.ticks) {
-    svg += "<text x=\"";
-    put(svg, tick.x);
-    svg += "\" y=\"";
-    put(svg, drawing.axis_y + label_drop);
-    svg += "\">" + std::to_string(tick.value) + "</text>";
-  }
-  svg += "</g>";
+  add_use(svg, shared.id_of("<path d=\"" + axis.d + "\"/>"), "ax",
+          drawing.axis_y);
+  add_use(svg, shared.id_of(scale + "</g>"), "sc", drawing.axis_y);
 
   // The current center's guide, up through the elements.
   for (const PassLine& pass : drawing.passes) {
@@ -443,28 +466,29 @@ std::string svg_of(const Drawing& drawing, std::string_view id) {
     add_path(svg, "gd", guide.d);
   }
 
-  // Dots are zero-length lines with round caps, a few bytes a dot. A ring,
-  // for an element outside or left, is such a dot with a smaller one of
-  // the page's colour drawn over it.
+  // Dots are zero-length lines with round caps, a few bytes a dot, placed
+  // as over an axis at height 0. A ring, for an element outside or left,
+  // is such a dot with a smaller one of the page's colour drawn over it.
   DotPath members, rings, taxa[taxon_inks];
   for (const Dot& dot : drawing.dots) {
     const std::size_t ink = static_cast<std::size_t>(taxon_ink(dot.taxon) - 1);
     DotPath& path = dot.kind == DotKind::member  ? members
                     : dot.kind == DotKind::taxon ? taxa[ink]
                                                  : rings;
-    path.add(dot.x, dot.y);
+    path.add(dot.x, dot.y - drawing.axis_y);
   }
   const double dot_width = 2 * drawing.dot_radius;
-  add_dots(svg, "dm", members.d, dot_width);
-  if (!rings.d.empty()) {
-    const std::string ring_id = std::string(id) + "r";
-    add_dots(svg, "do", rings.d, dot_width, ring_id);
-    svg += "<use href=\"#" + ring_id + "\" class=\"dh\" stroke-width=\"";
-    put(svg, dot_width - 4);
-    svg += "\"/>";
-  }
+  const auto add_dots = [&](const DotPath& dots, std::string_view css_class) {
+    if (dots.d.empty()) return;
+    const std::string part = shared.id_of("<path d=\"" + dots.d + "\"/>");
+    add_use(svg, part, css_class, drawing.axis_y, dot_width);
+    if (css_class == "do")
+      add_use(svg, part, "dh", drawing.axis_y, dot_width - 4);
+  };
+  add_dots(members, "dm");
+  add_dots(rings, "do");
   for (std::size_t i = 0; i < taxon_inks; i++)
-    add_dots(svg, "d" + std::to_string(i + 1), taxa[i].d, dot_width);
+    add_dots(taxa[i], "d" + std::to_string(i + 1));
 
   for (const PassLine& pass : drawing.passes) {
     PathData interval, center;

@@ -7,10 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rules {
@@ -126,9 +129,33 @@ Drawing report_drawing(const ReportFigures& report);
 // The colour of taxon t (from 1) among the palette's taxon_inks, from 1.
 int taxon_ink(int taxon);
 
+// Parts that the pictures of a page draw alike, such as an axis with its
+// scale or a set of dots: each is written once, in <defs>, as drawn on an
+// axis at height 0, and drawn again by a <use> at each picture's height.
+// A run of many pauses draws the same axis, and often the same dots, in
+// picture after picture.
+class SharedParts {
+ public:
+  // prefix: what the parts' ids start with, unique in the page.
+  explicit SharedParts(std::string prefix) : prefix_(std::move(prefix)) {}
+  // The id of element, an element's markup without its id ("<path d=..."
+  // and the rest), written to the parts when it is new.
+  std::string id_of(const std::string& element);
+  // Every part so far, to go in a <defs>.
+  const std::string& parts() const { return parts_; }
+
+ private:
+  std::string prefix_;
+  std::map<std::string, std::string, std::less<>> ids_;
+  std::string parts_;
+};
+
 // An <svg> element whose first child is its <title>; its classes take
-// their colours from the page's style sheet. id: a name for the picture,
-// unique in its page, from which the ids inside it are made.
+// their colours from the page's style sheet, and the parts it shares with
+// other pictures are in shared.
+std::string svg_of(const Drawing& drawing, SharedParts& shared);
+// The same, standing alone: its parts in a <defs> of its own, their ids
+// made from id, a name unique in its page.
 std::string svg_of(const Drawing& drawing, std::string_view id);
 
 }  // namespace rules

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <set>
 #include <string_view>
 
 #include "rules/escape_html.h"
@@ -47,8 +48,9 @@ pre{font-size:1em;line-height:1.3;margin:0;overflow-x:auto}
 .notes p{margin:0 0 .4em}
 figure{margin:.6em 0 0}
 svg{display:block;width:100%;height:auto}
-svg text{font:20px system-ui,sans-serif;fill:var(--text)}
+svg text,.sc{font:20px system-ui,sans-serif;fill:var(--text)}
 .sc{text-anchor:middle}
+svg.parts{position:absolute;width:0;height:0;overflow:hidden}
 figcaption{margin-top:.2em}
 .ax,.gd,.ic,.ie,.b1,.b2,.b3,.b4,.b5{fill:none;stroke-linejoin:round}
 .ax{stroke:var(--muted);stroke-width:2}
@@ -181,10 +183,11 @@ std::string legend_of(const PagePicture& picture) {
 }
 
 // A pause's section. A legend is given where it says something new, as the
-// terminal's first picture has one: at the first view, the first with
-// earlier centers, and the report.
+// terminal's first picture has one: once for each legend, at the first view,
+// the first with earlier centers, and the report.
 void add_section(std::string& html, const PageSection& section,
-                 std::size_t number, std::string& last_legend) {
+                 std::size_t number, SharedParts& shared,
+                 std::set<std::string>& legends) {
   const std::string id = std::to_string(number);
   html += "<section id=\"" + id + "\"><h2>Pause " + id + "</h2>";
   std::string text = section.text;
@@ -201,15 +204,14 @@ void add_section(std::string& html, const PageSection& section,
   html += "</div>";
   std::string svg;
   if (const auto* view = std::get_if<ViewFigures>(&section.picture))
-    svg = svg_of(view_drawing(*view), "p" + id);
+    svg = svg_of(view_drawing(*view), shared);
   else if (const auto* report = std::get_if<ReportFigures>(&section.picture))
-    svg = svg_of(report_drawing(*report), "p" + id);
+    svg = svg_of(report_drawing(*report), shared);
   if (!svg.empty()) {
     html += "<figure>" + svg;
     const std::string legend = legend_of(section.picture);
-    if (legend != last_legend)
+    if (legends.insert(legend).second)
       html += "<figcaption>" + legend + "</figcaption>";
-    last_legend = legend;
     html += "</figure>";
   }
   html += "</section>\n";
@@ -260,15 +262,21 @@ std::string page_document(const Page& page) {
     html += option ? "<code>" + escape_html(figures[i]) + "</code>"
                    : escape_html(figures[i]);
   }
-  html += "</p></header>\n<main>\n";
-  std::string last_legend;
+  html += "</p></header>\n";
+  SharedParts shared("ps");
+  std::set<std::string> legends;
+  std::string sections;
   for (std::size_t i = 0; i < page.sections.size(); i++)
-    add_section(html, page.sections[i], i + 1, last_legend);
-  html +=
-      "</main>\n<nav><button id=\"back\" type=\"button\" "
-      "aria-label=\"back\">\u2039</button><span id=\"counter\" "
-      "aria-live=\"polite\"></span><button id=\"forward\" type=\"button\" "
-      "aria-label=\"forward\">\u203A</button></nav>\n<script>";
+    add_section(sections, page.sections[i], i + 1, shared, legends);
+  // What the pictures share, where every picture finds it, shown or not.
+  if (!shared.parts().empty())
+    html += "<svg class=\"parts\" aria-hidden=\"true\"><defs>" +
+            shared.parts() + "</defs></svg>\n";
+  html += "<main>\n" + sections +
+          "</main>\n<nav><button id=\"back\" type=\"button\" "
+          "aria-label=\"back\">\u2039</button><span id=\"counter\" "
+          "aria-live=\"polite\"></span><button id=\"forward\" type=\"button\" "
+          "aria-label=\"forward\">\u203A</button></nav>\n<script>";
   html += script;
   html += "</script>\n</body>\n</html>\n";
   return html;
