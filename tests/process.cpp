@@ -4,7 +4,9 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +14,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -148,6 +152,101 @@ Result run_forel(const Launch& launch) {
   wait4(pid, &result.status, 0, &usage);
   result.max_rss_kb = usage.ru_maxrss;
   return result;
+}
+
+namespace {
+
+// Whether the process sleeps in a read of its standard input: what it
+// printed before is out, since it writes all it has before every read.
+bool reads_standard_input(pid_t pid) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  char stat[512] = {}, call[256] = {};
+  FILE* file = std::fopen((proc + "/stat").c_str(), "r");
+  if (!file) return false;
+  const std::size_t got = std::fread(stat, 1, sizeof stat - 1, file);
+  std::fclose(file);
+  const char* end_of_name = std::strrchr(stat, ')');
+  if (got == 0 || !end_of_name || end_of_name[1] != ' ' ||
+      end_of_name[2] != 'S')
+    return false;
+  file = std::fopen((proc + "/syscall").c_str(), "r");
+  if (!file) return false;
+  const bool read = std::fgets(call, sizeof call, file) != nullptr;
+  std::fclose(file);
+  const std::string reading = std::to_string(SYS_read) + " 0x0 ";
+  return read && std::strncmp(call, reading.c_str(), reading.size()) == 0;
+}
+
+int unread(int fd) {
+  int bytes = 0;
+  return ioctl(fd, FIONREAD, &bytes) == 0 ? bytes : -1;
+}
+
+}  // namespace
+
+Pauses run_forel_pause_by_pause(const std::vector<std::string>& args, char key,
+                                int timeout_ms) {
+  int in[2], out[2];
+  if (pipe(in) || pipe(out)) {
+    std::perror("pipe");
+    std::abort();
+  }
+  signal(SIGPIPE, SIG_IGN);
+  const pid_t pid = fork();
+  if (pid < 0) {
+    std::perror("fork");
+    std::abort();
+  }
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+    signal(SIGPIPE, SIG_DFL);
+    std::vector<char*> argv{const_cast<char*>("forel")};
+    for (const std::string& arg : args)
+      argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(FOREL_BINARY, argv.data());
+    _exit(127);
+  }
+  close(out[1]);  // in[0] stays open here, to see what is left unread
+  fcntl(out[0], F_SETFL, O_NONBLOCK);
+  Pauses pauses;
+  std::string since;
+  const auto drain = [&] {
+    char buf[65536];
+    for (ssize_t got; (got = read(out[0], buf, sizeof buf)) > 0;)
+      since.append(buf, static_cast<std::size_t>(got));
+  };
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      pauses.timed_out = true;
+      kill(pid, SIGKILL);
+      break;
+    }
+    pollfd ready{out[0], POLLIN, 0};
+    poll(&ready, 1, 2);
+    drain();
+    if (waitpid(pid, &pauses.status, WNOHANG) == pid) {
+      fcntl(out[0], F_SETFL, 0);
+      drain();
+      pauses.after = since;
+      for (int fd : {in[0], in[1], out[0]}) close(fd);
+      return pauses;
+    }
+    if (unread(in[0]) == 0 && reads_standard_input(pid)) {
+      drain();
+      pauses.waits.push_back(std::exchange(since, {}));
+      if (write(in[1], &key, 1) != 1) break;
+      while (unread(in[0]) > 0 && std::chrono::steady_clock::now() < deadline)
+        poll(nullptr, 0, 1);
+    }
+  }
+  for (int fd : {in[0], in[1], out[0]}) close(fd);
+  waitpid(pid, &pauses.status, 0);
+  return pauses;
 }
 
 bool exited_with(const Result& result, int status) {

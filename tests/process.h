@@ -34,6 +34,17 @@ struct Result {
 
 Result run_forel(const Launch& launch);
 
+// A run in a pipe with a key given at each wait, once the program waits
+// for it: what went out before each wait, wait by wait, and after the last.
+struct Pauses {
+  std::vector<std::string> waits;
+  std::string after;
+  int status = -1;
+  bool timed_out = false;
+};
+Pauses run_forel_pause_by_pause(const std::vector<std::string>& args,
+                                char key = 'k', int timeout_ms = 20000);
+
 // Ended by itself in time, with this exit status.
 bool exited_with(const Result& result, int status);
 // With input on a pipe and, after the program's name, these arguments.
