@@ -35,6 +35,20 @@ std::string read(const std::string& path) {
   return text.str();
 }
 
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir))
+      if (std::string(entry->d_name) != "." &&
+          std::string(entry->d_name) != "..")
+        names.push_back(entry->d_name);
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // ---- Answers -------------------------------------------------------------
 
 // The typed run with each answer written after its prompt, as the screen
@@ -305,21 +319,36 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--radius", "8", "--seed", "5"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The files written whole or not at all, each by its option, and how each
+// starts: the rules below hold for both.
+struct Written {
+  const char* option;
+  const char* start;
+};
+constexpr Written written_files[] = {{"--csv", "element,value,"},
+                                     {"--html", "<!DOCTYPE html>\n"}};
+
+bool starts(const std::string& text, const Written& written) {
+  return text.rfind(written.start, 0) == 0;
+}
+
 // An existing file is replaced whole, and nothing else is left beside it.
 TEST_F(Experiment, TheFileTakesTheOldOnesPlace) {
-  const std::string csv = file("taxa.csv", "old\n");
-  chmod(csv.c_str(), 0640);
-  const test::Result r =
-      test::run_forel("", {"--csv", csv, "--batch", "--count", "5", "--range",
-                           "9", "--coefficient", "1", "--seed", "1"});
-  ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
-  EXPECT_EQ(read(csv).rfind("element,value,", 0), 0u);
-  struct stat s {};
-  ASSERT_EQ(stat(csv.c_str(), &s), 0);
-  EXPECT_EQ(s.st_mode & 0777, 0640u);  // its mode kept
-  EXPECT_EQ(
-      std::system(("test \"$(ls -A '" + folder_ + "')\" = taxa.csv").c_str()),
-      0);
+  for (const Written& written : written_files) {
+    const std::string csv = file("taxa.csv", "old\n");
+    chmod(csv.c_str(), 0640);
+    const test::Result r = test::run_forel(
+        "", {written.option, csv, "--batch", "--count", "5", "--range", "9",
+             "--coefficient", "1", "--seed", "1"});
+    ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
+    EXPECT_TRUE(starts(read(csv), written)) << written.option;
+    struct stat s {};
+    ASSERT_EQ(stat(csv.c_str(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0640u);  // its mode kept
+    EXPECT_EQ(
+        std::system(("test \"$(ls -A '" + folder_ + "')\" = taxa.csv").c_str()),
+        0);
+  }
 }
 
 // What cannot be written fails before the first question: one line, status
@@ -327,16 +356,21 @@ TEST_F(Experiment, TheFileTakesTheOldOnesPlace) {
 TEST_F(Experiment, AFileThatCannotBeWrittenFailsAtOnce) {
   const std::string fifo = folder_ + "/fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  for (const auto& [path, reason] :
-       {std::pair<std::string, std::string>{folder_ + "/none/taxa.csv",
-                                            "No such file or directory"},
-        {folder_, "Is a directory"},
-        {fifo, "not a regular file, which a new one could replace"},
-        {"-", "not a file name: --csv writes a file, not standard output"}}) {
-    const test::Result r = test::run_forel("5\n9\n", {"--csv", path});
-    EXPECT_TRUE(test::exited_with(r, 2)) << path;
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "forel: " + path + ": " + reason + "\n");
+  for (const Written& written : written_files) {
+    const std::string option = written.option;
+    for (const auto& [path, reason] :
+         {std::pair<std::string, std::string>{folder_ + "/none/taxa.csv",
+                                              "No such file or directory"},
+          {folder_, "Is a directory"},
+          {fifo, "not a regular file, which a new one could replace"},
+          {"-", "not a file name: " + option +
+                    " writes a file, not standard output"}}) {
+      const test::Result r = test::run_forel("5\n9\n", {option, path});
+      EXPECT_TRUE(test::exited_with(r, 2)) << path;
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "forel: " + path + ": " + reason + "\n");
+    }
+    EXPECT_EQ(names_in(folder_), std::vector<std::string>{"fifo"});
   }
 }
 
@@ -344,33 +378,59 @@ TEST_F(Experiment, AFileThatCannotBeWrittenFailsAtOnce) {
 // fails with status 1 and the reason, and leaves the old file as it was,
 // with nothing beside it.
 TEST_F(Experiment, AFailedWriteLeavesTheOldFile) {
-  const std::string csv = file("taxa.csv", "old\n");
-  test::Launch launch;
-  launch.args = {"--csv", csv,       "--batch", "--count",
-                 "5",     "--range", "9",       "--coefficient",
-                 "1",     "--seed",  "1"};
-  launch.file_size_limit = 20;  // less than the header
-  const test::Result r = test::run_forel(launch);
-  EXPECT_TRUE(test::exited_with(r, 1)) << r.err;
-  EXPECT_EQ(r.err, "forel: " + csv + ": File too large\n");
-  EXPECT_EQ(read(csv), "old\n");
-  EXPECT_EQ(
-      std::system(("test \"$(ls -A '" + folder_ + "')\" = taxa.csv").c_str()),
-      0);
+  for (const Written& written : written_files) {
+    const std::string csv = file("taxa.csv", "old\n");
+    test::Launch launch;
+    launch.args = {
+        written.option,  csv, "--batch", "--count", "5", "--range", "9",
+        "--coefficient", "1", "--seed",  "1"};
+    launch.file_size_limit = 20;  // less than the header
+    const test::Result r = test::run_forel(launch);
+    EXPECT_TRUE(test::exited_with(r, 1)) << r.err;
+    EXPECT_EQ(r.err, "forel: " + csv + ": File too large\n");
+    EXPECT_EQ(read(csv), "old\n");
+    EXPECT_EQ(
+        std::system(("test \"$(ls -A '" + folder_ + "')\" = taxa.csv").c_str()),
+        0);
+  }
 }
 
 // A run that ends before its report (here: Escape at the whole-range
 // view, in a pipe) leaves the old file as it was, and nothing beside it.
+// Both files at once: each left as it was.
 TEST_F(Experiment, AnEarlyEndLeavesTheOldFile) {
   const std::string csv = file("taxa.csv", "old\n");
-  const test::Result r =
-      test::run_forel("5\n9\nkk0.9\nk\x1b", {"--csv", csv, "--seed", "1"});
-  EXPECT_TRUE(test::exited_with(r, 0)) << r.err;
-  EXPECT_EQ(r.out.find("Tacsons creating complite."), std::string::npos);
-  EXPECT_EQ(read(csv), "old\n");
-  EXPECT_EQ(
-      std::system(("test \"$(ls -A '" + folder_ + "')\" = taxa.csv").c_str()),
-      0);
+  const std::string html = file("run.html", "old page\n");
+  for (const std::vector<std::string>& files :
+       {std::vector<std::string>{"--csv", csv},
+        std::vector<std::string>{"--html", html},
+        std::vector<std::string>{"--csv", csv, "--html", html}}) {
+    std::vector<std::string> args = {"--seed", "1"};
+    args.insert(args.end(), files.begin(), files.end());
+    const test::Result r = test::run_forel("5\n9\nkk0.9\nk\x1b", args);
+    EXPECT_TRUE(test::exited_with(r, 0)) << r.err;
+    EXPECT_EQ(r.out.find("Tacsons creating complite."), std::string::npos);
+    EXPECT_EQ(read(csv), "old\n");
+    EXPECT_EQ(read(html), "old page\n");
+    EXPECT_EQ(std::system(("test \"$(ls -A '" + folder_ +
+                           "' | tr '\\n' ' ')\" = 'run.html taxa.csv '")
+                              .c_str()),
+              0);
+  }
+}
+
+// Both files of one run are written, each whole.
+TEST_F(Experiment, BothFilesAreWritten) {
+  const std::string csv = folder_ + "/taxa.csv";
+  const std::string html = file("run.html", "old page\n");
+  const test::Result r = test::run_forel(
+      "", {"--batch", "--count", "5", "--range", "9", "--coefficient", "1",
+           "--seed", "1", "--html", html, "--csv", csv});
+  ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
+  EXPECT_TRUE(starts(read(csv), written_files[0]));
+  EXPECT_TRUE(starts(read(html), written_files[1]));
+  EXPECT_EQ(names_in(folder_),
+            (std::vector<std::string>{"run.html", "taxa.csv"}));
 }
 
 // ---- A radius given --------------------------------------------------------
@@ -495,20 +555,6 @@ TEST_F(Experiment, ExplanationsSayWhereTheRadiusCameFrom) {
 
 // ---- What can go wrong around FILE ------------------------------------------
 
-// The names in a folder, sorted.
-std::vector<std::string> names_in(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (const dirent* entry = readdir(dir))
-      if (std::string(entry->d_name) != "." &&
-          std::string(entry->d_name) != "..")
-        names.push_back(entry->d_name);
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 const std::vector<std::string> answers = {
     "--count", "8", "--range", "20", "--coefficient", "0.9", "--seed", "1"};
 
@@ -521,12 +567,13 @@ std::vector<std::string> with(std::vector<std::string> args,
 
 // A standard stream closed at the start: no file that forel opens takes
 // its number, so neither does the transcript go into FILE nor FILE into
-// the input. Each fails as it does without --csv, and FILE stays.
+// the input. Each fails as it does without --csv or --html, and FILE stays.
 struct ClosedCase {
   const char* name;
   std::vector<int> closed;
-  std::vector<std::string> args;  // besides --csv
+  std::vector<std::string> args;  // besides the option and FILE
   std::string err;
+  const char* option = "--csv";
 };
 
 class ClosedStream : public Experiment,
@@ -537,7 +584,7 @@ TEST_P(ClosedStream, IsAnErrorThatLeavesTheFile) {
   const std::string csv = file("taxa.csv", "old\n");
   test::Launch launch;
   launch.closed_fds = c.closed;
-  launch.args = with(c.args, {"--csv", csv});
+  launch.args = with(c.args, {c.option, csv});
   const test::Result r = test::run_forel(launch);
   EXPECT_TRUE(test::exited_with(r, 1)) << r.status;
   EXPECT_EQ(r.err, c.err);
@@ -556,7 +603,22 @@ INSTANTIATE_TEST_SUITE_P(
         ClosedCase{"Input",
                    {0},
                    {"--seed", "1"},
-                   "forel: read error: Bad file descriptor\n"}),
+                   "forel: read error: Bad file descriptor\n"},
+        ClosedCase{"OutputHtml",
+                   {1},
+                   with(answers, {"--batch"}),
+                   "forel: write error: Bad file descriptor\n",
+                   "--html"},
+        ClosedCase{"OutputAndErrorsHtml",
+                   {1, 2},
+                   with(answers, {"--batch"}),
+                   "",
+                   "--html"},
+        ClosedCase{"InputHtml",
+                   {0},
+                   {"--seed", "1"},
+                   "forel: read error: Bad file descriptor\n",
+                   "--html"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // FILE takes the rows only once the report is all out, and a CSV that
@@ -568,7 +630,8 @@ struct LimitCase {
   long limit;               // on the size of every file written
   int ignored_signal;
   int signal;       // that it dies of; 0: it exits with status 1
-  const char* err;  // FILE for the CSV's name
+  const char* err;  // FILE for the file's name
+  const char* option = "--csv";
 };
 
 class Limit : public Experiment,
@@ -579,7 +642,7 @@ TEST_P(Limit, LeavesTheFileAsItWas) {
   const std::string csv = file("taxa.csv", "old\n");
   const std::string transcript = file("transcript", "");
   test::Launch launch;
-  launch.args = with(answers, {"--batch", "--csv", csv});
+  launch.args = with(answers, {"--batch", c.option, csv});
   if (c.transcript_to_file) launch.stdout_path = transcript.c_str();
   launch.file_size_limit = c.limit;
   launch.ignored_signal = c.ignored_signal;
@@ -611,7 +674,13 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"TheCsvDoesNotFit", false, 100, 0, 0,
                   "forel: FILE: File too large\n"},
         LimitCase{"TheCsvDoesNotFitAndSigxfszIsIgnored", false, 100, SIGXFSZ, 0,
-                  "forel: FILE: File too large\n"}),
+                  "forel: FILE: File too large\n"},
+        LimitCase{"TheReportDoesNotFitBeforeThePage", true, 1431, 0, SIGXFSZ,
+                  "", "--html"},
+        LimitCase{"ThePageDoesNotFit", false, 5000, 0, 0,
+                  "forel: FILE: File too large\n", "--html"},
+        LimitCase{"ThePageDoesNotFitAndSigxfszIsIgnored", false, 5000, SIGXFSZ,
+                  0, "forel: FILE: File too large\n", "--html"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A link stays a link: the file it leads to gets the rows, and the
@@ -620,6 +689,7 @@ struct LinkCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> links;  // name, target
   std::string written;  // the file that gets the rows
+  const char* option = "--csv";
 };
 
 class Link : public Experiment,
@@ -637,14 +707,15 @@ TEST_P(Link, WritesTheFileItLeadsTo) {
   std::vector<std::string> in_sub = names_in(folder_ + "/sub");
   const std::string csv = folder_ + "/" + c.links.front().first;
   const test::Result r =
-      test::run_forel("", with(answers, {"--batch", "--csv", csv}));
+      test::run_forel("", with(answers, {"--batch", c.option, csv}));
   ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
   for (const auto& [name, target] : c.links) {
     struct stat s {};
     EXPECT_EQ(lstat((folder_ + "/" + name).c_str(), &s), 0);
     EXPECT_TRUE(S_ISLNK(s.st_mode)) << name;
   }
-  EXPECT_EQ(read(folder_ + "/" + c.written).rfind("element,value,", 0), 0u);
+  const Written& kind = written_files[std::string(c.option) == "--csv" ? 0 : 1];
+  EXPECT_TRUE(starts(read(folder_ + "/" + c.written), kind));
   // What was there, and the file written if it is new: nothing else.
   const std::string written = c.written.substr(4);
   if (std::find(in_sub.begin(), in_sub.end(), written) == in_sub.end())
@@ -662,7 +733,15 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"ToALinkBesideTheFile",
                  {{"taxa.csv", "sub/link.csv"}, {"sub/link.csv", "old.csv"}},
                  "sub/old.csv"},
-        LinkCase{"ToNoFileYet", {{"taxa.csv", "sub/new.csv"}}, "sub/new.csv"}),
+        LinkCase{"ToNoFileYet", {{"taxa.csv", "sub/new.csv"}}, "sub/new.csv"},
+        LinkCase{"APageToAFileElsewhere",
+                 {{"taxa.csv", "sub/old.csv"}},
+                 "sub/old.csv",
+                 "--html"},
+        LinkCase{"APageToNoFileYet",
+                 {{"taxa.csv", "sub/new.csv"}},
+                 "sub/new.csv",
+                 "--html"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Any name the file system takes: one of 255 bytes, a path of 4,095.
@@ -676,31 +755,64 @@ TEST_F(Experiment, AnyNameTheFileSystemTakesWorks) {
   const std::string longest_name = std::string(251, 'n') + ".csv";
   const std::string longest_path =
       deep + "/" + std::string(4095 - deep.size() - 1, 'p');
-  for (const std::string& csv : {folder_ + "/" + longest_name, longest_path}) {
-    const test::Result r =
-        test::run_forel("", with(answers, {"--batch", "--csv", csv}));
-    EXPECT_TRUE(test::exited_with(r, 0)) << r.err;
-    EXPECT_EQ(read(csv).rfind("element,value,", 0), 0u) << csv.size();
-  }
+  for (const Written& written : written_files)
+    for (const std::string& csv :
+         {folder_ + "/" + longest_name, longest_path}) {
+      const test::Result r =
+          test::run_forel("", with(answers, {"--batch", written.option, csv}));
+      EXPECT_TRUE(test::exited_with(r, 0)) << r.err;
+      EXPECT_TRUE(starts(read(csv), written)) << csv.size();
+    }
 }
 
-// --csv naming the --data file, by any path, would overwrite the sample:
-// a usage error before the first question.
+// --csv or --html naming the --data file, by any path, would overwrite
+// the sample: a usage error before the first question.
 TEST_F(Experiment, TheDataFileIsNotOverwritten) {
   const std::string data = file("set.txt", "3 4 5\n");
   ASSERT_EQ(symlink("set.txt", (folder_ + "/link.txt").c_str()), 0);
   ASSERT_EQ(link(data.c_str(), (folder_ + "/hard.txt").c_str()), 0);
-  for (const std::string& csv :
-       {data, folder_ + "/./set.txt", folder_ + "/link.txt",
-        folder_ + "/hard.txt"}) {
+  for (const Written& written : written_files)
+    for (const std::string& csv :
+         {data, folder_ + "/./set.txt", folder_ + "/link.txt",
+          folder_ + "/hard.txt"}) {
+      const test::Result r =
+          test::run_forel("", {"--data", data, "--coefficient", "1", "--batch",
+                               written.option, csv});
+      EXPECT_TRUE(test::exited_with(r, 2)) << csv;
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "forel: '" + std::string(written.option) +
+                           "' names the '--data' file, which it would "
+                           "overwrite\nTry 'forel --help'.\n");
+      EXPECT_EQ(read(data), "3 4 5\n");
+      EXPECT_EQ(names_in(folder_),
+                (std::vector<std::string>{"hard.txt", "link.txt", "set.txt"}));
+    }
+}
+
+// --csv and --html naming one file, by any path, there or not: a usage
+// error before the first question.
+TEST_F(Experiment, TheTwoFilesAreNotOne) {
+  const std::string old = file("old.txt", "old\n");
+  ASSERT_EQ(symlink("old.txt", (folder_ + "/link.txt").c_str()), 0);
+  ASSERT_EQ(symlink("new.txt", (folder_ + "/dangling.txt").c_str()), 0);
+  ASSERT_EQ(mkdir((folder_ + "/sub").c_str(), 0700), 0);
+  for (const auto& [csv, html] :
+       {std::pair<std::string, std::string>{old, old},
+        {old, folder_ + "/./old.txt"},
+        {folder_ + "/link.txt", old},
+        {folder_ + "/new.txt", folder_ + "/sub/../new.txt"},
+        {folder_ + "/dangling.txt", folder_ + "/new.txt"}}) {
     const test::Result r = test::run_forel(
-        "", {"--data", data, "--coefficient", "1", "--batch", "--csv", csv});
-    EXPECT_TRUE(test::exited_with(r, 2)) << csv;
+        "", with(answers, {"--batch", "--csv", csv, "--html", html}));
+    EXPECT_TRUE(test::exited_with(r, 2)) << csv << " " << html;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,
-              "forel: '--csv' names the '--data' file, which it would "
-              "overwrite\nTry 'forel --help'.\n");
-    EXPECT_EQ(read(data), "3 4 5\n");
+              "forel: '--html' and '--csv' name the same file, which each "
+              "would replace\nTry 'forel --help'.\n");
+    EXPECT_EQ(read(old), "old\n");
+    EXPECT_EQ(names_in(folder_),
+              (std::vector<std::string>{"dangling.txt", "link.txt", "old.txt",
+                                        "sub"}));
   }
 }
 
@@ -711,16 +823,18 @@ TEST_F(Experiment, AFileThatCouldNotBeReplacedFailsAtOnce) {
   ASSERT_EQ(chmod(folder_.c_str(), 01777), 0);
   const std::string csv = file("taxa.csv", "old\n");
   ASSERT_EQ(chmod(csv.c_str(), 0666), 0);
-  test::Launch launch;
-  launch.args = with(answers, {"--batch", "--csv", csv});
-  launch.run_as_uid = 65534;
-  const test::Result r = test::run_forel(launch);
-  EXPECT_TRUE(test::exited_with(r, 2));
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "forel: " + csv +
-                       ": Operation not permitted: another user's file in a "
-                       "sticky directory\n");
-  EXPECT_EQ(read(csv), "old\n");
+  for (const Written& written : written_files) {
+    test::Launch launch;
+    launch.args = with(answers, {"--batch", written.option, csv});
+    launch.run_as_uid = 65534;
+    const test::Result r = test::run_forel(launch);
+    EXPECT_TRUE(test::exited_with(r, 2));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "forel: " + csv +
+                         ": Operation not permitted: another user's file in a "
+                         "sticky directory\n");
+    EXPECT_EQ(read(csv), "old\n");
+  }
 }
 
 // A signal that comes the moment the unfinished file is made, with no
@@ -771,11 +885,13 @@ int terminated_as_the_file_is_made(const std::vector<std::string>& args,
 
 TEST_F(Experiment, ASignalAsTheFileIsMadeRemovesItToo) {
   const std::string csv = file("taxa.csv", "old\n");
-  const int status = terminated_as_the_file_is_made(
-      with(answers, {"--batch", "--csv", csv}), folder_);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-  EXPECT_EQ(read(csv), "old\n");
-  EXPECT_EQ(names_in(folder_), std::vector<std::string>{"taxa.csv"});
+  for (const Written& written : written_files) {
+    const int status = terminated_as_the_file_is_made(
+        with(answers, {"--batch", written.option, csv}), folder_);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(read(csv), "old\n");
+    EXPECT_EQ(names_in(folder_), std::vector<std::string>{"taxa.csv"});
+  }
 }
 
 }  // namespace

@@ -1164,8 +1164,8 @@ TEST_F(BatchTyped, ReadsTheQuestionsAndRunsOn) {
   EXPECT_TRUE(ended_with(0));
 }
 
-// --csv: a run that ends before its report, by any way out, leaves the
-// file as it was and nothing beside it.
+// --csv and --html: a run that ends before its report, by any way out,
+// leaves both files as they were and nothing beside them.
 enum class EarlyEnd { escape, ctrl_c, sigterm };
 
 class CsvEarlyEnd : public Pty, public ::testing::WithParamInterface<EarlyEnd> {
@@ -1174,13 +1174,15 @@ class CsvEarlyEnd : public Pty, public ::testing::WithParamInterface<EarlyEnd> {
     char folder[] = "/tmp/forel-pty-csv-XXXXXX";
     folder_ = mkdtemp(folder);
     csv_ = folder_ + "/taxa.csv";
+    html_ = folder_ + "/run.html";
     std::ofstream(csv_) << "old,file\n";
-    job_.args = {"--csv", csv_};
+    std::ofstream(html_) << "old page\n";
+    job_.args = {"--csv", csv_, "--html", html_};
   }
   ~CsvEarlyEnd() override {
     EXPECT_EQ(std::system(("rm -rf '" + folder_ + "'").c_str()), 0);
   }
-  std::string folder_, csv_;
+  std::string folder_, csv_, html_;
 };
 
 TEST_P(CsvEarlyEnd, LeavesTheFileAsItWas) {
@@ -1199,13 +1201,16 @@ TEST_P(CsvEarlyEnd, LeavesTheFileAsItWas) {
       EXPECT_TRUE(ended_by(SIGTERM));
       break;
   }
-  std::ifstream in(csv_);
-  std::stringstream text;
+  std::ifstream in(csv_), page(html_);
+  std::stringstream text, page_text;
   text << in.rdbuf();
+  page_text << page.rdbuf();
   EXPECT_EQ(text.str(), "old,file\n");
-  EXPECT_EQ(
-      std::system(("test \"$(ls -A '" + folder_ + "')\" = taxa.csv").c_str()),
-      0);
+  EXPECT_EQ(page_text.str(), "old page\n");
+  EXPECT_EQ(std::system(("test \"$(ls -A '" + folder_ +
+                         "' | tr '\\n' ' ')\" = 'run.html taxa.csv '")
+                            .c_str()),
+            0);
 }
 
 std::string early_end_name(const ::testing::TestParamInfo<EarlyEnd>& info) {
@@ -1230,13 +1235,15 @@ class CsvReportLost : public Pty, public ::testing::WithParamInterface<int> {
     std::ofstream(csv_) << "old,file\n";
     job_.stdout_to_pipe = true;
     job_.ignored_signal = GetParam();
-    job_.args = {"--count", "8",  "--range",       "20", "--seed", "1",
-                 "--csv",   csv_, "--coefficient", "0.9"};
+    html_ = folder_ + "/run.html";
+    std::ofstream(html_) << "old page\n";
+    job_.args = {"--count", "8",  "--range", "20",  "--seed",        "1",
+                 "--csv",   csv_, "--html",  html_, "--coefficient", "0.9"};
   }
   ~CsvReportLost() override {
     EXPECT_EQ(std::system(("rm -rf '" + folder_ + "'").c_str()), 0);
   }
-  std::string folder_, csv_;
+  std::string folder_, csv_, html_;
 };
 
 // Seed 1 waits 14 times before its report; the 14th shows what is left,
@@ -1253,13 +1260,16 @@ TEST_P(CsvReportLost, LeavesTheFileAsItWas) {
   } else {
     EXPECT_TRUE(ended_by(SIGPIPE));
   }
-  std::ifstream in(csv_);
-  std::stringstream text;
+  std::ifstream in(csv_), page(html_);
+  std::stringstream text, page_text;
   text << in.rdbuf();
+  page_text << page.rdbuf();
   EXPECT_EQ(text.str(), "old,file\n");
-  EXPECT_EQ(
-      std::system(("test \"$(ls -A '" + folder_ + "')\" = taxa.csv").c_str()),
-      0);
+  EXPECT_EQ(page_text.str(), "old page\n");
+  EXPECT_EQ(std::system(("test \"$(ls -A '" + folder_ +
+                         "' | tr '\\n' ' ')\" = 'run.html taxa.csv '")
+                            .c_str()),
+            0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CsvReportLost, ::testing::Values(0, SIGPIPE),
@@ -1267,6 +1277,51 @@ INSTANTIATE_TEST_SUITE_P(Signals, CsvReportLost, ::testing::Values(0, SIGPIPE),
                            return std::string(info.param == 0 ? "Sigpipe"
                                                               : "Ignored");
                          });
+
+// A run typed at a terminal makes the page that the same answers given on
+// the command line make: the echo of each answer after its prompt, and
+// the clears, sent as escape codes here, left out.
+class TypedPage : public Pty {
+ protected:
+  TypedPage() {
+    char folder[] = "/tmp/forel-pty-html-XXXXXX";
+    folder_ = mkdtemp(folder);
+    job_.args = {"--seed", "105", "--html", folder_ + "/typed.html"};
+  }
+  ~TypedPage() override {
+    EXPECT_EQ(std::system(("rm -rf '" + folder_ + "'").c_str()), 0);
+  }
+  std::string page(const std::string& name) const {
+    std::ifstream in(folder_ + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string folder_;
+};
+
+TEST_F(TypedPage, IsThePageOfTheAnswersGiven) {
+  enter_sample("8", "20");
+  enter_coefficient("0.9");
+  const auto deadline = Clock::now() + milliseconds(20000);
+  Event event;
+  while (event.kind != ended && Clock::now() < deadline) {
+    press("k");
+    drain(10);
+    event = next_event(0);
+  }
+  ASSERT_EQ(event.kind, ended);
+  EXPECT_TRUE(WIFEXITED(event.value) && WEXITSTATUS(event.value) == 0);
+  const std::string given = folder_ + "/given.html";
+  const std::string run = std::string(FOREL_BINARY) +
+                          " --batch --seed 105 --count 8 --range 20 "
+                          "--coefficient 0.9 --html '" +
+                          given + "' >/dev/null";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+  EXPECT_NE(page("typed.html").find("<pre>\n\nNumber of elements: 8\n"),
+            std::string::npos);
+  EXPECT_EQ(page("typed.html"), page("given.html"));
+}
 
 // A directory that does not exist fails before the first question, with
 // the terminal untouched.
