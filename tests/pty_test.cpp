@@ -1306,7 +1306,7 @@ TEST_F(TypedPage, IsThePageOfTheAnswersGiven) {
   const auto deadline = Clock::now() + milliseconds(20000);
   Event event;
   while (event.kind != ended && Clock::now() < deadline) {
-    press("k");
+    if (key_mode(settings())) type("k");
     drain(10);
     event = next_event(0);
   }
