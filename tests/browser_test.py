@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""The page of a fixture run in a real browser: Debian's headless Chromium,
-driven through chromedriver with real key presses.
+"""The page of a run in a real browser: Debian's headless Chromium, driven
+through chromedriver with real key presses.
 
-browser_test.py CHECK PAGE_FIXTURE WORK_DIR, where CHECK is one of the
-functions named in CHECKS; PAGE_FIXTURE writes the page. Any fault,
-Chromium failing to start among them, fails the check.
+browser_test.py CHECK WORK_DIR MAKER [ARG...], where CHECK is one of the
+functions named in CHECKS, and `MAKER ARG... FILE [SOURCE]` writes the
+page to FILE, run in WORK_DIR: the fixture's page, or a real run's. Any
+fault, Chromium failing to start among them, fails the check.
 """
 import base64
 import json
@@ -38,9 +39,9 @@ def expect(condition, message):
         raise Failure(message)
 
 
-def write_page(fixture, work, name, *source):
+def write_page(maker, work, name, *source):
     path = os.path.join(work, name)
-    subprocess.run([fixture, path, *source], check=True)
+    subprocess.run([*maker, path, *source], check=True, cwd=work)
     return path
 
 
@@ -108,10 +109,10 @@ def fragment(driver):
     return url[url.index("#"):] if "#" in url else ""
 
 
-def loads(fixture, work):
+def loads(maker, work):
     """Loads from a file with no console error and no request outside it;
     a hostile file name shows as text."""
-    path = write_page(fixture, work, "hostile.html", HOSTILE_NAME)
+    path = write_page(maker, work, "hostile.html", HOSTILE_NAME)
     driver = start_browser(work)
     try:
         open_page(driver, path)
@@ -154,10 +155,10 @@ def loads(fixture, work):
         driver.quit()
 
 
-def unscripted(fixture, work):
+def unscripted(maker, work):
     """Without scripting, every section shows, one under another, and
     there is no navigation."""
-    path = write_page(fixture, work, "page.html")
+    path = write_page(maker, work, "page.html")
     driver = start_browser(work, scripting=False)
     try:
         open_page(driver, path)
@@ -177,10 +178,10 @@ def unscripted(fixture, work):
         driver.quit()
 
 
-def keys(fixture, work):
+def keys(maker, work):
     """Real key presses move between the sections, and the counter and the
     fragment follow; a reload opens the same pause."""
-    path = write_page(fixture, work, "page.html")
+    path = write_page(maker, work, "page.html")
     driver = start_browser(work)
     try:
         open_page(driver, path)
@@ -233,10 +234,10 @@ def page_text(pdf, page):
                           capture_output=True, text=True).stdout
 
 
-def printing(fixture, work):
+def printing(maker, work):
     """Printed to PDF, every section is a page of its own: no blank first
     page, no navigation."""
-    path = write_page(fixture, work, "page.html")
+    path = write_page(maker, work, "page.html")
     driver = start_browser(work)
     try:
         open_page(driver, path, "#4")  # printing starts from any slide
@@ -327,10 +328,10 @@ SMALLEST_TEXT = """
     return [least, where];"""
 
 
-def screenshot(fixture, work):
+def screenshot(maker, work):
     """At 1280 by 720 the first view's picture is inside the window and
     spans the slide; no text on any slide is under 20 px."""
-    path = write_page(fixture, work, "page.html")
+    path = write_page(maker, work, "page.html")
     driver = start_browser(work)
     try:
         open_page(driver, path)
@@ -373,10 +374,10 @@ def screenshot(fixture, work):
     expect(marked > 1000, f"only {marked} pixels of the members' colour")
 
 
-def dark(fixture, work):
+def dark(maker, work):
     """Where the reader prefers a dark scheme, the page and its marks turn
     to the dark palette."""
-    path = write_page(fixture, work, "page.html")
+    path = write_page(maker, work, "page.html")
     driver = start_browser(work)
     try:
         driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
@@ -399,9 +400,10 @@ CHECKS = {"loads": loads, "unscripted": unscripted, "keys": keys,
 
 
 def main():
-    check, fixture, work = sys.argv[1:4]
+    check, work, *maker = sys.argv[1:]
+    maker[0] = os.path.abspath(maker[0])
     try:
-        CHECKS[check](os.path.abspath(fixture), os.path.abspath(work))
+        CHECKS[check](maker, os.path.abspath(work))
     except Failure as failure:
         print(f"{check}: {failure}", file=sys.stderr)
         return 1

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The page in a real browser: browser_test.sh CHECK PAGE_FIXTURE [KEEP_DIR].
-# Needs Debian's chromium, chromium-driver, python3-selenium and
-# poppler-utils; without them the check skips, or fails under CI=true.
-# Chromium failing to start always fails it. KEEP_DIR, when given, keeps
-# the check's screenshot and PDF.
+# The page in a real browser: browser_test.sh CHECK KEEP_DIR MAKER [ARG...],
+# where `MAKER ARG... FILE [SOURCE]` writes the page to FILE (SOURCE: a
+# data file's name for its heading). Needs Debian's chromium,
+# chromium-driver, python3-selenium and poppler-utils; without them the
+# check skips, or fails under CI=true. Chromium failing to start always
+# fails it. KEEP_DIR keeps the check's screenshot and PDF.
 set -euo pipefail
 here=${0%/*}
 . "$here/need.sh"
@@ -24,12 +25,12 @@ if [ -z "$python" ]; then
   echo "skipped: needs python3-selenium"
   exit 77
 fi
+check=$1 keep=$2
+shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
-"$python" "$here/browser_test.py" "$1" "$2" "$work" || status=$?
-if [ $# -ge 3 ]; then
-  mkdir -p "$3"
-  cp "$work"/*.png "$work"/*.pdf "$3"/ 2>/dev/null || true
-fi
+"$python" "$here/browser_test.py" "$check" "$work" "$@" || status=$?
+mkdir -p "$keep"
+cp "$work"/*.png "$work"/*.pdf "$keep"/ 2>/dev/null || true
 exit $status

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The bash completion, sourced into bash: options, --data's and --csv's
-# file names in both forms, and --color='s values.
+# The bash completion, sourced into bash: options, --data's, --csv's and
+# --html's file names in both forms, and --color='s values.
 set -euo pipefail
 . "${0%/*}/need.sh"
 need bash
@@ -45,6 +45,10 @@ expect 'forel --d' '--data --delay'
 expect 'forel --delay ' ''
 expect 'forel --csv sets/th' 'sets/three-groups.txt'
 expect 'forel --csv = sets/t' 'sets/three-groups.txt sets/two.txt'
+expect 'forel --h' '--help --html'
+expect 'forel --html sets/th' 'sets/three-groups.txt'
+expect 'forel --html = sets/t' 'sets/three-groups.txt sets/two.txt'
+expect 'forel --html=sets/tw' 'sets/two.txt'
 expect 'forel --count ' ''
 expect 'forel --coefficient ' ''
 expect 'forel --color = al' 'always'

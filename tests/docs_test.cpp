@@ -179,6 +179,8 @@ TEST(ManPage, ExamplesShowWhatTheProgramPrints) {
   int run_count = 0;
   const std::string csv =
       "/tmp/forel-docs-" + std::to_string(getpid()) + ".csv";
+  const std::string html =
+      "/tmp/forel-docs-" + std::to_string(getpid()) + ".html";
   for (Example example : found) {
     if (example.command.rfind("forel ", 0) == 0)
       example.command = "./build/release/" + example.command;
@@ -189,6 +191,7 @@ TEST(ManPage, ExamplesShowWhatTheProgramPrints) {
     replace_all(example.command, "> transcript.txt", "> /dev/null");
     replace_all(example.command, "> handout.txt", "> /dev/null");
     replace_all(example.command, "taxa.csv", csv);
+    replace_all(example.command, "slides.html", html);
     replace_all(example.command, "/usr/share/forel/", "data/");
     const ShellRun run = run_shell(example.command);
     run_count++;
@@ -213,6 +216,7 @@ TEST(ManPage, ExamplesShowWhatTheProgramPrints) {
     }
   }
   unlink(csv.c_str());
+  unlink(html.c_str());
   EXPECT_GE(run_count, 5);
 }
 
