@@ -279,7 +279,8 @@ TEST_F(Html, TypedAnswersShowAfterTheirPrompts) {
 }
 
 // The heading names the seed, the clock's when no --seed is given, and
-// that seed makes the same run and the same page again.
+// that seed makes the same run and the same page again (here with the
+// option's = form).
 TEST_F(Html, TheSeedInTheHeadingMakesTheRunAgain) {
   const std::string first = folder_ + "/first.html";
   const std::vector<std::string> run = {
@@ -293,7 +294,7 @@ TEST_F(Html, TheSeedInTheHeadingMakesTheRunAgain) {
                                 std::regex("<code>--seed ([0-9]+)</code>")));
   const std::string again = folder_ + "/again.html";
   const test::Result seeded =
-      test::run_forel("", with(run, {"--seed", seed[1], "--html", again}));
+      test::run_forel("", with(run, {"--seed", seed[1], "--html=" + again}));
   EXPECT_EQ(seeded.out, clocked.out);
   EXPECT_EQ(read(again), page);
   EXPECT_NE(page.find("<title>forel: a random sample, N = 30, Range 1 to 100, "
