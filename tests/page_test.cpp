@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,58 @@ TEST(Page, ASectionHoldsItsTextExactlyAndItsSentences) {
             1);
   EXPECT_EQ(count(html, "-- "), 0);
   EXPECT_EQ(count(html, "<div class=\"notes\">"), 2);  // the report has none
+}
+
+// A wait's record as pieces of sources.
+rules::WaitRecord wait_of(
+    const std::vector<std::pair<rules::Source, std::string>>& pieces) {
+  rules::PageRecord record;
+  for (const auto& [source, bytes] : pieces) record.add(source, bytes);
+  return record.close_wait(true);
+}
+
+struct SectionTextCase {
+  const char* name;
+  std::vector<std::pair<rules::Source, std::string>> pieces;
+  std::string text;
+};
+
+TEST(Page, ASectionsTextIsItsWaitsDialogueWithoutItsPrompt) {
+  using rules::Source;
+  const std::string prompt = "Complite (press any key for continue).";
+  const SectionTextCase cases[] = {
+      {"ThePromptAndItsLineEnd",
+       {{Source::dialogue, "\n1 Elements in tacson. \n" + prompt + "\n"}},
+       "\n1 Elements in tacson. \n"},
+      {"ThePromptAtTheVeryEnd",
+       {{Source::dialogue, "  01=07\n" + prompt}},
+       "  01=07\n"},
+      {"NoPrompt",
+       {{Source::dialogue, "\nCenter of weight: 6.250000"}},
+       "\nCenter of weight: 6.250000"},
+      {"APromptNotOnALineOfItsOwn",
+       {{Source::dialogue, "x " + prompt}},
+       "x " + prompt},
+      {"APromptInsideIsText",
+       {{Source::dialogue, prompt + "\nData printing... \n"}},
+       prompt + "\nData printing... \n"},
+      {"TheListenersTextAndTheClearLeftOut",
+       {{Source::clear, "\x1b[H\x1b[2J"},
+        {Source::dialogue, "\nTacson: \n  01=20"},
+        {Source::listener, "\n\n1 | . | 20\n-- A sentence."},
+        {Source::dialogue, "\n1 Elements in tacson. \n" + prompt + "\n"}},
+       "\nTacson: \n  01=20\n1 Elements in tacson. \n"},
+      {"TypedAndEchoedLinesKept",
+       {{Source::dialogue, "\nNumber of elements: "},
+        {Source::typed, "8\n"},
+        {Source::dialogue, "\nRange 1... "},
+        {Source::echo, "20\n"},
+        {Source::dialogue, "\n" + prompt + "\n"}},
+       "\nNumber of elements: 8\n\nRange 1... 20\n\n"},
+      {"NothingButTheListeners", {{Source::listener, "\n-- Said."}}, ""},
+  };
+  for (const SectionTextCase& c : cases)
+    EXPECT_EQ(rules::section_text(wait_of(c.pieces)), c.text) << c.name;
 }
 
 TEST(Page, TheStyleSheetCarriesBothPalettes) {
