@@ -324,6 +324,23 @@ TEST_F(Html, TheDataFilesNameShowsAsText) {
             std::string::npos);
 }
 
+// Endless empty lines before a number take no memory and no room in the
+// page beyond a bound: what is typed at a pause is kept to a quarter MiB.
+TEST_F(Html, AFloodOfEmptyLinesStaysBounded) {
+  const std::string page = folder_ + "/run.html";
+  test::Launch launch;
+  launch.filler = '\n';
+  launch.args = {"--batch", "--seed", "1", "--html", page};
+  launch.filler_bytes = 1000;
+  const test::Result few = test::run_forel(launch);
+  launch.filler_bytes = 16 << 20;
+  const test::Result flood = test::run_forel(launch);
+  ASSERT_TRUE(test::exited_with(flood, 0)) << flood.err;
+  EXPECT_LT(read(page).size(), 400'000u);
+  EXPECT_LT(flood.max_rss_kb - few.max_rss_kb, 4 << 10)
+      << flood.max_rss_kb << " " << few.max_rss_kb;
+}
+
 // A 100-element run with explanations stays small, at any coefficient.
 TEST_F(Html, AHundredElementsWithExplanationsStayUnder300Kb) {
   const std::string page = folder_ + "/run.html";

@@ -274,6 +274,23 @@ TEST(Record, KeepsTheNewestWaitWhateverItsSize) {
   EXPECT_EQ(record.page(0).size(), PageRecord::cap + 1);
 }
 
+// What is typed at a wait's entries is kept up to typed_cap, however much
+// comes; the program's own output after it is kept whole, and the next
+// wait keeps its own typed lines again.
+TEST(Record, KeepsWhatIsTypedAtAWaitWithinItsCap) {
+  PageRecord record;
+  record.add(Source::dialogue, "\nNumber of elements: ");
+  for (int i = 0; i < 300000; i++) record.add(Source::typed, "\n");
+  record.add(Source::echo, "8\n");
+  record.add(Source::dialogue, "\nRange 1... ");
+  const rules::WaitRecord& first = record.close_wait(true);
+  EXPECT_EQ(first.bytes, "\nNumber of elements: " +
+                             std::string(PageRecord::typed_cap, '\n') +
+                             "\nRange 1... ");
+  record.add(Source::echo, "20\n");
+  EXPECT_EQ(record.close_wait(true).bytes, "20\n");
+}
+
 // With nothing whole kept, there is no page to look back at.
 TEST(Record, WithoutAKeptClearNoPageIsWhole) {
   PageRecord record;

@@ -9,6 +9,10 @@ std::size_t PageRecord::size_of(const WaitRecord& wait) {
 }
 
 void PageRecord::add(Source source, std::string_view bytes) {
+  if (source == Source::typed || source == Source::echo) {
+    bytes = bytes.substr(0, typed_cap - typed_in_open_);
+    typed_in_open_ += bytes.size();
+  }
   if (bytes.empty()) return;
   open_.bytes += bytes;
   if (!open_.pieces.empty() && open_.pieces.back().source == source)
@@ -22,6 +26,7 @@ const WaitRecord& PageRecord::close_wait(bool prompted) {
   open_.prompted = prompted;
   closed_size_ += size_of(open_);
   waits_.push_back(std::exchange(open_, WaitRecord{}));
+  typed_in_open_ = 0;
   // The newest is kept whatever its size: it is the page on the screen.
   while (closed_size_ > cap && waits_.size() > 1) {
     closed_size_ -= size_of(waits_.front());

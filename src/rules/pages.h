@@ -51,8 +51,13 @@ class PageRecord {
  public:
   // What is kept at most; beyond it the oldest waits are dropped.
   static constexpr std::size_t cap = 1 << 20;
+  // What a wait keeps of the lines typed at its entries, echoed or not:
+  // the program's own output is bounded by the program, and what is typed
+  // is not (a pipe of empty lines before a number).
+  static constexpr std::size_t typed_cap = cap / 4;
 
-  // Bytes of source, after what came before them.
+  // Bytes of source, after what came before them; typed or echoed bytes
+  // past the wait's typed_cap are left out.
   void add(Source source, std::string_view bytes);
   // A wait comes now: what came since the last one is its own. Returns it.
   const WaitRecord& close_wait(bool prompted);
@@ -81,6 +86,7 @@ class PageRecord {
 
   std::deque<WaitRecord> waits_;
   WaitRecord open_;  // what came since the last wait
+  std::size_t typed_in_open_ = 0;
   long closed_ = 0;
   bool dropped_ = false;
   std::size_t closed_size_ = 0;  // of the waits kept
