@@ -7,19 +7,29 @@
 
 namespace listeners {
 
+// Each row is put together in place: a run has up to 100 of them.
 std::string csv_text(const std::vector<CsvRow>& rows) {
   std::string text = "element,value,taxon,radius,center_of_weight\n";
+  text.reserve(text.size() + rows.size() * 40);
+  char line[4 * rules::int_room + rules::fixed_room + 8];
   for (std::size_t i = 0; i < rows.size(); i++) {
     const CsvRow& row = rows[i];
-    text += std::to_string(i + 1) + "," + std::to_string(row.value) + ",";
+    char* end = rules::write_int(line, static_cast<int>(i + 1), 1);
+    *end++ = ',';
+    end = rules::write_int(end, row.value, 1);
+    *end++ = ',';
     if (row.taxon > 0) {
-      text +=
-          std::to_string(row.taxon) + "," + std::to_string(row.radius) + ",";
-      rules::append_fixed(text, row.center_of_weight);  // as the run shows it
+      end = rules::write_int(end, row.taxon, 1);
+      *end++ = ',';
+      end = rules::write_int(end, row.radius, 1);
+      *end++ = ',';
+      end = rules::write_fixed(end, row.center_of_weight);  // as shown
     } else {
-      text += ",,";
+      *end++ = ',';
+      *end++ = ',';
     }
-    text += '\n';
+    *end++ = '\n';
+    text.append(line, static_cast<std::size_t>(end - line));
   }
   return text;
 }
