@@ -271,7 +271,8 @@ std::vector<Taxon> taxa_of(const std::string& out) {
        end = out.find(left, from)) {
     const std::string passes = out.substr(from, end - from);
     Taxon taxon;
-    const std::size_t r = passes.rfind("R=") + 2;
+    const std::string heading = "Tacson with radius R=";
+    const std::size_t r = passes.rfind(heading) + heading.size();
     taxon.radius = passes.substr(r, passes.find(',', r) - r);
     const std::size_t w = passes.rfind("Center of weight: ") + 18;
     taxon.weight = passes.substr(w, passes.find_first_of("\n\f", w) - w);
