@@ -508,13 +508,11 @@ INSTANTIATE_TEST_SUITE_P(
                    14},
         // Beyond ten, several to a line under a heading, at most thirty.
         ReportCase{"Eleven", 11, "123456789ab",
-                   "a 10: 1, 10, 10.000000  b 11: 1, 11, 11.000000", 9},
+                   "9: 1, 9, 9       a 10: 1, 10, 10  b 11: 1, 11, 11", 8},
         ReportCase{"Thirty", 30, "123456789abcdefghijklmnopqrstu",
-                   "s 28: 1, 28, 28.000000  t 29: 1, 29, 29.000000  "
-                   "u 30: 1, 30, 30.000000",
-                   15},
+                   "t 29: 1, 29, 29  u 30: 1, 30, 30", 13},
         ReportCase{"ThirtySix", 36, "123456789abcdefghijklmnopqrstuvwxyzA",
-                   "and 6 more tacsons, listed above", 16}),
+                   "and 6 more tacsons, listed above", 14}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PartitionCase {
@@ -687,18 +685,21 @@ TEST(Reports, SayHowManyMoreAndHowManyAreEmpty) {
   const std::vector<int16_t> left = {29, 29};
   const std::vector<rules::Line> lines =
       rules::report_picture(spans_of(taxa), left, 50, 80, false);
-  ASSERT_EQ(lines.size(), 16u);
+  ASSERT_EQ(lines.size(), 12u);
   EXPECT_EQ(lines[4].text, rules::short_summary_heading);
-  EXPECT_EQ(lines[5].text, "1: none              2: none              3: none");
-  EXPECT_EQ(lines[6].text, "4: none              5: 1, 50, 50.000000  6: none");
-  EXPECT_EQ(lines[14].text,
-            "s 28: none           t 29: none           u 30: none");
-  EXPECT_EQ(lines[15].text,
+  EXPECT_EQ(lines[5].text,
+            "1: none       2: none       3: none       4: none       5: 1, 50, "
+            "50");
+  EXPECT_EQ(
+      lines[10].text,
+      "q 26: none    r 27: none    s 28: none    t 29: none    u 30: none");
+  EXPECT_EQ(lines[11].text,
             "and 69 more tacsons, listed above; 98 tacsons have no element");
 }
 
 // Entries too wide for three to a line go two or one to a line, and what
-// the rows cannot hold is counted.
+// the rows cannot hold is counted. A center of weight loses only the
+// zeros at its end.
 TEST(Reports, WideEntriesTakeFewerToALine) {
   std::vector<std::vector<int16_t>> taxa;
   for (int t = 0; t < 30; t++)
@@ -707,12 +708,11 @@ TEST(Reports, WideEntriesTakeFewerToALine) {
       rules::report_picture(spans_of(taxa), {}, 32767, 80, false);
   ASSERT_EQ(at_80.size(), 4u + rules::summary_rows);
   EXPECT_EQ(at_80[5].text,
-            "1: 2, 32000-32767, 32383.500000     2: 2, 32001-32767, "
-            "32384.000000");
+            "1: 2, 32000-32767, 32383.5     2: 2, 32001-32767, 32384");
   EXPECT_EQ(at_80.back().text, "and 10 more tacsons, listed above");
   const std::vector<rules::Line> at_40 =
       rules::report_picture(spans_of(taxa), {}, 32767, 40, false);
-  EXPECT_EQ(at_40[5].text, "1: 2, 32000-32767, 32383.500000");
+  EXPECT_EQ(at_40[5].text, "1: 2, 32000-32767, 32383.5");
   EXPECT_EQ(at_40.back().text, "and 20 more tacsons, listed above");
 }
 

@@ -349,7 +349,10 @@ std::string short_summary(int number, std::span<const int16_t> members) {
   text += " " + std::to_string(members.size()) + ", " + std::to_string(*low);
   if (*high != *low) text += "-" + std::to_string(*high);
   text += ", ";
+  // As %f writes it, less the zeros at its end: 24 for 24.000000.
   append_fixed(text, center_of_weight(members));
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
   return text;
 }
 
