@@ -22,29 +22,24 @@ TEST(Options, HelpTellsWhatTheProgramDoesAndReadsNoInput) {
   ASSERT_TRUE(test::exited_with(r, 0));
   EXPECT_EQ(r.out.rfind("Usage: forel [--seed N] [--data FILE] [--count N]", 0),
             0u);
-  for (const char* part : {"Number of elements",
-                           "Range 1...",
-                           "Takson koeficient",
-                           "Escape",
-                           "Ctrl-C",
-                           "Ctrl-Z",
-                           "--seed N",
-                           "--data FILE",
-                           "--count N",
-                           "--range R",
-                           "--coefficient K",
-                           "--radius R",
-                           "--batch",
-                           "--csv FILE",
-                           "--plot",
-                           "--color[=WHEN]",
-                           "--explain",
-                           "--version",
-                           "share/forel",
-                           "See forel(1).\n"})
+  for (const char* part :
+       {"Number of elements", "Range 1...", "Takson koeficient", "Escape",
+        "Ctrl-C", "Ctrl-Z", "--seed N", "--data FILE", "--count N", "--range R",
+        "--coefficient K", "--radius R", "--batch", "--csv FILE", "--plot",
+        "--color[=WHEN]", "--explain", "--version", "See forel(1).\n"})
     EXPECT_NE(r.out.find(part), std::string::npos) << part;
   EXPECT_EQ(r.out.find("Randomizing"), std::string::npos);
   EXPECT_EQ(r.err, "");
+}
+
+// Run from the build tree, which has no sample sets, it names the source
+// tree's, which are there; installed, its own (the package test).
+TEST(Options, HelpNamesSampleSetsThatAreThere) {
+  const test::Result r = run_with({"--help"});
+  EXPECT_NE(r.out.find("the\n                 sample sets are in " FOREL_SOURCE
+                       "/data\n"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST(Options, VersionComesFromTheBuild) {
