@@ -167,13 +167,7 @@ int16_t whole_value(const std::string& text) {
 
 float coefficient_value(const std::string& text) {
   float value = 0;
-  const char* first = text.c_str();
-  std::string leading;  // from_chars wants a digit before the point
-  if (*first == '.') {
-    leading = "0" + text;
-    first = leading.c_str();
-  }
-  std::from_chars(first, first + std::strlen(first), value);
+  std::from_chars(text.data(), text.data() + text.size(), value);
   return value;
 }
 
