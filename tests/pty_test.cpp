@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -225,6 +226,13 @@ class Pty : public ::testing::Test {
     const auto deadline = Clock::now() + milliseconds(ms);
     while (Clock::now() < deadline) {
       if (!read_some(deadline)) return;
+    }
+  }
+
+  // Reads what the program has written, until a moment passes with
+  // nothing more.
+  void take_what_is_there() {
+    while (read_some(Clock::now() + milliseconds(1))) {
     }
   }
 
@@ -1217,12 +1225,37 @@ class Screenful : public Pty {
     const std::vector<std::string> now = rows();
     return std::find(now.begin(), now.end(), line) != now.end();
   }
+  // Whether forel sits in a read of its standard input, as at every key
+  // wait: the first field of /proc/PID/syscall is the system call's
+  // number, and its second the first argument, here the descriptor.
+  bool reading_its_input() const {
+    std::ifstream file("/proc/" + std::to_string(child_) + "/syscall");
+    std::string number, descriptor;
+    file >> number >> descriptor;
+    return number == std::to_string(SYS_read) && descriptor == "0x0";
+  }
+  // Waits for the next pause: once forel has written more than the first
+  // `after` bytes (every pause has output of its own since the last), it
+  // reads its key, with everything it wrote before the read taken in.
+  // False when no pause comes.
+  bool wait_for_the_pause(std::size_t after, int ms = 5000) {
+    const auto deadline = Clock::now() + milliseconds(ms);
+    while (Clock::now() < deadline && !ended_) {
+      if (screen_.size() > after && reading_its_input()) {
+        take_what_is_there();  // it wrote all before it read
+        if (reading_its_input()) return true;
+      }
+      drain(2);
+    }
+    return false;
+  }
 };
 
 TEST_F(Screenful, EveryPauseShowsWhatItIsAbout) {
   int views = 0;
+  std::size_t before_key = 0;
   while (!ended_) {
-    drain(60);
+    ASSERT_TRUE(wait_for_the_pause(before_key));
     const std::size_t count = screen_.rfind(" Elements in tacson. \r\n");
     const std::string prompt = "(press any key for continue).\r\n";
     if (count != std::string::npos &&
@@ -1254,6 +1287,7 @@ TEST_F(Screenful, EveryPauseShowsWhatItIsAbout) {
       EXPECT_TRUE(ended_with(0));
       break;
     }
+    before_key = screen_.size();
     press("k");
     next_event(0);
   }
