@@ -155,6 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "3\n0x18000\n",
                     {"0x18000 does not fit in 16 bits, -32768 to 32767: its "
                      "low 16 bits are kept, which make -32768."}},
+        // Exactly 32768 is already beyond 16 bits.
+        ExplainCase{"ARadiusHeldAtTheBoundary",
+                    {"--seed", "1"},
+                    "3\n32767\nkk2\n",
+                    {"16384 x 2 = 32768, beyond 32767, so the radius is held "
+                     "at 32767."}},
         ExplainCase{"ARadiusHeld",
                     {"--seed", "1"},
                     "3\n100\nkk1e39\n",
