@@ -42,11 +42,20 @@ TEST(Options, HelpTellsWhatTheProgramDoesAndReadsNoInput) {
                            "--review",
                            "--delay S",
                            "--version",
-                           "share/forel",
                            "See forel(1).\n"})
     EXPECT_NE(r.out.find(part), std::string::npos) << part;
   EXPECT_EQ(r.out.find("Randomizing"), std::string::npos);
   EXPECT_EQ(r.err, "");
+}
+
+// Run from the build tree, which has no sample sets, it names the source
+// tree's, which are there; installed, its own (the package test).
+TEST(Options, HelpNamesSampleSetsThatAreThere) {
+  const test::Result r = run_with({"--help"});
+  EXPECT_NE(r.out.find("the\n                 sample sets are in " FOREL_SOURCE
+                       "/data\n"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST(Options, VersionComesFromTheBuild) {

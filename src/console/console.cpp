@@ -373,6 +373,15 @@ int columns() { return console.device->columns(); }
 
 void set_pause_hint(std::string_view hint) { console.pause_hint = hint; }
 
+bool next_entry_is_typed() {
+  const NumberReader& reader = console.reader;
+  float unused = 0;
+  return !reader.failed &&
+         rules::scan_float(std::string_view(reader.line).substr(reader.at),
+                           unused)
+                 .status == Scan::need_more;
+}
+
 void watch_entries(EntryWatcher* watcher) { console.entry_watcher = watcher; }
 
 void keep_pages() {

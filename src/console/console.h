@@ -65,6 +65,10 @@ bool at_line_start();
 int columns();
 // What a listing pause shows while it waits; none when empty.
 void set_pause_hint(std::string_view hint);
+// Whether the next number entry will read a line typed for it: not when
+// what is left of the last line already holds its number (as ".5" after
+// "20.5"), nor once an entry has failed.
+bool next_entry_is_typed();
 
 // Told how every number entry went, once it is read.
 class EntryWatcher {

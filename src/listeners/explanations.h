@@ -38,6 +38,10 @@ class Explanations final : public events::Listener, public con::EntryWatcher {
   std::vector<rules::EntryRecord> entries_;
   bool clustering_ = false;  // a taxon has started
   int sample_size_ = 0;
+  rules::ListedEntry example_;  // an entry of the sample's listing
+  int empty_taxa_ = 0;          // taxa that settled with no element
+  rules::Fall last_members_;    // the taxon's last pass with members
+  rules::Fall fall_;            // the first that left a taxon empty
 };
 
 }  // namespace listeners

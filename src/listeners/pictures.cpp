@@ -12,8 +12,10 @@ namespace listeners {
 
 namespace {
 
+static_assert(std::size(escapes::sgr_taxa) == rules::taxon_colours);
+
 // How a span looks: the interval's members, the center, and each taxon
-// one of the palette's colours in turn.
+// the palette colour the picture chose for it.
 std::string_view sgr_of(const rules::Span& span) {
   switch (span.tint) {
     case rules::Tint::members:
@@ -23,8 +25,7 @@ std::string_view sgr_of(const rules::Span& span) {
     case rules::Tint::taxon:
       break;
   }
-  constexpr std::size_t colours = std::size(escapes::sgr_taxa);
-  return escapes::sgr_taxa[static_cast<std::size_t>(span.taxon - 1) % colours];
+  return escapes::sgr_taxa[static_cast<std::size_t>(span.colour)];
 }
 
 }  // namespace

@@ -52,7 +52,10 @@ int main(int argc, char* argv[]) {
   const Options options = parse_options(argc, argv);
   switch (options.action) {
     case Options::help:
-      return print(usage_text(con::data_directory(FOREL_DATA_DIR)).c_str());
+      return print(
+          usage_text(con::data_directory(FOREL_DATA_DIR, FOREL_BUILD_DIR,
+                                         FOREL_SOURCE_DATA_DIR))
+              .c_str());
     case Options::version:
       return print("forel " FOREL_VERSION "\n");
     case Options::error:
