@@ -144,9 +144,6 @@ std::string scale_line(const NumberLine& line, int range) {
   return trimmed(scale);
 }
 
-namespace {
-
-// The frame and the density line, without an interval line.
 NumberLine density_line(std::span<const int16_t> values, int range, int width) {
   if (width < narrowest) return NumberLine{};
   NumberLine line = frame(range, width);
@@ -158,8 +155,6 @@ NumberLine density_line(std::span<const int16_t> values, int range, int width) {
         density_glyphs[std::min(line.counts[c], 3)];
   return line;
 }
-
-}  // namespace
 
 NumberLine number_line(std::span<const int16_t> values, int range, int ct,
                        int r, int width) {
@@ -214,18 +209,12 @@ std::vector<Line> view_picture(std::span<const int16_t> values, int range,
   return lines;
 }
 
-std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
-                                 std::span<const int16_t> left, int range,
-                                 int width, bool colour) {
-  std::vector<int16_t> every(left.begin(), left.end());
-  for (std::span<const int16_t> members : taxa)
-    every.insert(every.end(), members.begin(), members.end());
-  const NumberLine line = density_line(every, range, width);
-  if (line.density.empty()) return {};
+Line taxon_line(const NumberLine& line,
+                std::span<const std::span<const int16_t>> taxa,
+                std::span<const int16_t> left, int range, bool colour) {
   const int top = axis_top(range);
   const std::size_t at = static_cast<std::size_t>(line.first_column);
-  std::vector<Line> lines{{line.density, {}}, {std::string(at, ' '), {}}};
-
+  Line marks{std::string(at, ' '), {}};
   // Who owns each column: 0 nobody, -1 elements left, else the taxon;
   // shared_owner once two of them meet there.
   constexpr int shared_owner = -2;
@@ -237,19 +226,34 @@ std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
   for (int16_t value : left) claim(value, -1);
   for (std::size_t t = 0; t < taxa.size(); t++)
     for (int16_t value : taxa[t]) claim(value, static_cast<int>(t) + 1);
-  Line& taxon_line = lines[1];
   for (std::size_t c = 0; c < owner.size(); c++) {
     const int who = owner[c];
-    taxon_line.text += who == 0              ? ' '
-                       : who == -1           ? left_alone
-                       : who == shared_owner ? shared_column
-                                             : taxon_glyph(who);
-    if (colour && who > 0)
-      taxon_line.spans.push_back({at + c, 1, Tint::taxon, who});
+    marks.text += who == 0              ? ' '
+                  : who == -1           ? left_alone
+                  : who == shared_owner ? shared_column
+                                        : taxon_glyph(who);
+    if (colour && who > 0) marks.spans.push_back({at + c, 1, Tint::taxon, who});
   }
-  taxon_line.text = trimmed(taxon_line.text);
+  marks.text = trimmed(marks.text);
+  return marks;
+}
+
+std::string legend_line(std::span<const std::string_view> parts, int width) {
+  return fit_parts(parts, width);
+}
+
+std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
+                                 std::span<const int16_t> left, int range,
+                                 int width, bool colour) {
+  std::vector<int16_t> every(left.begin(), left.end());
+  for (std::span<const int16_t> members : taxa)
+    every.insert(every.end(), members.begin(), members.end());
+  const NumberLine line = density_line(every, range, width);
+  if (line.density.empty()) return {};
+  std::vector<Line> lines{{line.density, {}},
+                          taxon_line(line, taxa, left, range, colour)};
   lines.push_back({scale_line(line, range), {}});
-  lines.push_back({fit_parts(report_legend, width), {}});
+  lines.push_back({legend_line(report_legend, width), {}});
 
   const std::size_t most = static_cast<std::size_t>(width);
   for (std::size_t t = 0; t < taxa.size() && t < summary_lines; t++) {
