@@ -19,8 +19,8 @@ class CompareStage : public test::StageTest {
   // Four groups, by the coefficients 0.3 (which comes to radius 0 with
   // elements left) and 1, or by the fixed radii 2 and 30.
   void compare(rules::Varied varied) {
-    state.given = GivenSample{"groups.txt", {3,  4,  5,  6,  30, 31, 33,
-                                             34, 35, 60, 61, 62, 90, 91}};
+    state.given = GivenSample{
+        "groups.txt", {3, 4, 5, 6, 30, 31, 33, 34, 35, 60, 61, 62, 90, 91}};
     Comparison comparison{varied, {}, 7};
     if (varied == rules::Varied::coefficient)
       comparison.choices = {{"0.3", 0.3f}, {"1", 1}};
@@ -64,9 +64,9 @@ TEST_F(CompareStage, NeverWaitsNorReadsAndEndsItsLastLine) {
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), '\n');
   EXPECT_EQ(shown.find('\f'), std::string::npos);
-  EXPECT_EQ(shown.rfind("Data from groups.txt: N=14; Range=1--91; --seed 7\n",
-                        0),
-            0u);
+  EXPECT_EQ(
+      shown.rfind("Data from groups.txt: N=14; Range=1--91; --seed 7\n", 0),
+      0u);
   EXPECT_NE(shown.find("\nK=0.3 "), std::string::npos);  // the picture
   EXPECT_NE(shown.find("\n0.3        2  5 4 +5 left "), std::string::npos);
 }

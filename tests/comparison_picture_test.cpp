@@ -29,13 +29,11 @@ struct TwoPartitions {
 
 TEST(ComparisonPicture, MarksEachValueUnderItsColumn) {
   const TwoPartitions p;
-  EXPECT_EQ(texts(rules::comparison_picture(p.values, p.partitions, 10, 30,
-                                            false)),
-            (std::vector<std::string>{"      1 | .  :   . | 10",
-                                      "K=0.5     1  2   -",
-                                      "K=1       1  1   1",
-                                      "         1   5   10",
-                                      "1-9 a-z A-Z + tacsons"}));
+  EXPECT_EQ(
+      texts(rules::comparison_picture(p.values, p.partitions, 10, 30, false)),
+      (std::vector<std::string>{"      1 | .  :   . | 10", "K=0.5     1  2   -",
+                                "K=1       1  1   1", "         1   5   10",
+                                "1-9 a-z A-Z + tacsons"}));
 }
 
 // Each taxon's mark in its colour, where it stands after the label.

@@ -233,11 +233,12 @@ std::string take_choices(Options& options, int code, const char* value) {
   if (!list.fault.empty()) return list.fault;
   std::optional<std::string>& given =
       radii ? options.compare_radius : options.compare;
+  const bool first = !given;  // a list given again is shown as first given
   const std::string twice =
       radii ? take(given, value, name, same_list<radius_reading>)
             : take(given, value, name, same_list<coefficient_reading>);
   if (!twice.empty()) return twice;
-  options.choices = std::move(list.values);
+  if (first) options.choices = std::move(list.values);
   return "";
 }
 
