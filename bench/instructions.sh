@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Counts the instructions of whole piped runs (100 drawn elements in every
-# mode, a sample set from a file, a run with a key at every wait) under
-# callgrind, and those of cat writing the same transcripts, the cost of the
-# bytes alone.
+# mode, a sample set from a file, a run with a key at every wait, and a
+# comparison of four coefficients, 804 runs, at a small Range and the
+# largest) under callgrind, and those of cat writing the same transcripts,
+# the cost of the bytes alone.
 # Instruction counts, unlike times, do not depend on what else the machine
 # is doing. A measurement, not a test.
 set -euo pipefail
@@ -53,3 +54,7 @@ measure "a key byte at every wait, 100 elements" "${input}kkkk0.5\n$keys" --seed
 # A key costs the same however much input waits behind it: the same run
 # with twenty times the keys buffered costs about the same.
 measure "the same, 60000 keys buffered" "${input}kkkk0.5\n$more_keys" --seed 1
+# A comparison runs each of its four choices from the seed and from start
+# seeds 1 to 200: at most 40 million instructions, at any Range.
+measure "a comparison, Range 100" "" --compare 0.5,0.7,0.9,1 --count 100 --range 100 --seed 7
+measure "a comparison, Range 32767" "" --compare 0.5,0.7,0.9,1 --count 100 --range 32767 --seed 7
