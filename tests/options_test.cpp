@@ -39,6 +39,8 @@ TEST(Options, HelpTellsWhatTheProgramDoesAndReadsNoInput) {
                            "--plot",
                            "--color[=WHEN]",
                            "--explain",
+                           "--compare K,K,...",
+                           "--compare-radius R,R,...",
                            "--version",
                            "share/forel",
                            "See forel(1).\n"})
