@@ -71,6 +71,33 @@ TEST_F(CompareStage, NeverWaitsNorReadsAndEndsItsLastLine) {
   EXPECT_NE(shown.find("\n0.3        2  5 4 +5 left "), std::string::npos);
 }
 
+// The runs of the start seeds are said as they are made: a file's are the
+// runs of --seed s, a drawn sample's keep it and take only their starts.
+TEST_F(CompareStage, SaysWhereTheRunsOfTheStartSeedsComeFrom) {
+  listeners::Explanations explanations;
+  events::add_listener(explanations);
+  compare(rules::Varied::radius);
+  const std::string given = screen();
+  EXPECT_NE(given.find("-- Each row is one run straight through with its "
+                       "first radius,"),
+            std::string::npos);
+  EXPECT_NE(given.find("start seed s is the run of --seed s."),
+            std::string::npos);
+  EXPECT_NE(given.find("\n-- sum|x-c| adds up how far each member lies"),
+            std::string::npos);
+
+  fresh_run();
+  events::add_listener(explanations);
+  state.answers.count = Answer<int16_t>{"30", 30};
+  state.answers.range = Answer<int16_t>{"90", 90};
+  Compare(state, {rules::Varied::coefficient, {{"0.5", 0.5}}, 3});
+  const std::string drawn = screen();
+  EXPECT_EQ(drawn.rfind("Drawn sample: N=30; Range=1--90; --seed 3\n", 0), 0u);
+  EXPECT_NE(drawn.find("only the random starts of the tacsons come from "
+                       "seed s."),
+            std::string::npos);
+}
+
 struct Width {
   rules::Varied varied;
   bool colour, explain;
