@@ -253,7 +253,7 @@ std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
   std::vector<Line> lines{{line.density, {}},
                           taxon_line(line, taxa, left, range, colour)};
   lines.push_back({scale_line(line, range), {}});
-  lines.push_back({legend_line(report_legend, width), {}});
+  lines.push_back({fit_parts(report_legend, width), {}});
 
   const std::size_t most = static_cast<std::size_t>(width);
   for (std::size_t t = 0; t < taxa.size() && t < summary_lines; t++) {
