@@ -2,7 +2,8 @@
 # Counts the instructions of whole piped runs of 100 elements in every
 # mode, at Range 100 and at Range 32767, under callgrind, and those of cat
 # writing the same transcripts, the cost of the bytes alone; and counts the
-# write() calls of each run against its waits (strace).
+# write() calls of each run against its waits (strace); and a comparison
+# of four coefficients, 804 runs, at both Ranges.
 # Instruction counts, unlike times, do not depend on what else the machine
 # is doing. A measurement, not a test.
 set -euo pipefail
@@ -94,3 +95,8 @@ measure "\`--data data/three-groups.txt\` with all three" 'kk0.5\n' --seed 1 \
   --data data/three-groups.txt "${all[@]}"
 measure "\`--data\` of 100 values up to 32767 with all three" 'kk0.5\n' \
   --seed 1 --data "$work/wide.txt" "${all[@]}"
+# A comparison runs each of its four choices from the seed and from start
+# seeds 1 to 200: at most 40 million instructions, at any Range.
+for range in 100 32767; do
+  echo "| \`--compare 0.5,0.7,0.9,1 --count 100 --range $range --seed 7\`, 804 runs | | $(instructions "$forel" --compare 0.5,0.7,0.9,1 --count 100 --range "$range" --seed 7) | | | |"
+done

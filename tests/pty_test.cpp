@@ -989,6 +989,54 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowWidth{2, 0}, WindowWidth{1, 0}),
     [](const auto& info) { return std::to_string(info.param.columns); });
 
+class ComparedOnATerminal
+    : public Pty,
+      public ::testing::WithParamInterface<unsigned short> {
+ protected:
+  ComparedOnATerminal() {
+    job_.columns = GetParam();
+    job_.colour = "--color=never";
+    job_.args = {"--count", "60", "--range",   "3000",
+                 "--seed",  "3",  "--compare", "0.5,0.9"};
+  }
+};
+
+// A comparison on a terminal waits for nothing and reads nothing: its
+// lines fill the window, up to 160 columns, and no more.
+TEST_P(ComparedOnATerminal, FitsTheWindow) {
+  ASSERT_TRUE(ended_with(0));
+  drain(100);
+  const std::size_t width = std::min<std::size_t>(GetParam(), 160);
+  std::size_t longest = 0;
+  for (std::size_t at = 0, end; at < screen_.size(); at = end + 2) {
+    end = screen_.find("\r\n", at);
+    if (end == std::string::npos) end = screen_.size();
+    longest = std::max(longest, end - at);
+  }
+  EXPECT_EQ(longest, width) << screen_;
+  EXPECT_NE(screen_.find("K=0.9"), std::string::npos);
+  EXPECT_EQ(screen_.substr(screen_.size() - 2), "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ComparedOnATerminal,
+                         ::testing::Values(30, 80, 200), [](const auto& info) {
+                           return std::to_string(info.param);
+                         });
+
+class RefusedComparison : public Pty {
+ protected:
+  RefusedComparison() { job_.args = {"--compare", "0.5,,0.7", "--count", "5"}; }
+};
+
+// A comparison refused says why and leaves the terminal as it was.
+TEST_F(RefusedComparison, LeavesTheTerminalAlone) {
+  ASSERT_TRUE(ended_with(2));
+  drain(100);
+  EXPECT_EQ(screen_,
+            "forel: invalid argument '0.5,,0.7' for '--compare': a value is "
+            "missing between two commas\r\nTry 'forel --help'.\r\n");
+}
+
 // --color=auto on a terminal: colour unless TERM is dumb or NO_COLOR set.
 struct ColourCase {
   const char* name;

@@ -326,8 +326,10 @@ void exit(int status) {
 
 void randomize() { console.generator->randomize(); }
 
-int random(int num) {
-  return random_of(console.generator->next() & 0x7FFF, num);
+int random(int num) { return random_from(*console.generator, num); }
+
+int random_from(Generator& generator, int num) {
+  return random_of(generator.next() & 0x7FFF, num);
 }
 
 int random_of(int r, int num) { return r * num / 32768; }

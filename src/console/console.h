@@ -185,6 +185,8 @@ class IsoRandom final : public Generator {
  public:
   using SeedSource = uint32_t (*)();
   explicit IsoRandom(SeedSource seed_source) : seed_source_(seed_source) {}
+  // Seeded as --seed N seeds a run, for runs made side by side.
+  explicit IsoRandom(uint32_t seed) : seed_source_(nullptr) { fix_seed(seed); }
   // randomize() then uses this seed instead of asking the seed source.
   void fix_seed(uint32_t seed) {
     fixed_ = true;
@@ -214,6 +216,9 @@ void flush();
 // (r * num) / 32768 in 32-bit arithmetic, which holds it, since r is at
 // most 32767 and |num| at most 65536 (the stages pass 16-bit counts).
 int random_of(int r, int num);
+// random(num) from a generator of one's own, as random draws it from the
+// console's.
+int random_from(Generator& generator, int num);
 
 namespace detail {
 std::string& pending_output();  // where printf writes, until the next flush

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/terminal.h"
+#include "rules/comparison_csv.h"
 #include "rules/formatting.h"
 #include "rules/printable.h"
 
@@ -58,9 +59,15 @@ void CsvExport::heard(const events::TaxonTaken& event) {
 // FILE takes the rows only once the report is all out without error: a
 // reader that went away, or a full disk, leaves it as it was. Told last,
 // after what the other listeners add to the report.
-void CsvExport::heard(const events::Ended&) {
+void CsvExport::heard(const events::Ended&) { commit(csv_text(rows_)); }
+
+void CsvExport::heard(const events::ChoicesCompared& event) {
+  commit(rules::comparison_csv(event.choices, event.varied, event.seed));
+}
+
+void CsvExport::commit(const std::string& text) {
   con::flush();
-  const std::string failed = file_.commit(csv_text(rows_));
+  const std::string failed = file_.commit(text);
   if (!failed.empty()) con::die(1, name_ + ": " + failed);
 }
 

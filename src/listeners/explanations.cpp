@@ -114,4 +114,13 @@ void Explanations::heard(const events::Ended& event) {
   say(rules::explain_end(event.taxa, sample_size_));
 }
 
+void Explanations::heard(const events::ChoicesRun& event) {
+  say(rules::explain_comparison_runs(event.varied == rules::Varied::radius,
+                                     event.given, event.seed, event.seeds));
+}
+
+void Explanations::heard(const events::ChoicesTabled& event) {
+  say(rules::explain_comparison_table(event.seeds));
+}
+
 }  // namespace listeners

@@ -29,6 +29,8 @@ class Explanations final : public events::Listener, public con::EntryWatcher {
   void heard(const events::DataListed& event) override;
   void heard(const events::Stopped& event) override;
   void heard(const events::Ended& event) override;
+  void heard(const events::ChoicesRun& event) override;
+  void heard(const events::ChoicesTabled& event) override;
 
  private:
   // The entry n back from the last (1 the last), or one that failed before

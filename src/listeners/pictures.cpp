@@ -51,6 +51,11 @@ void Pictures::heard(const events::Reported& event) {
                              con::columns(), colour_));
 }
 
+void Pictures::heard(const events::ChoicesRun& event) {
+  show(rules::comparison_picture(event.values, event.runs, event.range,
+                                 con::columns(), colour_));
+}
+
 // A blank line, then the lines; what follows ends the last of them. Each
 // span is closed where it ends, so no colour outlasts its line.
 void Pictures::show(const std::vector<rules::Line>& lines) {

@@ -340,4 +340,52 @@ Lines explain_end(int taxa, int elements) {
           "The next key ends the program."};
 }
 
+Lines explain_comparison_runs(bool radii, bool given, uint32_t seed,
+                              int seeds) {
+  const std::string seeded = "--seed " + std::to_string(seed);
+  const char* choice = radii ? "first radius" : "coefficient";
+  return {
+      cat("Each row is one run straight through with its ", choice,
+          ", on the same sample, from ", seeded, ": the run that forel ",
+          "--batch makes with ", seeded, " and that ", choice, "."),
+      "In the picture, the top line is the sample on the number line, and "
+      "each line under it a row's run, with each value marked by the "
+      "tacson that took it. A value stands in the same column on every "
+      "line, so where two lines differ, their tacsons differ.",
+      cat("For same and ARI, each choice is run again with start seeds 1 to ",
+          std::to_string(seeds),
+          given ? ": the run of start seed s is the run "
+                  "of --seed s."
+                : ", on the same sample: only the "
+                  "random starts of the tacsons come "
+                  "from seed s.")};
+}
+
+Lines explain_comparison_table(int seeds) {
+  return {
+      "Read the table a row at a time. tacsons counts the tacsons that took "
+      "elements, and sizes says how many each took, in the order they were "
+      "formed; +N empty counts tacsons that took none, and +N left the "
+      "elements no tacson took, which take no part in the measures.",
+      "sum|x-c| adds up how far each member lies from its tacson's center "
+      "of weight, the point FOREL settles on; WSS adds up the squares of the "
+      "distances to each tacson's exact mean.",
+      "best is the least WSS of any split of the same elements into as "
+      "many groups; where WSS equals best, no partition with as many "
+      "tacsons is tighter.",
+      "silh., the mean silhouette, sets each member's mean distance to its "
+      "own tacson against that to the nearest other one: near 1 it sits well "
+      "inside its own, near 0 between two, below 0 nearer another.",
+      "DB, the Davies-Bouldin index, sets each tacson's spread against its "
+      "distance to the nearest other tacson: the smaller, the tighter and "
+      "the farther apart the tacsons.",
+      cat("same is the share of the ", std::to_string(seeds),
+          " start seeds whose runs form exactly these tacsons, and ARI how "
+          "alike their tacsons are to these on average: 1 the same, 0 no "
+          "more than by chance. Where same is low, the random start decides "
+          "more than the data."),
+      "A choice to trust has tight tacsons (WSS near best), well apart "
+      "(silh. near 1, DB small), that most seeds give (same near 100%)."};
+}
+
 }  // namespace rules

@@ -71,6 +71,14 @@ Lines explain_stop(int left, int taxa, int radius, bool table_full,
 // Before the last wait.
 Lines explain_end(int taxa, int elements);
 
+// After a comparison's picture: what each row's run is, the runs of the
+// start seeds 1 to seeds behind its stability, and how to read the
+// picture. radii: the choices are first radii, not coefficients; given:
+// the sample came from a file.
+Lines explain_comparison_runs(bool radii, bool given, uint32_t seed, int seeds);
+// After a comparison's table: what each measure means, and how to read it.
+Lines explain_comparison_table(int seeds);
+
 // Shown, on a terminal, at a pause inside a listing, and erased after.
 constexpr char listing_hint[] = "  -- more: press a key";
 

@@ -204,9 +204,6 @@ std::string scale_line(const NumberLine& line, int range) {
   return trimmed(scale);
 }
 
-namespace {
-
-// The frame and the density line, without an interval line.
 NumberLine density_line(std::span<const int16_t> values, int range, int width) {
   if (width < narrowest) return NumberLine{};
   NumberLine line = frame(range, width);
@@ -218,8 +215,6 @@ NumberLine density_line(std::span<const int16_t> values, int range, int width) {
         density_glyphs[std::min(line.counts[c], 3)];
   return line;
 }
-
-}  // namespace
 
 NumberLine number_line(std::span<const int16_t> values, int range, int ct,
                        int r, int width) {
@@ -386,21 +381,15 @@ std::string summary_end(std::size_t more, std::size_t empty) {
 
 }  // namespace
 
-std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
-                                 std::span<const int16_t> left, int range,
-                                 int width, bool colour) {
-  std::vector<int16_t> every(left.begin(), left.end());
-  for (std::span<const int16_t> members : taxa)
-    every.insert(every.end(), members.begin(), members.end());
-  const NumberLine line = density_line(every, range, width);
-  if (line.density.empty()) return {};
-  const int top = axis_top(range);
-  const std::size_t at = static_cast<std::size_t>(line.first_column);
-  std::vector<Line> lines{{line.density, {}}, {std::string(at, ' '), {}}};
+namespace {
 
-  // Who owns each column: 0 nobody, -1 elements left, else the taxon;
-  // shared_owner once two of them meet there.
-  constexpr int shared_owner = -2;
+// Who holds each column of line: 0 nobody, -1 elements left, else the
+// taxon; shared_owner once two of them meet there.
+constexpr int shared_owner = -2;
+std::vector<int> column_owners(const NumberLine& line,
+                               std::span<const std::span<const int16_t>> taxa,
+                               std::span<const int16_t> left, int range) {
+  const int top = axis_top(range);
   std::vector<int> owner(static_cast<std::size_t>(line.cells), 0);
   const auto claim = [&](int16_t value, int who) {
     int& column = owner[column_of(value, top, line.cells)];
@@ -409,6 +398,54 @@ std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
   for (int16_t value : left) claim(value, -1);
   for (std::size_t t = 0; t < taxa.size(); t++)
     for (int16_t value : taxa[t]) claim(value, static_cast<int>(t) + 1);
+  return owner;
+}
+
+// The taxon line of those owners, each taxon's columns in its colour when
+// colours are given.
+Line owners_line(const NumberLine& line, const std::vector<int>& owner,
+                 const std::vector<int>& colours) {
+  const std::size_t at = static_cast<std::size_t>(line.first_column);
+  Line marks{std::string(at, ' '), {}};
+  for (std::size_t c = 0; c < owner.size(); c++) {
+    const int who = owner[c];
+    marks.text += who == 0              ? ' '
+                  : who == -1           ? left_alone
+                  : who == shared_owner ? shared_column
+                                        : taxon_glyph(who);
+    if (!colours.empty() && who > 0)
+      marks.spans.push_back({at + c, 1, Tint::taxon, who,
+                             colours[static_cast<std::size_t>(who - 1)]});
+  }
+  marks.text = trimmed(marks.text);
+  return marks;
+}
+
+}  // namespace
+
+Line taxon_line(const NumberLine& line,
+                std::span<const std::span<const int16_t>> taxa,
+                std::span<const int16_t> left, int range, bool colour) {
+  const std::vector<int> owner = column_owners(line, taxa, left, range);
+  return owners_line(
+      line, owner,
+      colour ? neighbour_colours(owner, static_cast<int>(taxa.size()))
+             : std::vector<int>{});
+}
+
+std::string legend_line(std::span<const std::string_view> parts, int width) {
+  return fit_parts(parts, width);
+}
+
+std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
+                                 std::span<const int16_t> left, int range,
+                                 int width, bool colour) {
+  std::vector<int16_t> every(left.begin(), left.end());
+  for (std::span<const int16_t> members : taxa)
+    every.insert(every.end(), members.begin(), members.end());
+  const NumberLine line = density_line(every, range, width);
+  if (line.density.empty()) return {};
+  const std::vector<int> owner = column_owners(line, taxa, left, range);
   const std::vector<int> colours =
       colour ? neighbour_colours(owner, static_cast<int>(taxa.size()))
              : std::vector<int>{};
@@ -416,16 +453,8 @@ std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
     return Span{from, length, Tint::taxon, taxon,
                 colours[static_cast<std::size_t>(taxon - 1)]};
   };
-  Line& taxon_line = lines[1];
-  for (std::size_t c = 0; c < owner.size(); c++) {
-    const int who = owner[c];
-    taxon_line.text += who == 0              ? ' '
-                       : who == -1           ? left_alone
-                       : who == shared_owner ? shared_column
-                                             : taxon_glyph(who);
-    if (colour && who > 0) taxon_line.spans.push_back(tint(at + c, 1, who));
-  }
-  taxon_line.text = trimmed(taxon_line.text);
+  std::vector<Line> lines{{line.density, {}},
+                          owners_line(line, owner, colours)};
   lines.push_back({scale_line(line, range), {}});
   lines.push_back({fit_parts(report_legend, width), {}});
 

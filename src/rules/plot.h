@@ -97,6 +97,18 @@ std::string scale_line(const NumberLine& line, int range);
 // The glyph of taxon t (from 1) on the report's taxon line.
 char taxon_glyph(int taxon);
 
+// The frame and the density line of values, with no interval line;
+// nothing when width is below narrowest.
+NumberLine density_line(std::span<const int16_t> values, int range, int width);
+// The report's taxon line under line: each column marked with the glyph of
+// the taxon that holds its values (taxa holds each taxon's members), or as
+// shared, or as left (the elements no taxon took).
+Line taxon_line(const NumberLine& line,
+                std::span<const std::span<const int16_t>> taxa,
+                std::span<const int16_t> left, int range, bool colour);
+// As many of a legend's parts as fit in width, two spaces apart.
+std::string legend_line(std::span<const std::string_view> parts, int width);
+
 // The lines of a view's picture: the density line, then an interval line
 // for each center in path, oldest first and at most history_passes, each
 // labelled with its center after the interval, or before it where there is
