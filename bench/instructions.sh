@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
-# Counts the instructions of whole piped runs (100 drawn elements in every
-# mode, a sample set from a file, a run with a key at every wait) under
-# callgrind, and those of cat writing the same transcripts, the cost of the
-# bytes alone.
+# Counts the instructions of whole piped runs of 100 elements in every
+# mode, at Range 100 and at Range 32767, under callgrind, and those of cat
+# writing the same transcripts, the cost of the bytes alone; and counts the
+# write() calls of each run against its waits (strace); and a comparison
+# of four coefficients, 804 runs, at both Ranges.
 # Instruction counts, unlike times, do not depend on what else the machine
 # is doing. A measurement, not a test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if ! command -v valgrind >/dev/null; then
-  echo "bench: skipped: valgrind is not installed (apt-get install valgrind)"
-  exit 0
-fi
+for tool in valgrind strace; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "bench: skipped: $tool is not installed (apt-get install $tool)"
+    exit 0
+  fi
+done
 cmake --workflow --preset release >/dev/null
+forel=$PWD/build/release/forel
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-input='100\n100\n'
 
 # Instructions of one command under callgrind; its output is dropped.
 instructions() {
@@ -25,31 +28,75 @@ instructions() {
   sed -n 's/^==[0-9]*== Collected : \([0-9]*\)$/\1/p' "$log"
 }
 
-# One piped run under callgrind, and cat of its transcript.
+# The waits of a transcript: every number entry, every closing prompt, the
+# wait after the range mean and after every center of weight, the
+# report's last, and a pause
+# after every 50th entry of a listing (entries on lines of their own kind,
+# not in the explanations' "-- " lines).
+waits() {
+  awk '
+    function close_listing() { pauses += int(entries / 50); entries = 0 }
+    /Data printing\.\.\. |Tacson: |Tacson [0-9]+: |Left without tacsons: / {
+      close_listing()
+    }
+    !/^-- / { entries += gsub(/  -?[0-9][0-9]+=-?[0-9][0-9]+/, "&") }
+    { prompts += gsub(/Complite \(press any key for continue\)\.|M\[data\]=|Center of weight: |Number of elements: |Range 1\.\.\. |Takson koeficient = /, "&") }
+    END { close_listing(); print prompts + pauses + 1 }' "$1"
+}
+
+# One piped run: its instructions, cat's of its transcript, the ratio, and
+# its writes against its waits (the report's last wait included).
 measure() {
   local name=$1 input=$2
   shift 2
   # forel may end before it reads every key: printf then dies of SIGPIPE.
-  { printf "$input" || true; } | ./build/release/forel "$@" >"$work/transcript"
-  local run copy bytes
-  run=$({ printf "$input" || true; } | instructions ./build/release/forel "$@")
+  { printf "$input" || true; } | "$forel" "$@" >"$work/transcript"
+  local run copy bytes writes
+  run=$({ printf "$input" || true; } | instructions "$forel" "$@")
   copy=$(instructions cat "$work/transcript")
   bytes=$(wc -c <"$work/transcript")
-  echo "$name (forel $*): $run instructions"
-  echo "cat of its $bytes-byte transcript: $copy instructions"
-  awk -v a="$run" -v b="$copy" 'BEGIN { printf "ratio: %.2f\n", a / b }'
+  writes=$({ printf "$input" || true; } |
+    strace -f -e trace=write -o "$work/strace" "$forel" "$@" >/dev/null
+    grep -c '^[0-9]* *write(1,' "$work/strace" || true)
+  awk -v name="$name" -v a="$run" -v b="$copy" -v bytes="$bytes" \
+    -v writes="$writes" -v waits="$(waits "$work/transcript")" \
+    'BEGIN { printf "| %s | %d | %d | %d | **%.2f** | %d / %d |\n",
+             name, bytes, a, b, a / b, writes, waits }'
 }
 
 keys=$(printf 'k%.0s' $(seq 3000))
 more_keys=$(printf 'k%.0s' $(seq 60000))
-measure "whole run, 100 elements" "$input" --seed 1
-measure "--plot run, 100 elements" "$input" --seed 1 --plot
-measure "--explain run, 100 elements" "$input" --seed 1 --explain
-measure "--plot --color=always run, 100 elements" "$input" --seed 1 --plot --color=always
-measure "all three, 100 elements" "$input" --seed 1 --plot --color=always --explain
-measure "--data run, 18 elements" 'kk0.5\n' --seed 1 --data data/three-groups.txt
-measure "--data run with all three" 'kk0.5\n' --seed 1 --data data/three-groups.txt --plot --color=always --explain
-measure "a key byte at every wait, 100 elements" "${input}kkkk0.5\n$keys" --seed 1
-# A key costs the same however much input waits behind it: the same run
-# with twenty times the keys buffered costs about the same.
-measure "the same, 60000 keys buffered" "${input}kkkk0.5\n$more_keys" --seed 1
+all=(--plot --color=always --explain)
+echo "| run (\`--seed 1\`, 100 elements) | bytes | forel | cat | ratio | writes / waits |"
+echo "| --- | --- | --- | --- | --- | --- |"
+for range in 100 32767; do
+  input="100\n$range\n"
+  answers=(--count 100 --range "$range" --coefficient 0.9)
+  measure "Range $range" "$input" --seed 1
+  measure "Range $range, a key at every wait" "${input}kkkk0.5\n$keys" --seed 1
+  measure "Range $range, the same, 60,000 keys buffered" \
+    "${input}kkkk0.5\n$more_keys" --seed 1
+  measure "Range $range, \`--plot\`" "$input" --seed 1 --plot
+  measure "Range $range, \`--plot --color=always\`" "$input" --seed 1 --plot \
+    --color=always
+  measure "Range $range, \`--explain\`" "$input" --seed 1 --explain
+  measure "Range $range, all three" "$input" --seed 1 "${all[@]}"
+  measure "Range $range, \`--batch\`, answers given" "" --seed 1 --batch \
+    "${answers[@]}"
+  measure "Range $range, \`--batch --csv\`" "" --seed 1 --batch \
+    "${answers[@]}" --csv "$work/taxa.csv"
+  measure "Range $range, \`--batch\` with all three" "" --seed 1 --batch \
+    "${answers[@]}" "${all[@]}"
+done
+# A sample set, and 100 values up to 32767 from a file.
+awk 'BEGIN { for (i = 1; i <= 100; i++) print (i * 7919) % 32767 + 1 }' \
+  >"$work/wide.txt"
+measure "\`--data data/three-groups.txt\` with all three" 'kk0.5\n' --seed 1 \
+  --data data/three-groups.txt "${all[@]}"
+measure "\`--data\` of 100 values up to 32767 with all three" 'kk0.5\n' \
+  --seed 1 --data "$work/wide.txt" "${all[@]}"
+# A comparison runs each of its four choices from the seed and from start
+# seeds 1 to 200: at most 40 million instructions, at any Range.
+for range in 100 32767; do
+  echo "| \`--compare 0.5,0.7,0.9,1 --count 100 --range $range --seed 7\`, 804 runs | | $(instructions "$forel" --compare 0.5,0.7,0.9,1 --count 100 --range "$range" --seed 7) | | | |"
+done

@@ -28,8 +28,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Trunc16,
     ::testing::Values(TruncCase{8.999999761581421, 8}, TruncCase{-0.5, 0},
                       TruncCase{-1.5, -1}, TruncCase{32767.5, 32767},
-                      TruncCase{1e30, 32767}, TruncCase{-32768.5, -32768},
-                      TruncCase{-1e30, -32768},
+                      TruncCase{32767.0, 32767}, TruncCase{32768.0, 32767},
+                      TruncCase{-32768.0, -32768}, TruncCase{1e30, 32767},
+                      TruncCase{-32768.5, -32768}, TruncCase{-1e30, -32768},
                       TruncCase{std::numeric_limits<double>::quiet_NaN(), 0}));
 
 TEST(Inside, IsStrictAtBothEnds) {

@@ -138,6 +138,18 @@ TEST(CommonerLines, NameTheResultAndItsFirstSeed) {
                                       "  6 6 6 instead; the first is seed 3"}));
 }
 
+// Sizes that are the row's own would say nothing: the line says that the
+// tacsons differ.
+TEST(CommonerLines, SayWhenTheTacsonsDifferButNotTheirSizes) {
+  std::vector<rules::ComparedChoice> c = choices();
+  c[1].commoner->sizes = c[1].measures.sizes;
+  EXPECT_EQ(rules::commoner_lines(c, Varied::radius, 80),
+            (std::vector<std::string>{"R=0.7: 51% of the seeds give other "
+                                      "tacsons of these sizes instead; the "
+                                      "first is",
+                                      "  seed 3"}));
+}
+
 // What a text holds but for its spaces: the same at every width.
 std::string without_spaces(const std::vector<std::string>& lines) {
   std::string text;

@@ -3,6 +3,7 @@
 // and the partition written for a spreadsheet.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
@@ -201,7 +202,8 @@ std::vector<Taxon> taxa_of(const std::string& out) {
        end = out.find(left, from)) {
     const std::string passes = out.substr(from, end - from);
     Taxon taxon;
-    const std::size_t r = passes.rfind("R=") + 2;
+    const std::string heading = "Tacson with radius R=";
+    const std::size_t r = passes.rfind(heading) + heading.size();
     taxon.radius = passes.substr(r, passes.find(',', r) - r);
     const std::size_t w = passes.rfind("Center of weight: ") + 18;
     taxon.weight = passes.substr(w, passes.find_first_of("\n\f", w) - w);
@@ -892,6 +894,49 @@ TEST_F(Experiment, ASignalAsTheFileIsMadeRemovesItToo) {
     EXPECT_EQ(read(csv), "old\n");
     EXPECT_EQ(names_in(folder_), std::vector<std::string>{"taxa.csv"});
   }
+}
+
+// A piped run, with no terminal anywhere, killed by SIGTERM while it
+// waits for its first answer: the unfinished file goes too, and the old
+// one stays as it was.
+TEST_F(Experiment, APipedRunKilledBySigtermLeavesTheOldFile) {
+  const std::string csv = file("taxa.csv", "old\n");
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    for (const int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+    execl(FOREL_BINARY, "forel", "--csv", csv.c_str(), nullptr);
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  // The prompt goes out before the answer is read.
+  std::string shown;
+  while (shown.find("Number of elements: ") == std::string::npos) {
+    pollfd ready{out[0], POLLIN, 0};
+    char bytes[256];
+    ssize_t got = 0;
+    if (poll(&ready, 1, 5000) != 1 ||
+        (got = ::read(out[0], bytes, sizeof bytes)) <= 0)
+      break;
+    shown.append(bytes, static_cast<std::size_t>(got));
+  }
+  EXPECT_NE(shown.find("Number of elements: "), std::string::npos);
+  kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  close(in[1]);
+  close(out[0]);
+  EXPECT_EQ(read(csv), "old\n");
+  EXPECT_EQ(
+      std::system(("test \"$(ls -A '" + folder_ + "')\" = taxa.csv").c_str()),
+      0);
 }
 
 }  // namespace

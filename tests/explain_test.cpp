@@ -46,6 +46,7 @@ struct ExplainCase {
   std::vector<std::string> args;
   std::string input;
   std::vector<std::string> said;  // among the explanations, in this order
+  std::vector<std::string> unsaid = {};  // nowhere among them
 };
 
 class Explains : public ::testing::TestWithParam<ExplainCase> {
@@ -73,6 +74,8 @@ TEST_P(Explains, SayWhatEachStepDoes) {
     EXPECT_NE(at, said.end()) << line;
     if (at != said.end()) from = at - said.begin() + 1;
   }
+  for (const std::string& line : GetParam().unsaid)
+    EXPECT_EQ(std::find(said.begin(), said.end(), line), said.end()) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,6 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "3\n0x18000\n",
                     {"0x18000 does not fit in 16 bits, -32768 to 32767: its "
                      "low 16 bits are kept, which make -32768."}},
+        // Exactly 32768 is already beyond 16 bits.
+        ExplainCase{"ARadiusHeldAtTheBoundary",
+                    {"--seed", "1"},
+                    "3\n32767\nkk2\n",
+                    {"16384 x 2 = 32768, beyond 32767, so the radius is held "
+                     "at 32767."}},
         ExplainCase{"ARadiusHeld",
                     {"--seed", "1"},
                     "3\n100\nkk1e39\n",
@@ -162,10 +171,66 @@ INSTANTIATE_TEST_SUITE_P(
             "TheFloatSumTruncatesLower",
             {"--data", FOREL_SOURCE "/data/close-pair.txt", "--seed", "5"},
             "kk0.5\n",
-            {"Sum 110, count 5: 110 / 5 = 22 exactly, but the float "
-             "sum gives 21.999998, which truncates to 21.",
+            {"Sum 110, count 5: 110 / 5 = 22.",
+             "The screen shows 21.999998, not 22.000000: each value is "
+             "multiplied by 1/5 held as a 32-bit float, 0.20000000298023224, "
+             "and the products are added as floats.",
              "The same center of weight came twice, truncating to 21: "
              "the interval has settled."}},
+        // The screen's 88.500008 is no exact 531 / 6 either.
+        ExplainCase{
+            "TheFloatSumShowsAbove",
+            {"--data", FOREL_SOURCE "/data/three-groups.txt", "--seed", "1"},
+            "kk0.5\n",
+            {"Sum 531, count 6: 531 / 6 = 88.5.",
+             "The screen shows 88.500008, not 88.500000: each value "
+             "is multiplied by 1/6 held as a 32-bit float, "
+             "0.1666666716337204, and the products are added as "
+             "floats."}},
+        // An exact sum says nothing of floats.
+        ExplainCase{"AnExactSumSaysNoMore",
+                    {"--seed", "105"},
+                    "8\n20\nkk0.9\n",
+                    {"Sum 71, count 4: 71 / 4 = 17.75."},
+                    {"The screen shows 17.750000, not 17.750000: each value "
+                     "is multiplied by 1/4 held as a 32-bit float, 0.25, and "
+                     "the products are added as floats."}},
+        ExplainCase{"TheCoefficientOneKeepsTheRadius",
+                    {"--data", FOREL_SOURCE "/data/marks.txt", "--seed", "5",
+                     "--radius", "10"},
+                    "",
+                    {"The coefficient is 1: every tacson keeps the same "
+                     "radius.",
+                     "Tacson 1: its radius, 10, was given on the command "
+                     "line.",
+                     "Tacson 2: with the coefficient 1, its radius stays 10."},
+                    {"10 x 1 = 10, truncated to 10."}},
+        // The example entry is one the run lists: here its seventh.
+        ExplainCase{"TheEntryExampleIsTheRunsOwn",
+                    {"--seed", "105"},
+                    "8\n20\nkk0.9\n",
+                    {"A listed entry such as 07=17 is position 7 in the data "
+                     "list, and its value, 17; in the report, the number "
+                     "before = counts a tacson's members."}},
+        // The file answers the count and the Range, so the coefficient is
+        // the first entry typed.
+        ExplainCase{
+            "WhatToTypeAfterAFile",
+            {"--data", FOREL_SOURCE "/data/three-groups.txt", "--seed", "1"},
+            "kk0.5\n",
+            {"Type the coefficient, a number such as 0.9 written with "
+             "a point, then Enter.",
+             "The coefficient is 0.5: each new radius is the last one "
+             "times it."}},
+        // The Range 20.5 leaves .5 on its line, which answers the
+        // coefficient at once: nothing is typed for it.
+        ExplainCase{"NothingToTypeWhenTheLineHoldsIt",
+                    {"--seed", "1"},
+                    "3\n20.5\n",
+                    {"The coefficient is 0.5: each new radius is the last one "
+                     "times it."},
+                    {"Type the coefficient, a number such as 0.9 written with "
+                     "a point, then Enter."}},
         ExplainCase{
             "OneElementAndMany",
             {"--data", FOREL_SOURCE "/data/outliers.txt", "--seed", "1"},
@@ -200,9 +265,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "kk1\n",
                     {"The 13 numbers come from the file; the Range is the "
                      "largest of them, 2.",
+                     "Tacson 1 has no element, and nothing is taken out of "
+                     "the data.",
                      "The table holds 99 tacsons, and it is full:",
                      "the 12 elements left stay without a tacson, listed "
                      "above.",
+                     "98 of the 99 tacsons have no element.",
+                     "At radius 1 only the center's value is inside; the "
+                     "float sum of 12 values of 1 gave 0.9999999, so the "
+                     "center fell to 0, off every element.",
                      "99 tacsons were formed from 13 elements."}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -35,10 +35,13 @@ const std::string type_it =
 const std::string whole_range =
     "The whole-range view that follows only shows the elements within Rmin "
     "of the range's middle: it forms no tacson.";
-const std::string entry_format =
-    "A listed entry such as 07=49 is position 7 in the data list, and its "
-    "value, 49; in the report, the number before = counts a tacson's "
-    "members.";
+// What a listed entry says, with an entry of the run's own listing.
+std::string entry_format(const std::string& entry, int position, int value) {
+  return "A listed entry such as " + entry + " is position " +
+         std::to_string(position) + " in the data list, and its value, " +
+         std::to_string(value) +
+         "; in the report, the number before = counts a tacson's members.";
+}
 
 struct ExplainRow {
   const char* name;
@@ -70,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, ExplainRun,
     ::testing::Values(
         // Range 10, 0.9, the sample 3, 9, 4, 10, 2; taxon 1 starts at 10.
+        // The example entry is the listing's fifth, its last.
         ExplainRow{
             "ASmallRun",
             {"5\n", "10\n", "0.9\n"},
@@ -85,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
              "Its radius is Rmin = (Range + 1) / 2 = (10 + 1) / 2 = 5, "
              "truncated.",
              whole_range,
-             entry_format,
+             entry_format("05=02", 5, 2),
              "Tacson 1: its radius is the last, 5, times the coefficient 0.9.",
              "5 x 0.9 = 4.4999998807907104, truncated to 4.",
              "Its start center, 10, is a remaining element picked at random.",
@@ -136,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "The first interval's center is M[data] truncated, 1.",
                     "Its radius is Rmin = (Range + 1) / 2 = (0 + 1) / 2 = 0, "
                     "truncated.",
-                    whole_range, entry_format,
+                    whole_range, entry_format("07=01", 7, 1),
                     "The radius has come to 0, and an interval that small "
                     "holds no element:",
                     "the 100 elements left stay without a tacson, listed "
@@ -149,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             10,
             {},
+            // No entry is listed, so none is explained.
             {"A count of -5 draws no number: the list is empty.", type_it,
              "The coefficient is 0.9: each new radius is the last one "
              "times it.",
@@ -156,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
              "center at 6.",
              "Its radius is Rmin = (Range + 1) / 2 = (10 + 1) / 2 = 5, "
              "truncated.",
-             whole_range, entry_format,
+             whole_range,
              "Every element belongs to a tacson, so the clustering is "
              "complete.",
              "0 tacsons were formed from 0 elements.",
@@ -173,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "center at 6.",
                     "Its radius is Rmin = (Range + 1) / 2 = (10 + 1) / 2 = 5, "
                     "truncated.",
-                    whole_range, entry_format,
+                    whole_range,
                     "Every element belongs to a tacson, so the clustering is "
                     "complete.",
                     "0 tacsons were formed from 0 elements.",
@@ -192,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "center at 1.",
                     "Its radius is Rmin = (Range + 1) / 2 = (1 + 1) / 2 = 1, "
                     "truncated.",
-                    whole_range, entry_format,
+                    whole_range, entry_format("02=01", 2, 1),
                     "The radius has come to 0, and an interval that small "
                     "holds no element:",
                     "the 2 elements left stay without a tacson, listed above.",

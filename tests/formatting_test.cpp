@@ -1,13 +1,16 @@
 // The stages' printf conversions, written without vsnprintf, must give
 // exactly vsnprintf's bytes.
+#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,30 @@ INSTANTIATE_TEST_SUITE_P(
                       1e-7, 4.9999995e-7, 123456789.123456789, FLT_MAX,
                       -FLT_MAX, FLT_MIN, DBL_MAX, 1e300, NAN, -NAN, INFINITY,
                       -INFINITY));
+
+// Every value a listing entry can show, which is every 16-bit one.
+TEST(Formatting, WritesEverySixteenBitValueAsPrintfDoes) {
+  for (int v = INT16_MIN; v <= INT16_MAX; v++)
+    ASSERT_EQ(written("  %.2d=%d", v, v), printed("  %.2d=%d", v, v)) << v;
+}
+
+// Floats widened to double, as the program prints its centers of weight:
+// a sweep over every sign, exponent and many mantissas; values spread over
+// the widest that a center of weight can take; and every tie at the sixth
+// decimal there, the odd multiples of 1/128, which go to the even.
+TEST(Formatting, WritesFloatsAsPrintfDoes) {
+  std::vector<float> values;
+  for (uint64_t bits = 0; bits <= UINT32_MAX; bits += 4099)
+    values.push_back(std::bit_cast<float>(static_cast<uint32_t>(bits)));
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> spread(-70000.0f, 70000.0f);
+  for (int i = 0; i < 300000; i++) values.push_back(spread(random));
+  for (int j = -(1 << 16) + 1; j < (1 << 16); j += 2)
+    values.push_back(static_cast<float>(j) / 128);
+  for (const float v : values)
+    ASSERT_EQ(written("%f", v), printed("%f", static_cast<double>(v)))
+        << std::bit_cast<uint32_t>(v);
+}
 
 TEST(Formatting, KeepsTheTextAroundTheConversions) {
   EXPECT_EQ(written("\nTacson with radius R=%d, center=%d", 44, -3),

@@ -42,12 +42,23 @@ TEST(Options, HelpTellsWhatTheProgramDoesAndReadsNoInput) {
                            "--explain",
                            "--review",
                            "--delay S",
+                           "--compare K,K,...",
+                           "--compare-radius R,R,...",
                            "--version",
-                           "share/forel",
                            "See forel(1).\n"})
     EXPECT_NE(r.out.find(part), std::string::npos) << part;
   EXPECT_EQ(r.out.find("Randomizing"), std::string::npos);
   EXPECT_EQ(r.err, "");
+}
+
+// Run from the build tree, which has no sample sets, it names the source
+// tree's, which are there; installed, its own (the package test).
+TEST(Options, HelpNamesSampleSetsThatAreThere) {
+  const test::Result r = run_with({"--help"});
+  EXPECT_NE(r.out.find("the\n                 sample sets are in " FOREL_SOURCE
+                       "/data\n"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST(Options, VersionComesFromTheBuild) {
@@ -381,6 +392,96 @@ TEST(Options, ReviewAndDelayChangeNothingInAPipe) {
     EXPECT_TRUE(test::exited_with(r, 0)) << r.err;
     EXPECT_EQ(r.out, plain.out) << args[0];
   }
+}
+
+// What a comparison refuses: each list item read by its option's rule,
+// and only with a sample to run on, one list at a time.
+const std::vector<std::string> sample = {"--count", "5", "--range", "9"};
+std::vector<std::string> compare(std::vector<std::string> args) {
+  args.insert(args.end(), sample.begin(), sample.end());
+  return args;
+}
+const std::string no_sample =
+    "' needs a sample: '--data FILE', or '--count N' with '--range R'";
+
+INSTANTIATE_TEST_SUITE_P(
+    Comparisons, BadForms,
+    ::testing::Values(
+        BadForm{"NoSample", {"--compare", "0.5"}, "'--compare" + no_sample},
+        BadForm{"ACountAlone",
+                {"--compare-radius=5", "--count", "5"},
+                "'--compare-radius" + no_sample},
+        BadForm{"ARangeAlone",
+                {"--compare", "0.5", "--range", "9"},
+                "'--compare" + no_sample},
+        BadForm{"BothLists",
+                compare({"--compare", "0.5", "--compare-radius", "4"}),
+                "'--compare' and '--compare-radius' do not go together: "
+                "compare coefficients or radii, one at a time"},
+        BadForm{"ACoefficientToo",
+                compare({"--compare", "0.5", "--coefficient", "0.7"}),
+                "'--compare' and '--coefficient' do not go together: each of "
+                "its runs has a coefficient of the list"},
+        BadForm{"ARadiusToo",
+                compare({"--radius", "3", "--compare-radius=5,6"}),
+                "'--compare-radius' and '--radius' do not go together: each "
+                "of its runs has a radius of the list"},
+        BadForm{"AnEmptyItem", compare({"--compare", "0.5,,0.7"}),
+                "invalid argument '0.5,,0.7' for '--compare': a value is "
+                "missing between two commas"},
+        BadForm{"ATrailingComma", compare({"--compare-radius", "5,"}),
+                "invalid argument '5,' for '--compare-radius': a value is "
+                "missing after the last comma"},
+        BadForm{"ALeadingComma", compare({"--compare", ",0.5"}),
+                "invalid argument ',0.5' for '--compare': a value is missing "
+                "before the first comma"},
+        BadForm{"AnEmptyList", compare({"--compare="}),
+                "invalid argument '' for '--compare': 1 to 8 values with a "
+                "comma between each two are needed"},
+        BadForm{"ACoefficientOutOfRange", compare({"--compare", "0.5,1.5"}),
+                "invalid value '1.5' in '--compare': " + above_0},
+        BadForm{
+            "ARadiusOutOfRange", compare({"--compare-radius", "5,32768"}),
+            "invalid value '32768' in '--compare-radius': " + whole_to_32767},
+        // As --radius reads it: 08 would be read only in part.
+        BadForm{"ARadiusReadInPart", compare({"--compare-radius", "08"}),
+                "invalid value '08' in '--compare-radius': " + whole_to_32767},
+        BadForm{"TheSameValueTwice", compare({"--compare", "0.5,.5"}),
+                "invalid argument '0.5,.5' for '--compare': '0.5' and '.5' "
+                "are the same value"},
+        BadForm{"TheSameRadiusTwice", compare({"--compare-radius", "8,010"}),
+                "invalid argument '8,010' for '--compare-radius': '8' and "
+                "'010' are the same value"},
+        BadForm{"NineValues",
+                compare({"--compare-radius", "1,2,3,4,5,6,7,8,9"}),
+                "invalid argument '1,2,3,4,5,6,7,8,9' for '--compare-radius': "
+                "at most 8 values, not 9"},
+        BadForm{"DecimalCommas", compare({"--compare", "0,5,0,7"}),
+                "invalid argument '0,5,0,7' for '--compare': the decimal "
+                "point is a point, and commas go between the values: write "
+                "'0.5,0.7'"},
+        BadForm{"TwoLists", compare({"--compare", "0.5", "--compare", "0.6"}),
+                "'--compare' given twice, as '0.5' and '0.6'"},
+        BadForm{"AListEscaped", compare({"--compare", "0.5,\x1b[31m"}),
+                "invalid value '\\x1B[31m' in '--compare': " + above_0},
+        BadForm{
+            "AListMissing", {"--compare"}, "option '--compare' needs a value"},
+        BadForm{"ReviewToo", compare({"--compare", "0.5", "--review"}),
+                "'--review' and '--compare' do not go together: a comparison "
+                "has no pause to look back at"},
+        BadForm{"DelayToo", compare({"--compare-radius", "5", "--delay", "2"}),
+                "'--delay' and '--compare-radius' do not go together: a "
+                "comparison has no pause to wait at"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same list given twice, in two spellings, is one list.
+TEST(Options, TheSameListTwiceIsOne) {
+  const test::Result once =
+      run_with(compare({"--compare", "0.5,1", "--seed", "1"}), "");
+  const test::Result twice = run_with(
+      compare({"--compare", "0.5,1", "--compare=.5,1.0", "--seed", "1"}), "");
+  EXPECT_TRUE(test::exited_with(twice, 0)) << twice.err;
+  EXPECT_EQ(twice.out, once.out);
 }
 
 // The same value given twice, in two spellings, is one answer.

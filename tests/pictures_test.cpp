@@ -25,7 +25,7 @@ TEST_F(PictureListener, ColoursTheMembersAndTheCenterExactly) {
       .taxon = 1, .values = values, .range = 10, .center = 5, .radius = 1});
   EXPECT_EQ(screen(),
             "\n1 | .  \x1b[1;38;5;32m:\x1b[0m   . | 10"
-            "\n       \x1b[1;38;5;214m^\x1b[0m ^5");
+            "\n      [\x1b[1;38;5;214m^\x1b[0m] ^5 R=1");
   EXPECT_EQ(script.undo, "\x1b[0m");
 }
 
@@ -36,9 +36,9 @@ TEST_F(PictureListener, TheWholeRangeViewHasAScaleAndALegend) {
   pictures.heard(events::ViewShown{
       .taxon = 0, .values = values, .range = 10, .center = 5, .radius = 1});
   EXPECT_EQ(screen(),
-            "\n1 | .  :   . | 10\n       ^\n   1   5   10"
-            "\n. : # 1, 2, 3+ elements  [ ] = the interval  ^ its center  "
-            "< > past an end");
+            "\n1 | .  :   . | 10\n      [^]\n   1   5   10"
+            "\n. : # 1, 2, 3+ elements  [ ] the interval's ends  ^ its "
+            "center  < > past an end");
   EXPECT_EQ(script.undo, "");
 }
 
@@ -48,17 +48,16 @@ TEST_F(PictureListener, StandsOnLinesOfItsOwn) {
   con::printf("  01=05");
   pictures.heard(events::ViewShown{
       .taxon = 1, .values = values, .range = 10, .center = 5, .radius = 1});
-  EXPECT_EQ(screen(), "  01=05\n\n1 | .  :   . | 10\n       ^ ^5");
+  EXPECT_EQ(screen(), "  01=05\n\n1 | .  :   . | 10\n      [^] ^5 R=1");
 }
 
-// One meaning per colour: the members, the center, and each taxon in the
-// report, whose colours are none of the views'.
-TEST(PictureColours, OneMeaningEach) {
+// The views' two colours differ, and so do all the report's taxon
+// colours (the report, a screen of its own, may share the views' hues).
+TEST(PictureColours, EachDiffersFromTheOthers) {
   EXPECT_NE(escapes::sgr_members, escapes::sgr_center);
-  for (const std::string_view taxon : escapes::sgr_taxa) {
-    EXPECT_NE(taxon, escapes::sgr_members);
-    EXPECT_NE(taxon, escapes::sgr_center);
-  }
+  for (std::size_t i = 0; i < std::size(escapes::sgr_taxa); i++)
+    for (std::size_t j = i + 1; j < std::size(escapes::sgr_taxa); j++)
+      EXPECT_NE(escapes::sgr_taxa[i], escapes::sgr_taxa[j]);
 }
 
 TEST_F(PictureListener, EachTaxonOfTheReportHasItsColour) {
@@ -99,7 +98,7 @@ TEST_F(PictureListener, EachTaxonHasItsOwnPath) {
   script.screen.clear();
   pictures.heard(events::ViewShown{
       .taxon = 2, .values = values, .range = 10, .center = 2, .radius = 2});
-  EXPECT_EQ(screen(), "\n\n1 | .  :   . | 10\n   [^] ^2");
+  EXPECT_EQ(screen(), "\n\n1 | .  :   . | 10\n  <=^=] ^2 R=2");
 }
 
 // Seven passes: the picture keeps the last six, oldest first.
@@ -114,7 +113,8 @@ TEST_F(PictureListener, APathShowsTheLastSixPasses) {
                                      .center = center,
                                      .radius = 1});
   }
-  // The interval lines follow the density line, each with its label last.
+  // The interval lines follow the density line, each with its label last;
+  // the current one carries its radius too.
   const std::string& out = screen();
   std::vector<std::string> labels;
   for (std::size_t at = out.find('\n', out.find("1 |"));
@@ -123,7 +123,8 @@ TEST_F(PictureListener, APathShowsTheLastSixPasses) {
         out.substr(at + 1, out.find('\n', at + 1) - at - 1);
     labels.push_back(line.substr(line.rfind('^') + 1));
   }
-  EXPECT_EQ(labels, (std::vector<std::string>{"2", "3", "4", "5", "6", "7"}));
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{"2", "3", "4", "5", "6", "7 R=1"}));
 }
 
 }  // namespace

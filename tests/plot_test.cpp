@@ -35,13 +35,14 @@ const std::vector<int16_t> levels = {2, 4, 4, 6, 6, 6, 8, 8, 8, 8};
 INSTANTIATE_TEST_SUITE_P(
     Table, Pictures,
     ::testing::Values(
-        // One cell per value up to 10: none, one, two, three, four.
+        // One cell per value up to 10: none, one, two, three, four. The
+        // ends stand at the center plus and minus the radius.
         PictureCase{"EachGlyphLevel", levels, 10, 5, 3, 80, "1 | . : # #  | 10",
-                    "     [=^=]"},
+                    "    [==^==]"},
         PictureCase{
-            "EvenRadius", {}, 10, 5, 2, 80, "1 |          | 10", "      [^]"},
+            "EvenRadius", {}, 10, 5, 2, 80, "1 |          | 10", "     [=^=]"},
         PictureCase{
-            "OddRadius", {}, 10, 5, 3, 80, "1 |          | 10", "     [=^=]"},
+            "OddRadius", {}, 10, 5, 3, 80, "1 |          | 10", "    [==^==]"},
         PictureCase{"RadiusOneHasOneValueInside",
                     {5},
                     10,
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     80,
                     "1 |    .     | 10",
-                    "       ^"},
+                    "      [^]"},
         PictureCase{"RadiusZeroShowsTheCenterOnly",
                     {5},
                     10,
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     3,
                     80,
                     "1 |..        | 10",
-                    "  <^=]"},
+                    "  <^==]"},
         PictureCase{"PastTheLeftEdge",
                     {1},
                     10,
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     4,
                     80,
                     "1 |.         | 10",
-                    "  <=^==]"},
+                    "  <=^===]"},
         PictureCase{"AtTheRightEdge",
                     {10},
                     10,
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     80,
                     "1 |         .| 10",
-                    "           [^>"},
+                    "          [=^>"},
         PictureCase{"PastTheRightEdge",
                     {},
                     10,
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     3,
                     80,
                     "1 |          | 10",
-                    "         [=^=>"},
+                    "        [==^=>"},
         PictureCase{"PastBothEdges",
                     {3, 7},
                     10,
@@ -107,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                     6,
                     80,
                     "1 |          | 10",
-                    "           [=>"},
-        PictureCase{"RangeOne", {1, 1, 1}, 1, 1, 1, 80, "1 |#| 1", "   ^"},
+                    "          [==>"},
+        PictureCase{"RangeOne", {1, 1, 1}, 1, 1, 1, 80, "1 |#| 1", "  <^>"},
         PictureCase{
             "RangeBelowOne", {1, 0, -3}, -5, 1, 0, 80, "1 |#| 1", "   ^"},
         // 32767 values on 10 cells, about 3277 values each.
@@ -119,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                     5000,
                     20,
                     "1 |.   .    .| 32767",
-                    "      [^=]"},
-        // The center in the last cell, and the mark for past the end
-        // beside it, in the frame.
+                    "     [=^=]"},
+        // The center in the last cell, and the marks for past both ends
+        // in the frame: 32767 - 32767 is below 1.
         PictureCase{"Range32767Width200",
                     {1, 32767},
                     32767,
@@ -129,9 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                     32767,
                     200,
                     "1 |." + std::string(188, ' ') + ".| 32767",
-                    "   [" + std::string(188, '=') + "^>"},
+                    "  <" + std::string(189, '=') + "^>"},
         PictureCase{
-            "TooNarrowForLabels", {1, 5}, 10, 5, 1, 8, "|. .   |", "   ^"},
+            "TooNarrowForLabels", {1, 5}, 10, 5, 1, 8, "|. .   |", "  [^]"},
         // Labels stay while they leave ten cells.
         PictureCase{"LabelsWithTenCells",
                     {},
@@ -173,8 +174,8 @@ class Paths : public ::testing::TestWithParam<PathCase> {};
 const std::vector<int16_t> few = {2, 5, 6, 9, 20};
 
 // Every earlier pass above the current one, each marked with its center
-// after the frame, and no more than the last six; the whole-range view
-// (no path) has one line, unmarked.
+// after the frame, the current one with its radius too, and no more than
+// the last six; the whole-range view (no path) has one line, unmarked.
 TEST_P(Paths, ShowTheEarlierPasses) {
   const PathCase& c = GetParam();
   const int center = c.center != 0 ? c.center : c.path.back();
@@ -188,27 +189,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PathCase{"OnePass",
                  {9},
-                 {"1 | .  ..  .          .| 20", "        [==^==] ^9"}},
+                 {"1 | .  ..  .          .| 20", "       [===^===] ^9 R=4"}},
         PathCase{"TwoPasses",
                  {9, 6},
-                 {"1 | .  ..  .          .| 20", "        [==^==] ^9",
-                  "     [==^==] ^6"}},
-        PathCase{"SevenPassesShowTheLastSix",
-                 {20, 19, 18, 17, 16, 15, 14},
-                 {"1 | .  ..  .          .| 20", "                  [==^=> ^19",
-                  "                 [==^==> ^18", "                [==^==] ^17",
-                  "               [==^==] ^16", "              [==^==] ^15",
-                  "             [==^==] ^14"}},
+                 {"1 | .  ..  .          .| 20", "       [===^===] ^9",
+                  "    [===^===] ^6 R=4"}},
+        PathCase{
+            "SevenPassesShowTheLastSix",
+            {20, 19, 18, 17, 16, 15, 14},
+            {"1 | .  ..  .          .| 20", "                 [===^=> ^19",
+             "                [===^==> ^18", "               [===^===> ^17",
+             "              [===^===] ^16", "             [===^===] ^15",
+             "            [===^===] ^14 R=4"}},
         // With the scale, and the legend as far as it fits.
         PathCase{"TheWholeRangeView",
                  {},
-                 {"1 | .  ..  .          .| 20", "    [========^========]",
-                  "   1   5    10  14   20", ". : # 1, 2, 3+ elements"},
+                 {"1 | .  ..  .          .| 20", "   [=========^=========>",
+                  "   1   5    10   15  20", ". : # 1, 2, 3+ elements"},
                  11,
                  10},
         PathCase{"ACenterBeforeAnIntervalAtTheRightFrame",
                  {19},
-                 {"1 |.  ..  .          .| 20", "             ^19 [==^=>"},
+                 {"1 |.  ..  .          .| 20", "        ^19 R=4 [===^=>"},
                  19,
                  4,
                  26},
@@ -252,77 +254,59 @@ TEST(Paths, ColourMarksACenterAtTheEnds) {
       rules::view_picture(few, 20, 0, 3, off, 40, true)[1].spans.empty());
 }
 
-// Every history line names its center: after the interval where the label
-// and a space fit the width, else before it, else (no room either side)
-// not at all. Two- and three-digit centers, near both ends.
-TEST(Paths, EveryCenterIsNamedWhereThereIsRoom) {
+// The current pass's line names its center and its radius: after the
+// interval where they and a space fit the width, else before it; where
+// both fit neither side, the radius alone, else nothing. An earlier pass
+// names its center alone. Two- and three-digit centers, near both ends.
+TEST(Paths, EveryCenterAndRadiusIsNamedWhereThereIsRoom) {
   std::mt19937 rng(25);
+  const auto placed = [](const std::string& marks, const std::string& label,
+                         std::size_t width) {
+    const std::size_t first = marks.find_first_not_of(' ');
+    if (marks.size() + 1 + label.size() <= width) return marks + " " + label;
+    if (first >= label.size() + 1) {
+      std::string text = marks;
+      text.replace(first - label.size() - 1, label.size(), label);
+      return text;
+    }
+    return std::string();
+  };
   for (const int range : {91, 97, 100}) {
-    for (const int width : {40, 80, 200}) {
+    for (const int width : {12, 20, 40, 80, 200}) {
       for (int trial = 0; trial < 200; trial++) {
         const int center = 1 + static_cast<int>(rng() % range);
         const int radius = 1 + static_cast<int>(rng() % 30);
-        const std::vector<int16_t> path = {static_cast<int16_t>(center)};
+        const int before = 1 + static_cast<int>(rng() % range);
+        const std::vector<int16_t> path = {static_cast<int16_t>(before),
+                                           static_cast<int16_t>(center)};
         const std::vector<rules::Line> lines =
             rules::view_picture(few, range, center, radius, path, width, false);
-        ASSERT_EQ(lines.size(), 2u);
-        const std::string& text = lines[1].text;
-        const std::string label = "^" + std::to_string(center);
-        EXPECT_LE(text.size(), static_cast<std::size_t>(width));
-        const std::string marks =
-            rules::view_picture(few, range, center, radius, {}, width, false)[1]
-                .text;
-        const std::size_t first = marks.find_first_not_of(' ');
-        const bool room_after =
-            marks.size() + 1 + label.size() <= static_cast<std::size_t>(width);
-        const bool room_before = first >= label.size() + 1;
-        if (room_after) {
-          EXPECT_EQ(text, marks + " " + label) << center << " " << width;
-        } else if (room_before) {
-          EXPECT_EQ(text.substr(first - label.size() - 1, label.size() + 1),
-                    label + " ")
-              << center << " " << width;
-        } else {
-          EXPECT_EQ(text, marks);
-        }
+        ASSERT_EQ(lines.size(), 3u);
+        const auto marks = [&](int ct) {
+          return rules::view_picture(few, range, ct, radius, {}, width,
+                                     false)[1]
+              .text;
+        };
+        const std::string named = "^" + std::to_string(center),
+                          radius_label = "R=" + std::to_string(radius);
+        std::string expected = placed(marks(center), named + " " + radius_label,
+                                      static_cast<std::size_t>(width));
+        if (expected.empty())
+          expected = placed(marks(center), radius_label,
+                            static_cast<std::size_t>(width));
+        if (expected.empty()) expected = marks(center);
+        EXPECT_EQ(lines[2].text, expected) << center << " " << width;
+        std::string earlier =
+            placed(marks(before), "^" + std::to_string(before),
+                   static_cast<std::size_t>(width));
+        if (earlier.empty()) earlier = marks(before);
+        EXPECT_EQ(lines[1].text, earlier) << before << " " << width;
+        for (const rules::Line& line : lines)
+          EXPECT_LE(line.text.size(), static_cast<std::size_t>(width));
       }
     }
   }
 }
-
-// Each scale label stands over its value's column (starting there, or
-// ending there at the right), the labels never touch, and an axis of 30
-// cells or more has at least three between its ends.
-TEST(Scale, EachLabelStandsOverItsColumn) {
-  for (const int range : {1, 2, 9, 10, 91, 100, 32767}) {
-    for (const int width : {12, 24, 40, 80, 160}) {
-      const rules::NumberLine line = rules::number_line({}, range, 1, 1, width);
-      const std::string scale = rules::scale_line(line, range);
-      EXPECT_LE(scale.size(), line.density.size()) << range << " " << width;
-      int labels = 0;
-      for (std::size_t at = scale.find_first_not_of(' ');
-           at != std::string::npos; at = scale.find_first_not_of(' ', at)) {
-        const std::size_t end = std::min(scale.find(' ', at), scale.size());
-        const int value = std::stoi(scale.substr(at, end - at));
-        EXPECT_GE(value, 1);
-        EXPECT_LE(value, std::max(range, 1));
-        const std::size_t column = static_cast<std::size_t>(
-            line.first_column +
-            rules::column_of(value, std::max(range, 1), line.cells));
-        EXPECT_TRUE(column >= at && column < end)
-            << range << " " << width << " " << value;
-        labels++;
-        at = end;
-      }
-      EXPECT_GE(labels, 1) << range << " " << width;
-      if (line.cells >= 30) {
-        EXPECT_GE(labels, 5) << range << " " << width;
-      }
-    }
-  }
-}
-
-// ---- The report's picture -------------------------------------------------
 
 // Taxa of one value each: 1, 2, 3, ... on an axis from 1 to their count.
 std::vector<std::vector<int16_t>> singles(int count) {
@@ -335,6 +319,162 @@ std::vector<std::span<const int16_t>> spans_of(
     const std::vector<std::vector<int16_t>>& taxa) {
   return {taxa.begin(), taxa.end()};
 }
+
+// A scale label: where it starts and ends, and its value.
+struct ScaleLabel {
+  std::size_t at, end;
+  int value;
+};
+
+std::vector<ScaleLabel> scale_labels(const std::string& scale) {
+  std::vector<ScaleLabel> labels;
+  for (std::size_t at = scale.find_first_not_of(' '); at != std::string::npos;
+       at = scale.find_first_not_of(' ', at)) {
+    const std::size_t end = std::min(scale.find(' ', at), scale.size());
+    labels.push_back({at, end, std::stoi(scale.substr(at, end - at))});
+    at = end;
+  }
+  return labels;
+}
+
+bool is_round(int64_t step) {
+  while (step % 10 == 0) step /= 10;
+  return step == 1 || step == 2 || step == 5;
+}
+
+// Whether the multiples of step between 1 and top, less those within two
+// columns of an end's label, could stand at their columns three or more,
+// two spaces apart.
+bool three_fit(int64_t step, int top, const rules::NumberLine& line) {
+  const int top_column =
+      line.cells - static_cast<int>(std::to_string(top).size());
+  int count = 0, free = 3;
+  for (int64_t value = step; value < top; value += step) {
+    if (value <= 1) continue;
+    const int column = rules::column_of(value, top, line.cells);
+    const int end = column + static_cast<int>(std::to_string(value).size());
+    if (column < 3 || end > top_column - 2) continue;
+    if (column < free) return false;
+    free = end + 2;
+    count++;
+  }
+  return count >= 3;
+}
+
+// Each scale label stands over its value's column (starting there, or
+// ending there for Range), two spaces at least from the next; the ends
+// are 1 and Range wherever both fit; the labels between are the evenly
+// spaced multiples of one round step; and wherever the labels of some
+// round step fit three or more, there are three or more. At every width.
+TEST(Scale, LabelsRoundValuesOverTheirColumns) {
+  for (const int range : {-4, 1, 2, 9, 10, 20, 30, 91, 100, 999, 1000, 32767}) {
+    const int top = std::max(range, 1);
+    for (int width = 1; width <= 160; width++) {
+      SCOPED_TRACE(testing::Message()
+                   << "range " << range << " width " << width);
+      const rules::NumberLine line = rules::number_line({}, range, 1, 1, width);
+      const std::string scale = rules::scale_line(line, range);
+      if (line.density.empty()) {
+        EXPECT_EQ(scale, "");
+        continue;
+      }
+      ASSERT_LE(scale.size(),
+                static_cast<std::size_t>(line.first_column + line.cells));
+      const std::vector<ScaleLabel> labels = scale_labels(scale);
+      ASSERT_GE(labels.size(), 1u);
+      for (std::size_t i = 0; i < labels.size(); i++) {
+        const ScaleLabel& label = labels[i];
+        EXPECT_GE(label.value, 1);
+        EXPECT_LE(label.value, top);
+        const std::size_t column = static_cast<std::size_t>(
+            line.first_column + rules::column_of(label.value, top, line.cells));
+        EXPECT_TRUE(column >= label.at && column < label.end) << label.value;
+        if (i > 0) {
+          EXPECT_GE(label.at, labels[i - 1].end + 2);
+        }
+      }
+      EXPECT_EQ(labels.front().value, 1);
+      EXPECT_EQ(labels.front().at, static_cast<std::size_t>(line.first_column));
+      const bool both_ends = top > 1 && static_cast<std::size_t>(line.cells) >=
+                                            std::to_string(top).size() + 3;
+      if (!both_ends) {
+        EXPECT_EQ(labels.size(), 1u);
+        continue;
+      }
+      ASSERT_GE(labels.size(), 2u);
+      EXPECT_EQ(labels.back().value, top);
+      EXPECT_EQ(labels.back().end, scale.size());
+      std::vector<int> inner;
+      for (std::size_t i = 1; i + 1 < labels.size(); i++)
+        inner.push_back(labels[i].value);
+      if (inner.size() >= 2) {
+        const int step = inner[1] - inner[0];
+        EXPECT_TRUE(is_round(step)) << step;
+        for (std::size_t i = 0; i < inner.size(); i++) {
+          EXPECT_EQ(inner[i] % step, 0) << inner[i];
+          if (i > 0) {
+            EXPECT_EQ(inner[i] - inner[i - 1], step);
+          }
+        }
+      }
+      bool three = false;
+      for (int64_t step = 1; step < top * 10LL && !three; step *= 10)
+        three = three_fit(step, top, line) || three_fit(2 * step, top, line) ||
+                three_fit(5 * step, top, line);
+      if (three) {
+        EXPECT_GE(inner.size(), 3u);
+      }
+    }
+  }
+}
+
+// Every line of every picture fits the window, or there is no picture:
+// views with and without a path, and reports, at every width up to 160,
+// for the extreme ranges.
+TEST(Pictures, EveryLineFitsTheWidth) {
+  std::mt19937 rng(33);
+  const std::vector<int16_t> wide = {1, 2, 16384, 32766, 32767};
+  const std::vector<int16_t> path = {1, 32767, 16384, 9999, 32767, 2, 30000};
+  const std::vector<std::vector<int16_t>> members = {
+      {1, 2}, {32767}, {}, {16384, 16000}, {30000}};
+  std::vector<std::vector<int16_t>> many;
+  for (int t = 0; t < 99; t++)
+    many.push_back({static_cast<int16_t>(1 + rng() % 32767),
+                    static_cast<int16_t>(1 + rng() % 32767)});
+  for (const int range : {-32768, 0, 1, 2, 9, 99, 100, 32766, 32767}) {
+    for (int width = 1; width <= 160; width++) {
+      SCOPED_TRACE(testing::Message()
+                   << "range " << range << " width " << width);
+      std::vector<std::vector<rules::Line>> pictures;
+      for (const int r : {-5, 0, 1, 50, 32767})
+        for (const int16_t ct :
+             {static_cast<int16_t>(-3), static_cast<int16_t>(1),
+              static_cast<int16_t>(16384), static_cast<int16_t>(32767)}) {
+          pictures.push_back(
+              rules::view_picture(wide, range, ct, r, {}, width, true));
+          pictures.push_back(
+              rules::view_picture(wide, range, ct, r, path, width, true));
+        }
+      pictures.push_back(
+          rules::report_picture(spans_of(members), wide, range, width, true));
+      pictures.push_back(
+          rules::report_picture(spans_of(many), {}, range, width, true));
+      for (const std::vector<rules::Line>& lines : pictures) {
+        if (width < rules::narrowest) {
+          EXPECT_TRUE(lines.empty());
+        }
+        for (const rules::Line& line : lines) {
+          EXPECT_LE(line.text.size(), static_cast<std::size_t>(width))
+              << line.text;
+          for (const rules::Span& span : line.spans)
+            EXPECT_LE(span.from + span.length, line.text.size());
+        }
+      }
+    }
+  }
+}
+
+// ---- The report's picture -------------------------------------------------
 
 struct ReportCase {
   const char* name;
@@ -366,10 +506,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"Ten", 10, "123456789a",
                    "a tacson 10: 1 element, 10, center of weight 10.000000",
                    14},
+        // Beyond ten, several to a line under a heading, at most thirty.
         ReportCase{"Eleven", 11, "123456789ab",
-                   "and 1 more tacson, listed below", 15},
+                   "9: 1, 9, 9       a 10: 1, 10, 10  b 11: 1, 11, 11", 8},
+        ReportCase{"Thirty", 30, "123456789abcdefghijklmnopqrstu",
+                   "t 29: 1, 29, 29  u 30: 1, 30, 30", 13},
         ReportCase{"ThirtySix", 36, "123456789abcdefghijklmnopqrstuvwxyzA",
-                   "and 26 more tacsons, listed below", 15}),
+                   "and 6 more tacsons, listed above", 14}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PartitionCase {
@@ -399,7 +542,7 @@ INSTANTIATE_TEST_SUITE_P(
             20,
             60,
             {"1 | .: ..  .          .| 20", "    1* 22  -          3",
-             "   1   5    10  14   20",
+             "   1   5    10   15  20",
              "1-9 a-z A-Z + tacsons  * shared  - left without a tacson",
              "1 tacson 1: 2 elements, 2 to 3, center of weight 2.500000",
              "2 tacson 2: 2 elements, 5 to 6, center of weight 5.500000",
@@ -410,7 +553,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {1, 1, 2},
                       2,
                       80,
-                      {"1 |:.| 2", "   --", "    2",
+                      {"1 |:.| 2", "   --", "   1",
                        "1-9 a-z A-Z + tacsons  * shared  - left without a "
                        "tacson"}},
         PartitionCase{"AnEmptyTaxonAndANarrowWindow",
@@ -420,7 +563,7 @@ INSTANTIATE_TEST_SUITE_P(
                       24,
                       {"1 |   ..     | 10", "      11", "   1   5   10",
                        "1-9 a-z A-Z + tacsons", "1 tacson 1: 2 elements",
-                       "2 tacson 2: no elements"}}),
+                       "2 tacson 2: no elements", "1 tacson has no element"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Taxa 1 to 9, a to z, A to Z, then one glyph for all later ones.
@@ -442,6 +585,135 @@ TEST(Reports, ColourEachTaxonItsOwn) {
   EXPECT_EQ(lines[1].spans[1].taxon, 2);
   EXPECT_EQ(lines[5].spans[0].taxon, 2);
   EXPECT_EQ(lines[5].spans[0].length, lines[5].text.size());
+}
+
+// The taxa a run could form: from random values, taxa taken one after
+// another as the elements strictly inside an interval around a live one.
+std::vector<std::vector<int16_t>> formed_taxa(std::mt19937& rng, int range) {
+  std::vector<int16_t> live(1 + rng() % 100);
+  for (int16_t& v : live) v = static_cast<int16_t>(1 + rng() % range);
+  std::vector<std::vector<int16_t>> taxa;
+  const int radius = 1 + static_cast<int>(rng() % std::max(range / 4, 1));
+  while (!live.empty() && taxa.size() < 99) {
+    const int ct = live[rng() % live.size()];
+    std::vector<int16_t>& members = taxa.emplace_back();
+    std::erase_if(live, [&](int16_t v) {
+      if (!rules::inside(v, ct, radius)) return false;
+      members.push_back(v);
+      return true;
+    });
+  }
+  return taxa;
+}
+
+// Taxa side by side on the taxon line never share a colour, and a taxon
+// has one colour wherever it shows, on the taxon line and in its summary;
+// for the partitions a run forms, and for random ones wherever no taxon
+// has as many neighbours as there are colours.
+TEST(Reports, NeighboursNeverShareAColour) {
+  std::mt19937 rng(2009);
+  for (int trial = 0; trial < 2000; trial++) {
+    const int range = 1 + static_cast<int>(rng() % 1000);
+    const bool formed = trial % 2 == 0;
+    std::vector<std::vector<int16_t>> taxa;
+    if (formed) {
+      taxa = formed_taxa(rng, range);
+    } else {
+      taxa.resize(rng() % 40);
+      for (auto& members : taxa) {
+        members.resize(rng() % 5);
+        for (int16_t& v : members) v = static_cast<int16_t>(1 + rng() % range);
+      }
+    }
+    const int width = 10 + static_cast<int>(rng() % 150);
+    const std::vector<rules::Line> lines =
+        rules::report_picture(spans_of(taxa), {}, range, width, true);
+    ASSERT_GE(lines.size(), 2u);
+    std::vector<int> colour(taxa.size() + 1, -1);
+    std::vector<std::vector<int>> near(taxa.size() + 1);
+    for (const rules::Line& line : lines)
+      for (const rules::Span& span : line.spans) {
+        ASSERT_EQ(span.tint, rules::Tint::taxon);
+        ASSERT_GE(span.colour, 0);
+        ASSERT_LT(span.colour, rules::taxon_colours);
+        int& own = colour[static_cast<std::size_t>(span.taxon)];
+        if (own < 0) own = span.colour;
+        EXPECT_EQ(span.colour, own) << "taxon " << span.taxon;
+      }
+    const std::vector<rules::Span>& on_line = lines[1].spans;
+    for (std::size_t i = 1; i < on_line.size(); i++) {
+      const int a = on_line[i - 1].taxon, b = on_line[i].taxon;
+      if (a == b) continue;
+      near[static_cast<std::size_t>(a)].push_back(b);
+      near[static_cast<std::size_t>(b)].push_back(a);
+    }
+    std::size_t most_neighbours = 0;
+    for (std::vector<int>& n : near) {
+      std::sort(n.begin(), n.end());
+      n.erase(std::unique(n.begin(), n.end()), n.end());
+      most_neighbours = std::max(most_neighbours, n.size());
+    }
+    if (!formed && most_neighbours >= rules::taxon_colours) continue;
+    for (std::size_t i = 1; i < on_line.size(); i++) {
+      if (on_line[i - 1].taxon == on_line[i].taxon) continue;
+      EXPECT_NE(on_line[i - 1].colour, on_line[i].colour)
+          << "taxa " << on_line[i - 1].taxon << " and " << on_line[i].taxon;
+    }
+  }
+}
+
+// Taxa 1 and 9 side by side, whose turns in the palette are the same.
+TEST(Reports, TaxaOneAndNineSideBySideDiffer) {
+  std::vector<std::vector<int16_t>> taxa(9);
+  taxa[0] = {1};
+  taxa[8] = {2};
+  for (int t = 1; t < 8; t++) taxa[static_cast<std::size_t>(t)] = {20};
+  const std::vector<rules::Line> lines =
+      rules::report_picture(spans_of(taxa), {}, 20, 80, true);
+  ASSERT_GE(lines[1].spans.size(), 2u);
+  EXPECT_EQ(lines[1].spans[0].taxon, 1);
+  EXPECT_EQ(lines[1].spans[1].taxon, 9);
+  EXPECT_NE(lines[1].spans[0].colour, lines[1].spans[1].colour);
+}
+
+// 99 taxa, 98 of them empty, as at radius 1 when the center of weight of
+// equal values falls just below them: thirty summed up, and how many more
+// and how many empty.
+TEST(Reports, SayHowManyMoreAndHowManyAreEmpty) {
+  std::vector<std::vector<int16_t>> taxa(99);
+  taxa[4] = {50};
+  const std::vector<int16_t> left = {29, 29};
+  const std::vector<rules::Line> lines =
+      rules::report_picture(spans_of(taxa), left, 50, 80, false);
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[4].text, rules::short_summary_heading);
+  EXPECT_EQ(lines[5].text,
+            "1: none       2: none       3: none       4: none       5: 1, 50, "
+            "50");
+  EXPECT_EQ(
+      lines[10].text,
+      "q 26: none    r 27: none    s 28: none    t 29: none    u 30: none");
+  EXPECT_EQ(lines[11].text,
+            "and 69 more tacsons, listed above; 98 tacsons have no element");
+}
+
+// Entries too wide for three to a line go two or one to a line, and what
+// the rows cannot hold is counted. A center of weight loses only the
+// zeros at its end.
+TEST(Reports, WideEntriesTakeFewerToALine) {
+  std::vector<std::vector<int16_t>> taxa;
+  for (int t = 0; t < 30; t++)
+    taxa.push_back({static_cast<int16_t>(32000 + t), 32767});
+  const std::vector<rules::Line> at_80 =
+      rules::report_picture(spans_of(taxa), {}, 32767, 80, false);
+  ASSERT_EQ(at_80.size(), 4u + rules::summary_rows);
+  EXPECT_EQ(at_80[5].text,
+            "1: 2, 32000-32767, 32383.5     2: 2, 32001-32767, 32384");
+  EXPECT_EQ(at_80.back().text, "and 10 more tacsons, listed above");
+  const std::vector<rules::Line> at_40 =
+      rules::report_picture(spans_of(taxa), {}, 32767, 40, false);
+  EXPECT_EQ(at_40[5].text, "1: 2, 32000-32767, 32383.5");
+  EXPECT_EQ(at_40.back().text, "and 20 more tacsons, listed above");
 }
 
 // Random partitions: every value's column shows its taxon's glyph, or the
@@ -557,38 +829,62 @@ TEST(NumberLine, Properties) {
                  ? line.interval[at]
                  : ' ';
     };
+    // The ends stand a radius, at this scale, from the center's column,
+    // wherever the center is: floor((ct - 1) * cells / top), past the
+    // axis too.
+    const int64_t scaled = (static_cast<int64_t>(ct) - 1) * cells;
+    const int64_t center =
+        scaled >= 0 ? scaled / top : -((top - 1 - scaled) / top);
     const bool center_on_axis = ct >= 1 && ct <= top;
-    if (center_on_axis) {
-      EXPECT_EQ(mark(ct), rules::center_mark);
-    }
-    const auto [lo, hi] = rules::whole_values_inside(ct, r);
+    ASSERT_EQ(center_on_axis, center >= 0 && center < cells);
     const char left_frame = frame(line.first_column - 1);
     const char right_frame = frame(line.first_column + cells);
-    if (lo > hi) {
+    if (r <= 0) {  // nothing inside: the center alone
       EXPECT_EQ(line.interval.find_first_not_of(" ^"), std::string::npos);
+      if (center_on_axis) {
+        EXPECT_EQ(mark(ct), rules::center_mark);
+      }
       continue;
     }
-    EXPECT_EQ(left_frame, lo < 1 ? rules::past_left : ' ');
-    EXPECT_EQ(right_frame, hi > top ? rules::past_right : ' ');
-    // In a cell, the center wins over the first and last value inside.
-    const auto expected = [&](int64_t value, char own) {
-      const int c = rules::column_of(value, top, cells);
-      if (center_on_axis && c == rules::column_of(ct, top, cells))
-        return rules::center_mark;
-      return own;
-    };
-    if (lo >= 1 && lo <= top) {
-      EXPECT_EQ(mark(lo), expected(lo, rules::first_inside));
-    }
-    if (hi >= 1 && hi <= top) {
-      EXPECT_EQ(mark(hi), expected(hi, rules::last_inside));
-    }
-    // Nothing marked in a cell outside the interval's columns.
+    const int64_t reach = rules::radius_columns(r, top, cells);
+    EXPECT_LE(std::abs(static_cast<double>(reach) -
+                       static_cast<double>(r) * cells / top),
+              0.5);
+    const int64_t left = center - reach, right = center + reach;
+    EXPECT_EQ(left_frame, left < 0 ? rules::past_left : ' ');
+    EXPECT_EQ(right_frame, right >= cells ? rules::past_right : ' ');
     for (int c = 0; c < cells; c++) {
       const std::size_t at = line.first_column + c;
-      if (at >= line.interval.size() || line.interval[at] == ' ') continue;
-      EXPECT_GE(c, rules::column_of(lo, top, cells));
-      EXPECT_LE(c, rules::column_of(hi, top, cells));
+      const char shown = at < line.interval.size() ? line.interval[at] : ' ';
+      const char expected = c < left || c > right ? ' '
+                            : c == center         ? rules::center_mark
+                            : c == left           ? rules::interval_end_left
+                            : c == right          ? rules::interval_end_right
+                                                  : rules::between_mark;
+      EXPECT_EQ(shown, expected) << "cell " << c;
+    }
+  }
+}
+
+// At one scale one radius is one length, wherever its center lies: the
+// ends stand the same number of columns apart.
+TEST(NumberLine, OneRadiusIsOneLength) {
+  for (const int width : {20, 40, 80, 160}) {
+    for (const int r : {1, 2, 5, 10, 14}) {
+      std::size_t length = 0;
+      for (int ct = 1; ct <= 91; ct++) {
+        const std::string interval =
+            rules::number_line({}, 91, ct, r, width).interval;
+        const std::size_t from = interval.find(rules::interval_end_left);
+        const std::size_t to = interval.find(rules::interval_end_right);
+        if (from == std::string::npos || to == std::string::npos) continue;
+        if (length == 0) length = to - from;
+        EXPECT_EQ(to - from, length) << width << " " << r << " " << ct;
+      }
+      const int cells = rules::number_line({}, 91, 1, r, width).cells;
+      EXPECT_EQ(length, static_cast<std::size_t>(
+                            2 * rules::radius_columns(r, 91, cells)))
+          << width << " " << r;
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -53,6 +54,7 @@ struct JobSetup {
   bool raw = false;         // the terminal left raw by an earlier program
   bool stdin_null = false;  // standard input from /dev/null, not the terminal
   bool stdout_to_pipe = false;
+  bool stdin_from_pipe = false;       // a pipe the test holds open, unwritten
   const char* stdout_file = nullptr;  // with a limit on its size
   rlim_t file_size_limit = RLIM_INFINITY;
   bool plot = false;                    // run with --plot
@@ -78,7 +80,8 @@ bool key_mode(const termios& t) {
   return !(t.c_lflag & (ICANON | ECHO)) && (t.c_lflag & ISIG);
 }
 
-[[noreturn]] void exec_job(int slave, const JobSetup& setup, int stdout_fd) {
+[[noreturn]] void exec_job(int slave, const JobSetup& setup, int stdout_fd,
+                           int stdin_fd) {
   if (setup.leads_session) {
     setsid();
     ioctl(slave, TIOCSCTTY, 0);
@@ -91,6 +94,7 @@ bool key_mode(const termios& t) {
   for (int fd = 0; fd < 3; fd++) dup2(slave, fd);
   if (stdout_fd >= 0) dup2(stdout_fd, 1);
   if (setup.stdin_null) dup2(open("/dev/null", O_RDONLY), 0);
+  if (stdin_fd >= 0) dup2(stdin_fd, 0);
   if (setup.stdout_file) {
     const int file =
         open(setup.stdout_file, O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -121,15 +125,17 @@ bool key_mode(const termios& t) {
 // foreground job, takes the terminal back whenever the job stops, carries
 // out commands, and reports every change of the job's state.
 [[noreturn]] void run_shell(int slave, int report, int commands,
-                            const JobSetup& setup, int stdout_fd) {
+                            const JobSetup& setup, int stdout_fd,
+                            int stdin_fd) {
   setsid();
   if (setup.controlling && !setup.leads_session) ioctl(slave, TIOCSCTTY, 0);
   // SIGHUP too, so that the shell outlives a hang-up to report on its job.
   for (int sig : {SIGTTOU, SIGTTIN, SIGTSTP, SIGHUP}) signal(sig, SIG_IGN);
   const pid_t job = fork();
-  if (job == 0) exec_job(slave, setup, stdout_fd);
+  if (job == 0) exec_job(slave, setup, stdout_fd, stdin_fd);
   if (!setup.leads_session) setpgid(job, job);
   if (stdout_fd >= 0) close(stdout_fd);
+  if (stdin_fd >= 0) close(stdin_fd);
   Event event{started, job};
   ssize_t ignored = write(report, &event, sizeof event);
   for (;;) {
@@ -165,26 +171,32 @@ class Pty : public ::testing::Test {
       termios raw{};
       tcgetattr(slave_, &raw);
       cfmakeraw(&raw);
+      raw.c_oflag &= ~ONLCR;  // as a program may leave it, not only OPOST
       tcsetattr(slave_, TCSANOW, &raw);
     }
     ASSERT_EQ(tcgetattr(slave_, &before_), 0);
     type(job.typed_before_start);
-    int report[2], commands[2], out[2] = {-1, -1};
+    int report[2], commands[2], out[2] = {-1, -1}, in[2] = {-1, -1};
     ASSERT_EQ(pipe(report), 0);
     ASSERT_EQ(pipe(commands), 0);
     if (job.stdout_to_pipe) {
       ASSERT_EQ(pipe(out), 0);
     }
+    if (job.stdin_from_pipe) {
+      ASSERT_EQ(pipe(in), 0);
+    }
     shell_ = fork();
     ASSERT_GE(shell_, 0);
     if (shell_ == 0) {
-      for (int fd : {master_, report[0], commands[1], out[0]})
+      for (int fd : {master_, report[0], commands[1], out[0], in[1]})
         if (fd >= 0) close(fd);
-      run_shell(slave_, report[1], commands[0], job, out[1]);
+      run_shell(slave_, report[1], commands[0], job, out[1], in[0]);
     }
     close(report[1]);
     close(commands[0]);
     if (out[1] >= 0) close(out[1]);
+    if (in[0] >= 0) close(in[0]);
+    stdin_ = in[1];
     report_ = report[0];
     commands_ = commands[1];
     stdout_ = out[0];
@@ -218,7 +230,7 @@ class Pty : public ::testing::Test {
       kill(shell_, SIGKILL);
       waitpid(shell_, nullptr, 0);
     }
-    for (int fd : {master_, slave_, report_, commands_, stdout_})
+    for (int fd : {master_, slave_, report_, commands_, stdout_, stdin_})
       if (fd >= 0) close(fd);
   }
 
@@ -227,6 +239,40 @@ class Pty : public ::testing::Test {
     const auto deadline = Clock::now() + milliseconds(ms);
     while (Clock::now() < deadline) {
       if (!read_some(deadline)) return;
+    }
+  }
+
+  // Whether forel sits in a read of its standard input, as at every key
+  // wait: the first field of /proc/PID/syscall is the system call's
+  // number, and its second the first argument, here the descriptor.
+  bool reading_its_input() const {
+    std::ifstream file("/proc/" + std::to_string(child_) + "/syscall");
+    std::string number, descriptor;
+    std::string rest;
+    file >> number >> descriptor;
+    std::getline(file, rest);
+    return number == std::to_string(SYS_read) && descriptor == "0x0";
+  }
+  // Waits for the next pause: once forel has written more than the first
+  // `after` bytes (every pause has output of its own since the last), it
+  // reads its key, with everything it wrote before the read taken in.
+  // False when no pause comes.
+  bool wait_for_the_pause(std::size_t after, int ms = 5000) {
+    const auto deadline = Clock::now() + milliseconds(ms);
+    while (Clock::now() < deadline && !ended_) {
+      if (screen_.size() > after && reading_its_input()) {
+        take_what_is_there();  // it wrote all before it read
+        if (reading_its_input()) return true;
+      }
+      drain(2);
+    }
+    return false;
+  }
+
+  // Reads what the program has written, until a moment (a few
+  // milliseconds: read_some counts whole ones) passes with nothing more.
+  void take_what_is_there() {
+    while (read_some(Clock::now() + milliseconds(5))) {
     }
   }
 
@@ -378,7 +424,8 @@ class Pty : public ::testing::Test {
   }
 
   JobSetup job_;  // fixtures for other setups change it in their constructor
-  int master_ = -1, slave_ = -1, report_ = -1, commands_ = -1, stdout_ = -1;
+  int master_ = -1, slave_ = -1, report_ = -1, commands_ = -1, stdout_ = -1,
+      stdin_ = -1;
   pid_t shell_ = -1, child_ = -1;
   bool ended_ = false;
   bool hung_up_ = false;  // the terminal is gone, and its settings with it
@@ -625,13 +672,16 @@ class RawAtStart : public Pty {
 };
 
 // A program that crashed left the terminal raw: Enter still ends an entry,
-// lines start at the left, Ctrl-C still works, and raw it stays after.
+// lines start at the left in line mode and in key mode, Ctrl-C still
+// works, and raw it stays after.
 TEST_F(RawAtStart, StillWorksAndIsLeftRaw) {
   ASSERT_TRUE(wait_for("\r\nNumber of elements: "));
   type("5\r");
   ASSERT_TRUE(wait_for("5\r\n\r\nRange 1... "));
   type("100\r");
   ASSERT_TRUE(wait_for("\r\nComplite (press any key for continue).\r\n"));
+  press("k");  // the listing goes out in key mode
+  ASSERT_TRUE(wait_for("Data printing... \r\n  01="));
   type("\x03");
   EXPECT_TRUE(ended_by(SIGINT));
 }
@@ -798,6 +848,24 @@ INSTANTIATE_TEST_SUITE_P(Fatal, OutputStopped,
                            return std::string(sigabbrev_np(info.param));
                          });
 
+// Every other signal waits while a handler runs: a SIGTERM that comes
+// while SIGINT's undo waits for output stopped by Ctrl-S does not cut in,
+// so the program ends by SIGINT, the first; let in, SIGTERM would end it.
+TEST_F(Pty, ASecondSignalWaitsForTheFirstsUndo) {
+  ASSERT_TRUE(wait_for("Number of elements: "));
+  type("\x13");
+  std::this_thread::sleep_for(milliseconds(100));
+  kill(child_, SIGINT);
+  std::this_thread::sleep_for(milliseconds(30));  // the undo waits 100 ms
+  kill(child_, SIGTERM);
+  const Event event = next_event(2000);
+  EXPECT_EQ(event.kind, ended);
+  EXPECT_TRUE(WIFSIGNALED(event.value) && WTERMSIG(event.value) == SIGINT)
+      << (WIFSIGNALED(event.value) ? sigabbrev_np(WTERMSIG(event.value))
+                                   : "no signal");
+  type("\x11");
+}
+
 // A paste of two keys answers the announcement and the listing. Range 20
 // makes Rmin 10, so the coefficient shows in the first radius: 0.5 gives
 // R=5 where the default would give R=8.
@@ -921,6 +989,54 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowWidth{2, 0}, WindowWidth{1, 0}),
     [](const auto& info) { return std::to_string(info.param.columns); });
 
+class ComparedOnATerminal
+    : public Pty,
+      public ::testing::WithParamInterface<unsigned short> {
+ protected:
+  ComparedOnATerminal() {
+    job_.columns = GetParam();
+    job_.colour = "--color=never";
+    job_.args = {"--count", "60", "--range",   "3000",
+                 "--seed",  "3",  "--compare", "0.5,0.9"};
+  }
+};
+
+// A comparison on a terminal waits for nothing and reads nothing: its
+// lines fill the window, up to 160 columns, and no more.
+TEST_P(ComparedOnATerminal, FitsTheWindow) {
+  ASSERT_TRUE(ended_with(0));
+  drain(100);
+  const std::size_t width = std::min<std::size_t>(GetParam(), 160);
+  std::size_t longest = 0;
+  for (std::size_t at = 0, end; at < screen_.size(); at = end + 2) {
+    end = screen_.find("\r\n", at);
+    if (end == std::string::npos) end = screen_.size();
+    longest = std::max(longest, end - at);
+  }
+  EXPECT_EQ(longest, width) << screen_;
+  EXPECT_NE(screen_.find("K=0.9"), std::string::npos);
+  EXPECT_EQ(screen_.substr(screen_.size() - 2), "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ComparedOnATerminal,
+                         ::testing::Values(30, 80, 200), [](const auto& info) {
+                           return std::to_string(info.param);
+                         });
+
+class RefusedComparison : public Pty {
+ protected:
+  RefusedComparison() { job_.args = {"--compare", "0.5,,0.7", "--count", "5"}; }
+};
+
+// A comparison refused says why and leaves the terminal as it was.
+TEST_F(RefusedComparison, LeavesTheTerminalAlone) {
+  ASSERT_TRUE(ended_with(2));
+  drain(100);
+  EXPECT_EQ(screen_,
+            "forel: invalid argument '0.5,,0.7' for '--compare': a value is "
+            "missing between two commas\r\nTry 'forel --help'.\r\n");
+}
+
 // --color=auto on a terminal: colour unless TERM is dumb or NO_COLOR set.
 struct ColourCase {
   const char* name;
@@ -987,6 +1103,7 @@ TEST_F(Pty, APauseInAListingIsSilentWithoutExplanations) {
   EXPECT_EQ(screen_.find("-- more"), std::string::npos);
   press("k");
   EXPECT_TRUE(wait_for("  51="));
+  EXPECT_EQ(screen_.find("\x1b[K"), std::string::npos);  // nothing to erase
 }
 
 class ExplainedNarrow : public Pty,
@@ -1372,8 +1489,9 @@ class Screenful : public Pty {
 
 TEST_F(Screenful, EveryPauseShowsWhatItIsAbout) {
   int views = 0;
+  std::size_t before_key = 0;
   while (!ended_) {
-    drain(60);
+    ASSERT_TRUE(wait_for_the_pause(before_key));
     const std::size_t count = screen_.rfind(" Elements in tacson. \r\n");
     const std::string prompt = "(press any key for continue).\r\n";
     if (count != std::string::npos &&
@@ -1405,11 +1523,74 @@ TEST_F(Screenful, EveryPauseShowsWhatItIsAbout) {
       EXPECT_TRUE(ended_with(0));
       break;
     }
+    before_key = screen_.size();
     press("k");
     next_event(0);
   }
   EXPECT_GT(views, 5);
 }
+
+// A terminal on standard output alone, the input piped: the handlers are
+// there all the same, so a signal at the first prompt still ends the line
+// that the prompt left open.
+class StdoutOnly : public Pty {
+ protected:
+  StdoutOnly() { job_.stdin_from_pipe = true; }
+};
+
+TEST_F(StdoutOnly, ASignalStillEndsTheOpenLine) {
+  ASSERT_TRUE(wait_for("Number of elements: "));
+  kill(child_, SIGTERM);
+  EXPECT_TRUE(ended_by(SIGTERM));
+  drain(100);
+  // The undo writes "\r\n", which the terminal, left as it was, sends on
+  // as "\r\r\n".
+  EXPECT_EQ(screen_.substr(screen_.rfind("Number of elements: ")),
+            "Number of elements: \r\r\n");
+}
+
+// The hint at a listing's pause goes only where it fits before the
+// window's last column: at the 50th entry the cursor stands in column 7
+// ("  50=NN"), so 29 columns leave it out, with no erase either, and 30
+// show it and take it back.
+struct HintRoom {
+  unsigned short columns;
+  bool shown;
+};
+
+class HintAtTheEdge : public Pty,
+                      public ::testing::WithParamInterface<HintRoom> {
+ protected:
+  HintAtTheEdge() {
+    job_.explain = true;
+    job_.columns = GetParam().columns;
+    job_.args = {"--seed", "3"};
+  }
+};
+
+TEST_P(HintAtTheEdge, ShowsOnlyWhereItFits) {
+  enter_sample("100", "99");  // values of two digits
+  const std::size_t listing = screen_.size();
+  press("k");
+  ASSERT_TRUE(wait_for("  50="));
+  ASSERT_TRUE(wait_for_the_pause(listing));
+  const std::string at_pause = screen_.substr(screen_.rfind("  50="));
+  const std::string hint = "  -- more: press a key";
+  EXPECT_EQ(at_pause.size(), GetParam().shown ? 7 + hint.size() : 7u)
+      << at_pause;
+  press("k");
+  ASSERT_TRUE(wait_for("  51="));
+  const std::string erase = std::string(hint.size(), '\b') + "\x1b[K";
+  EXPECT_EQ(screen_.find(erase) != std::string::npos, GetParam().shown);
+  EXPECT_EQ(screen_.find("\x1b[K") != std::string::npos, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, HintAtTheEdge,
+                         ::testing::Values(HintRoom{29, false},
+                                           HintRoom{30, true}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.columns);
+                         });
 
 class DumbPty : public Pty {
  protected:

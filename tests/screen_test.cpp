@@ -10,6 +10,7 @@
 
 #include "listeners/explanations.h"
 #include "listeners/pictures.h"
+#include "rules/plot.h"
 #include "script.h"
 #include "stages/forel.h"
 #include "stages/sample.h"
@@ -126,5 +127,63 @@ INSTANTIATE_TEST_SUITE_P(Runs, AtEveryPause,
                                            ScreenRun{3, false},
                                            ScreenRun{4, true},
                                            ScreenRun{5, true}));
+
+// Many taxa: at the last pause, with pictures and explanations, every
+// taxon up to thirty is named on the screen, and so are the count of
+// those left out and of those with no element.
+struct ManyTaxa {
+  const char* name;
+  std::vector<int16_t> values;
+  int16_t radius;
+  int taxa;  // that the run forms
+};
+
+class AtTheLastPause : public test::StageTest,
+                       public ::testing::WithParamInterface<ManyTaxa> {};
+
+TEST_P(AtTheLastPause, EveryTaxonIsNamedUpToThirty) {
+  listeners::Pictures pictures(false);
+  listeners::Explanations explanations;
+  events::add_listener(pictures);
+  events::add_listener(explanations);
+  state.given = GivenSample{"many.txt", GetParam().values};
+  state.answers.radius = GetParam().radius;
+  script.lines = {"1\n"};
+  Dat_Create(state);
+  Dat_Out(run);
+  Forel(state);
+  const std::string& out = screen();
+  const std::vector<std::string> last = screen_at(out, out.rfind("[k]"));
+  std::string shown;
+  for (const std::string& row : last) shown += row + "\n";
+  for (int t = 1; t <= std::min(GetParam().taxa, 30); t++) {
+    const std::string named = t <= 9 ? std::to_string(t) + ":"
+                                     : std::string(1, rules::taxon_glyph(t)) +
+                                           " " + std::to_string(t) + ":";
+    const bool found = shown.find("\n" + named) != std::string::npos ||
+                       shown.find("  " + named) != std::string::npos;
+    EXPECT_TRUE(found) << named << "\n" << shown;
+  }
+  EXPECT_TRUE(on_screen(last, "-- The next key ends the program."));
+  if (GetParam().taxa > 30) {
+    EXPECT_NE(shown.find(" more tacsons, listed above"), std::string::npos);
+  }
+}
+
+std::vector<int16_t> spread(int count, int step) {
+  std::vector<int16_t> values;
+  for (int i = 1; i <= count; i++)
+    values.push_back(static_cast<int16_t>(i * step));
+  return values;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, AtTheLastPause,
+    ::testing::Values(ManyTaxa{"Twenty", spread(20, 5), 2, 20},
+                      ManyTaxa{"Thirty", spread(30, 1000), 2, 30},
+                      ManyTaxa{"FortyFive", spread(45, 700), 1, 45},
+                      // Five 29s at radius 1 fill the table with empty taxa.
+                      ManyTaxa{"EmptyTaxa", {29, 29, 29, 29, 29, 50}, 1, 99}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

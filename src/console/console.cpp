@@ -328,8 +328,10 @@ void randomize() { console.generator->randomize(); }
 
 std::optional<uint32_t> seed() { return console.generator->seed(); }
 
-int random(int num) {
-  return random_of(console.generator->next() & 0x7FFF, num);
+int random(int num) { return random_from(*console.generator, num); }
+
+int random_from(Generator& generator, int num) {
+  return random_of(generator.next() & 0x7FFF, num);
 }
 
 int random_of(int r, int num) { return r * num / 32768; }
@@ -374,6 +376,15 @@ bool at_line_start() {
 int columns() { return console.device->columns(); }
 
 void set_pause_hint(std::string_view hint) { console.pause_hint = hint; }
+
+bool next_entry_is_typed() {
+  const NumberReader& reader = console.reader;
+  float unused = 0;
+  return !reader.failed &&
+         rules::scan_float(std::string_view(reader.line).substr(reader.at),
+                           unused)
+                 .status == Scan::need_more;
+}
 
 void watch_entries(EntryWatcher* watcher) { console.entry_watcher = watcher; }
 

@@ -66,6 +66,10 @@ bool at_line_start();
 int columns();
 // What a listing pause shows while it waits; none when empty.
 void set_pause_hint(std::string_view hint);
+// Whether the next number entry will read a line typed for it: not when
+// what is left of the last line already holds its number (as ".5" after
+// "20.5"), nor once an entry has failed.
+bool next_entry_is_typed();
 // The seed of the random numbers, once randomize() has drawn it (from the
 // clock, or as --seed fixed it): what makes the run again. None where the
 // generator cannot say.
@@ -188,6 +192,8 @@ class IsoRandom final : public Generator {
  public:
   using SeedSource = uint32_t (*)();
   explicit IsoRandom(SeedSource seed_source) : seed_source_(seed_source) {}
+  // Seeded as --seed N seeds a run, for runs made side by side.
+  explicit IsoRandom(uint32_t seed) : seed_source_(nullptr) { fix_seed(seed); }
   // randomize() then uses this seed instead of asking the seed source.
   void fix_seed(uint32_t seed) {
     fixed_ = true;
@@ -220,6 +226,9 @@ void flush();
 // (r * num) / 32768 in 32-bit arithmetic, which holds it, since r is at
 // most 32767 and |num| at most 65536 (the stages pass 16-bit counts).
 int random_of(int r, int num);
+// random(num) from a generator of one's own, as random draws it from the
+// console's.
+int random_from(Generator& generator, int num);
 
 namespace detail {
 std::string& pending_output();  // where printf writes, until the next flush

@@ -36,10 +36,13 @@ constexpr std::string_view sgr_reset = "\x1b[0m";
 // never a pair. The glyphs alone carry everything the colours say.
 constexpr std::string_view sgr_members = "\x1b[1;38;5;32m";  // bold blue
 constexpr std::string_view sgr_center = "\x1b[1;38;5;214m";  // bold orange
-// The report's taxa, in turn: bluish green, vermillion, reddish purple,
-// sky blue, ochre. None is a view colour.
-constexpr std::string_view sgr_taxa[] = {"\x1b[38;5;36m", "\x1b[38;5;166m",
-                                         "\x1b[38;5;175m", "\x1b[38;5;74m",
-                                         "\x1b[38;5;136m"};
+// The report's taxa, each the colour its picture chooses: bluish green,
+// vermillion, blue, orange, mauve, sky blue, brown, plum. The report has a
+// screen of its own, so it may share the views' hues. Every pair stays
+// apart, by a CIEDE2000 difference of 10 or more, under simulated
+// deuteranopia and protanopia too (the unit tests check it).
+constexpr std::string_view sgr_taxa[] = {
+    "\x1b[38;5;36m",  "\x1b[38;5;166m", "\x1b[38;5;27m", "\x1b[38;5;214m",
+    "\x1b[38;5;139m", "\x1b[38;5;45m",  "\x1b[38;5;95m", "\x1b[38;5;96m"};
 
 }  // namespace escapes

@@ -45,21 +45,28 @@ FileStart read_file_start(const char* path, std::size_t most) {
   return file;
 }
 
-std::string data_directory(const std::string& built_for) {
+namespace {
+bool is_directory(const std::string& path) {
+  struct stat found {};
+  return stat(path.c_str(), &found) == 0 && S_ISDIR(found.st_mode);
+}
+}  // namespace
+
+std::string data_directory(const std::string& built_for,
+                           const std::string& build_tree,
+                           const std::string& source_data) {
   char self[4096];
   const ssize_t size = readlink("/proc/self/exe", self, sizeof self - 1);
   if (size <= 0) return built_for;
   std::string bin(self, static_cast<std::size_t>(size));
   bin.erase(bin.rfind('/') == std::string::npos ? 0 : bin.rfind('/'));
+  if (bin == build_tree && is_directory(source_data)) return source_data;
   const std::size_t last = bin.rfind('/');
   if (last == std::string::npos || bin.compare(last, 4, "/bin") != 0 ||
       bin.size() != last + 4)
     return built_for;
   const std::string beside = bin.substr(0, last) + "/share/forel";
-  struct stat found {};
-  if (stat(beside.c_str(), &found) != 0 || !S_ISDIR(found.st_mode))
-    return built_for;
-  return beside;
+  return is_directory(beside) ? beside : built_for;
 }
 
 bool same_file(const char* a, const char* b) {

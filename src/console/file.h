@@ -18,11 +18,14 @@ struct FileStart {
 };
 FileStart read_file_start(const char* path, std::size_t most);
 
-// Where the sample sets are: share/forel beside the bin directory that the
-// program runs from, when it is there (a package's, or an install to any
-// prefix), else built_for, the directory of the install prefix it was
-// built for.
-std::string data_directory(const std::string& built_for);
+// Where the sample sets are: source_data when the program runs from
+// build_tree, where it was built, which has no sample sets of its own;
+// share/forel beside the bin directory that the program runs from, when it
+// is there (a package's, or an install to any prefix); else built_for, the
+// directory of the install prefix it was built for.
+std::string data_directory(const std::string& built_for,
+                           const std::string& build_tree,
+                           const std::string& source_data);
 
 // Whether a and b name one file (the same device and inode), through
 // links or other paths; false when either is not there.

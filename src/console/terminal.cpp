@@ -349,6 +349,8 @@ bool colour_by_default() {
   return stdout_is_screen() && !(no_colour && *no_colour);
 }
 
+uint32_t seed_from_clock() { return clock_seconds(); }
+
 void start(std::optional<uint32_t> seed) {
   find_terminal();
   static StandardStreams streams;

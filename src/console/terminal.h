@@ -21,6 +21,9 @@ void hold_standard_streams();
 // undoes every change it made to the terminal.
 void start(std::optional<uint32_t> seed);
 
+// The seed the clock gives a run that is given none.
+uint32_t seed_from_clock();
+
 // --color=auto: colour only on a terminal that shows it (TERM set and not
 // dumb), and only when NO_COLOR is unset or empty.
 bool colour_by_default();

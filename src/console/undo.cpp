@@ -160,7 +160,10 @@ extern "C" void on_stop_signal(int) {
   sigemptyset(&tstp);
   sigaddset(&tstp, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-  raise(SIGTSTP);  // stops here; on_continue runs before this returns
+  // Stops here. SIGCONT, like every signal, waits while this handler runs,
+  // so on_continue runs only after it returns; after_stop puts the modes
+  // back itself.
+  raise(SIGTSTP);
   set_handler(SIGTSTP, on_stop_signal);
   after_stop();
   errno = saved_errno;

@@ -2,24 +2,35 @@
 
 #include "console/console.h"
 #include "console/terminal.h"
+#include "rules/comparison_csv.h"
 #include "rules/formatting.h"
 #include "rules/printable.h"
 
 namespace listeners {
 
+// Each row is put together in place: a run has up to 100 of them.
 std::string csv_text(const std::vector<CsvRow>& rows) {
   std::string text = "element,value,taxon,radius,center_of_weight\n";
+  text.reserve(text.size() + rows.size() * 40);
+  char line[4 * rules::int_room + rules::fixed_room + 8];
   for (std::size_t i = 0; i < rows.size(); i++) {
     const CsvRow& row = rows[i];
-    text += std::to_string(i + 1) + "," + std::to_string(row.value) + ",";
+    char* end = rules::write_int(line, static_cast<int>(i + 1), 1);
+    *end++ = ',';
+    end = rules::write_int(end, row.value, 1);
+    *end++ = ',';
     if (row.taxon > 0) {
-      text +=
-          std::to_string(row.taxon) + "," + std::to_string(row.radius) + ",";
-      rules::append_fixed(text, row.center_of_weight);  // as the run shows it
+      end = rules::write_int(end, row.taxon, 1);
+      *end++ = ',';
+      end = rules::write_int(end, row.radius, 1);
+      *end++ = ',';
+      end = rules::write_fixed(end, row.center_of_weight);  // as shown
     } else {
-      text += ",,";
+      *end++ = ',';
+      *end++ = ',';
     }
-    text += '\n';
+    *end++ = '\n';
+    text.append(line, static_cast<std::size_t>(end - line));
   }
   return text;
 }
@@ -48,9 +59,15 @@ void CsvExport::heard(const events::TaxonTaken& event) {
 // FILE takes the rows only once the report is all out without error: a
 // reader that went away, or a full disk, leaves it as it was. Told last,
 // after what the other listeners add to the report.
-void CsvExport::heard(const events::Ended&) {
+void CsvExport::heard(const events::Ended&) { commit(csv_text(rows_)); }
+
+void CsvExport::heard(const events::ChoicesCompared& event) {
+  commit(rules::comparison_csv(event.choices, event.varied, event.seed));
+}
+
+void CsvExport::commit(const std::string& text) {
   con::flush();
-  const std::string failed = file_.commit(csv_text(rows_));
+  const std::string failed = file_.commit(text);
   if (!failed.empty()) con::die(1, name_ + ": " + failed);
 }
 

@@ -1,7 +1,7 @@
 // --csv FILE: the partition, one row per element, for a spreadsheet or a
-// notebook, written once the report is shown. A spreadsheet never sees
-// half a file, and a run that ends before its report is all out leaves
-// FILE as it was.
+// notebook, written once the report is shown; or a comparison's table.
+// A spreadsheet never sees half a file, and a run that ends before its
+// report is all out leaves FILE as it was.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +34,11 @@ class CsvExport final : public events::Listener {
   void heard(const events::SampleReady& event) override;
   void heard(const events::TaxonTaken& event) override;
   void heard(const events::Ended& event) override;
+  void heard(const events::ChoicesCompared& event) override;
 
  private:
+  void commit(const std::string& text);
+
   con::ReplacingFile file_;
   std::string name_;          // the file's, printable
   std::vector<CsvRow> rows_;  // in the order of the first listing

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/comparison.h"
+#include "rules/comparison_picture.h"
+
 namespace events {
 
 // The sample is listed next: drawn, or given in a file.
@@ -77,6 +80,28 @@ struct Ended {
   int taxa;
 };
 
+// A comparison's runs are made, after its heading: one per choice, on
+// one sample, from one seed; and the runs of each from `seeds` start seeds.
+struct ChoicesRun {
+  rules::Varied varied;
+  bool given;  // the sample came from a file
+  uint32_t seed;
+  int seeds;
+  std::span<const int16_t> values;  // the sample
+  int range;
+  std::span<const rules::LabelledPartition> runs;  // in the order given
+};
+// A comparison's table is out.
+struct ChoicesTabled {
+  int seeds;
+};
+// A comparison is all out: nothing follows.
+struct ChoicesCompared {
+  rules::Varied varied;
+  uint32_t seed;
+  const std::vector<rules::ComparedChoice>& choices;
+};
+
 class Listener {
  public:
   virtual ~Listener() = default;
@@ -91,6 +116,9 @@ class Listener {
   virtual void heard(const Stopped&) {}
   virtual void heard(const Reported&) {}
   virtual void heard(const Ended&) {}
+  virtual void heard(const ChoicesRun&) {}
+  virtual void heard(const ChoicesTabled&) {}
+  virtual void heard(const ChoicesCompared&) {}
 };
 
 // main adds the listeners that the options ask for; tests start afresh.

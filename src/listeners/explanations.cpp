@@ -52,26 +52,27 @@ rules::EntryRecord Explanations::entry_back(std::size_t n) const {
 
 void Explanations::heard(const events::SampleReady& event) {
   sample_size_ = std::max(event.count, 0);
+  example_ = rules::listed_entry(event.values);
   say(rules::explain_sample(event.given, event.count, event.range,
                             entry_back(2), entry_back(1)));
 }
 
-// Only when the coefficient will be read: not when it is answered on the
-// command line, nor once an entry has failed.
+// Only when the coefficient will be typed: not when it is answered on the
+// command line, nor when the last line holds it already, nor once an entry
+// has failed.
 void Explanations::heard(const events::CoefficientAsked& event) {
-  const rules::EntryRecord::Kind last = entry_back(1).kind;
-  const bool reads =
-      last == rules::EntryRecord::read || last == rules::EntryRecord::stopped;
-  if (!event.answered && reads) say(rules::explain_coefficient_question());
+  if (!event.answered && con::next_entry_is_typed())
+    say(rules::explain_coefficient_question());
 }
 
 void Explanations::heard(const events::SetUpDone& event) {
   say(rules::explain_set_up(entry_back(1), event.kof, event.range, event.r_min,
-                            event.center));
+                            event.center, example_));
 }
 
 void Explanations::heard(const events::TaxonStarted& event) {
   clustering_ = true;
+  last_members_ = {};
   if (event.radius_given)
     say(rules::explain_given_radius(event.taxon, event.radius, event.center));
   else
@@ -80,6 +81,17 @@ void Explanations::heard(const events::TaxonStarted& event) {
 }
 
 void Explanations::heard(const events::PassDone& event) {
+  // A taxon ends empty only at radius 1, once the float sum of equal
+  // values has fallen just below them: its last pass with members says how.
+  if (!event.inside.empty()) {
+    last_members_ = {.count = static_cast<int>(event.inside.size()),
+                     .value = event.inside[0],
+                     .center_of_weight = event.center_of_weight,
+                     .next_center = event.next_center};
+  } else if (event.settled) {
+    empty_taxa_++;
+    if (fall_.count == 0) fall_ = last_members_;
+  }
   say(rules::explain_pass({.members = event.inside,
                            .center = event.center,
                            .radius = event.radius,
@@ -96,11 +108,20 @@ void Explanations::heard(const events::DataListed& event) {
 
 void Explanations::heard(const events::Stopped& event) {
   say(rules::explain_stop(event.left, event.taxa, event.radius,
-                          event.table_full));
+                          event.table_full, empty_taxa_, fall_));
 }
 
 void Explanations::heard(const events::Ended& event) {
   say(rules::explain_end(event.taxa, sample_size_));
+}
+
+void Explanations::heard(const events::ChoicesRun& event) {
+  say(rules::explain_comparison_runs(event.varied == rules::Varied::radius,
+                                     event.given, event.seed, event.seeds));
+}
+
+void Explanations::heard(const events::ChoicesTabled& event) {
+  say(rules::explain_comparison_table(event.seeds));
 }
 
 }  // namespace listeners

@@ -12,8 +12,10 @@ namespace listeners {
 
 namespace {
 
+static_assert(std::size(escapes::sgr_taxa) == rules::taxon_colours);
+
 // How a span looks: the interval's members, the center, and each taxon
-// one of the palette's colours in turn.
+// the palette colour the picture chose for it.
 std::string_view sgr_of(const rules::Span& span) {
   switch (span.tint) {
     case rules::Tint::members:
@@ -23,8 +25,7 @@ std::string_view sgr_of(const rules::Span& span) {
     case rules::Tint::taxon:
       break;
   }
-  constexpr std::size_t colours = std::size(escapes::sgr_taxa);
-  return escapes::sgr_taxa[static_cast<std::size_t>(span.taxon - 1) % colours];
+  return escapes::sgr_taxa[static_cast<std::size_t>(span.colour)];
 }
 
 }  // namespace
@@ -48,6 +49,11 @@ void Pictures::heard(const events::ViewShown& event) {
 void Pictures::heard(const events::Reported& event) {
   show(rules::report_picture(event.taxa, event.left, event.range,
                              con::columns(), colour_));
+}
+
+void Pictures::heard(const events::ChoicesRun& event) {
+  show(rules::comparison_picture(event.values, event.runs, event.range,
+                                 con::columns(), colour_));
 }
 
 // A blank line, then the lines; what follows ends the last of them. Each

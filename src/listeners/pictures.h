@@ -18,6 +18,7 @@ class Pictures final : public events::Listener {
   void heard(const events::TaxonStarted& event) override;
   void heard(const events::ViewShown& event) override;
   void heard(const events::Reported& event) override;
+  void heard(const events::ChoicesRun& event) override;
 
  private:
   void show(const std::vector<rules::Line>& lines);

@@ -202,7 +202,15 @@ std::vector<std::string> commoner_lines(
                                       "the",
                                       "seeds",
                                       "give"};
-    for (std::string& unit : result_units(r.sizes)) units.push_back(unit);
+    // Other tacsons of the very sizes would read as the row's own.
+    const TaxonSizes& own = c.measures.sizes;
+    if (r.sizes.members == own.members && r.sizes.empty == own.empty &&
+        r.sizes.left == own.left) {
+      for (const char* word : {"other", "tacsons", "of", "these", "sizes"})
+        units.push_back(word);
+    } else {
+      for (std::string& unit : result_units(r.sizes)) units.push_back(unit);
+    }
     units.back() += " instead;";
     for (const char* word : {"the", "first", "is"}) units.push_back(word);
     units.push_back("seed " + std::to_string(r.first_seed));

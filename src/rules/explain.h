@@ -18,9 +18,21 @@ using Lines = std::vector<std::string>;
 Lines explain_sample(bool given, int count, int range,
                      const EntryRecord& count_entry,
                      const EntryRecord& range_entry);
-// After "M[data]=": the coefficient, then the first interval.
+// A listed entry of the data, for an example: "07=49", position 7, value
+// 49; none for an empty list.
+struct ListedEntry {
+  std::string entry;
+  int position = 0, value = 0;
+  bool empty() const { return entry.empty(); }
+};
+// The entry at position 7 of the listing of values, or the last one when
+// there are fewer.
+ListedEntry listed_entry(std::span<const int16_t> values);
+
+// After "M[data]=": the coefficient, then the first interval, and what a
+// listed entry says, with example, when there is one.
 Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
-                     int center);
+                     int center, const ListedEntry& example);
 // Before a taxon's first pass: its radius, product and start center.
 Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
                           int radius, int center);
@@ -44,10 +56,28 @@ struct Pass {
 Lines explain_pass(const Pass& pass);
 // Before the closing prompt of a listing of the data left.
 Lines explain_left(int left);
-// Before the report's list: why the clustering stopped.
-Lines explain_stop(int left, int taxa, int radius, bool table_full);
+// A pass whose float sum of equal values fell just below them, so that
+// its next center missed them: count values of value gave
+// center_of_weight. count 0 for none.
+struct Fall {
+  int count = 0, value = 0;
+  float center_of_weight = 0;
+  int next_center = 0;
+};
+// At the end of the report: why the clustering stopped, and how many taxa
+// have no element, and why (the first fall that emptied one).
+Lines explain_stop(int left, int taxa, int radius, bool table_full,
+                   int empty = 0, const Fall& fall = {});
 // Before the last wait.
 Lines explain_end(int taxa, int elements);
+
+// After a comparison's picture: what each row's run is, the runs of the
+// start seeds 1 to seeds behind its stability, and how to read the
+// picture. radii: the choices are first radii, not coefficients; given:
+// the sample came from a file.
+Lines explain_comparison_runs(bool radii, bool given, uint32_t seed, int seeds);
+// After a comparison's table: what each measure means, and how to read it.
+Lines explain_comparison_table(int seeds);
 
 // Shown, on a terminal, at a pause inside a listing, and erased after.
 constexpr char listing_hint[] = "  -- more: press a key";

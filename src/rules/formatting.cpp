@@ -1,18 +1,86 @@
 #include "rules/formatting.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace rules {
 
-char* write_long_int(char* out, unsigned magnitude) {
-  return std::to_chars(out, out + int_room, magnitude).ptr;
+namespace {
+
+// "00" to "99": the digits of a number two at a time.
+constexpr std::array<char, 200> digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; i++) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+char* write_unsigned(char* out, uint64_t value) {
+  char digits[20];
+  char* first = digits + sizeof digits;
+  while (value >= 100) {
+    first -= 2;
+    std::memcpy(first, &digit_pairs[2 * (value % 100)], 2);
+    value /= 100;
+  }
+  if (value >= 10) {
+    first -= 2;
+    std::memcpy(first, &digit_pairs[2 * value], 2);
+  } else {
+    *--first = static_cast<char>('0' + value);
+  }
+  return std::copy(first, digits + sizeof digits, out);
 }
 
-// inf and nan are spelled as printf spells them.
+__extension__ using Wide = unsigned __int128;
+
+// value * 10^6, rounded half to even as printf rounds it, for a finite
+// value below 2^53 in magnitude: value is m * 2^e exactly, so this is
+// (m * 10^6) >> -e and what the shift leaves, in 128 bits.
+Wide millionths(uint64_t bits) {
+  const auto biased = static_cast<int>(bits >> 52 & 0x7FF);
+  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+  const uint64_t m = biased == 0 ? fraction : fraction | uint64_t{1} << 52;
+  const int shift = 1075 - (biased == 0 ? 1 : biased);  // -e, at least 0
+  const Wide scaled = Wide{m} * 1000000;                // below 2^73
+  if (shift == 0) return scaled;                        // a whole number
+  if (shift >= 128) return 0;  // below half of the last place
+  const Wide kept = scaled >> shift;
+  const Wide rest = scaled & ((Wide{1} << shift) - 1);
+  const Wide half = Wide{1} << (shift - 1);
+  return rest > half || (rest == half && (kept & 1)) ? kept + 1 : kept;
+}
+
+}  // namespace
+
+char* write_long_int(char* out, unsigned magnitude) {
+  return write_unsigned(out, magnitude);
+}
+
+// Every float the program shows takes the exact route; inf, nan and huge
+// doubles the library's.
 char* write_fixed(char* out, double value) {
-  return std::to_chars(out, out + fixed_room, value, std::chars_format::fixed,
-                       6)
-      .ptr;
+  const auto bits = std::bit_cast<uint64_t>(value);
+  const auto biased = static_cast<int>(bits >> 52 & 0x7FF);
+  if (biased >= 1023 + 53)
+    return std::to_chars(out, out + fixed_room, value, std::chars_format::fixed,
+                         6)
+        .ptr;
+  const Wide scaled = millionths(bits);
+  if (bits >> 63) *out++ = '-';
+  out = write_unsigned(out, static_cast<uint64_t>(scaled / 1000000));
+  *out++ = '.';
+  auto decimals = static_cast<uint32_t>(scaled % 1000000);
+  for (int at = 4; at >= 0; at -= 2) {
+    std::memcpy(out + at, &digit_pairs[2 * (decimals % 100)], 2);
+    decimals /= 100;
+  }
+  return out + 6;
 }
 
 void append_fixed(std::string& text, double value) {

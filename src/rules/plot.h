@@ -15,12 +15,14 @@ namespace rules {
 
 // Density glyphs, for no element in a column, one, two, three or more.
 constexpr char density_glyphs[] = " .:#";
-// Interval marks: first and last value inside, the values between, the
-// center, and the interval reaching past the left or right end. The last
-// two stand in the frame columns, outside the axis, so nothing covers
-// them; inside it the center wins over the others.
-constexpr char first_inside = '[', last_inside = ']', between_mark = '=',
-               center_mark = '^', past_left = '<', past_right = '>';
+// Interval marks: its ends, a radius from the center's column (the ends
+// themselves are not inside), the columns between, the center, and the
+// interval reaching past the left or right end of the axis. The last two
+// stand in the frame columns, outside the axis, so nothing covers them;
+// inside it the center wins over the others.
+constexpr char interval_end_left = '[', interval_end_right = ']',
+               between_mark = '=', center_mark = '^', past_left = '<',
+               past_right = '>';
 // Report glyphs: taxa 1 to 9, then a to z (10 to 35) and A to Z (36 to
 // 61); later taxa, a column shared by two taxa (or a taxon and elements
 // left), and elements left without a taxon.
@@ -28,13 +30,23 @@ constexpr char later_taxon = '+', shared_column = '*', left_alone = '-';
 
 // The legends, each the parts that fit the width, in this order.
 constexpr std::string_view view_legend[] = {". : # 1, 2, 3+ elements",
-                                            "[ ] = the interval",
+                                            "[ ] the interval's ends",
                                             "^ its center", "< > past an end"};
 constexpr std::string_view report_legend[] = {
     "1-9 a-z A-Z + tacsons", "* shared", "- left without a tacson"};
 
 constexpr std::size_t history_passes = 6;  // interval lines of a taxon
-constexpr std::size_t summary_lines = 10;  // taxa summed up in the report
+// The report's summary: one taxon to a line up to summary_lines taxa, else
+// several to a line under a heading; at most summary_taxa taxa in at most
+// summary_rows rows, so that at 80 by 24 it shares the final screen with
+// the picture above it and the explanations under it.
+constexpr std::size_t summary_lines = 10;
+constexpr std::size_t summary_taxa = 30;
+constexpr std::size_t summary_rows = 12;
+constexpr std::string_view short_summary_heading =
+    "tacson: elements, smallest-largest, center of weight";
+// How many colours the report's taxa take in turn.
+constexpr int taxon_colours = 8;
 constexpr int narrowest = 3;  // a frame and one cell: less shows nothing
 
 // What a span shows: the interval's members, the center, or a taxon.
@@ -42,7 +54,8 @@ enum class Tint { members, center, taxon };
 struct Span {
   std::size_t from, length;
   Tint tint;
-  int taxon = 0;  // for Tint::taxon, from 1
+  int taxon = 0;   // for Tint::taxon, from 1
+  int colour = 0;  // for Tint::taxon: which of the taxon_colours
 };
 
 struct Line {
@@ -63,35 +76,57 @@ struct NumberLine {
 // Values off the axis fall in its end columns.
 int column_of(int64_t value, int top, int cells);
 
+// How many columns a radius r spans on that axis, rounded: an interval
+// is drawn this many columns either side of its center's column.
+int64_t radius_columns(int64_t r, int top, int cells);
+
 // The picture for a view with radius r around center ct, at most width
 // columns wide (nothing when width is below narrowest). The axis runs
 // from 1 to Range, or to 1 alone when Range is below 1.
 NumberLine number_line(std::span<const int16_t> values, int range, int ct,
                        int r, int width);
 
-// The scale under an axis: values at a few evenly spaced columns, each
-// label starting at its value's column, or ending there at the right end,
-// with at least three between the ends on an axis of 30 cells or more.
+// The scale under an axis: 1 in its first column and Range ending in its
+// last, and between them the multiples of a round step (1, 2 or 5 times a
+// power of ten), each label starting at its value's column, two spaces at
+// least between labels: about one in eight columns, at least three where
+// three fit, and as many as fit on a narrow axis. Where the ends do not
+// both fit, 1 alone. Never wider than the density line.
 std::string scale_line(const NumberLine& line, int range);
 
 // The glyph of taxon t (from 1) on the report's taxon line.
 char taxon_glyph(int taxon);
 
+// The frame and the density line of values, with no interval line;
+// nothing when width is below narrowest.
+NumberLine density_line(std::span<const int16_t> values, int range, int width);
+// The report's taxon line under line: each column marked with the glyph of
+// the taxon that holds its values (taxa holds each taxon's members), or as
+// shared, or as left (the elements no taxon took).
+Line taxon_line(const NumberLine& line,
+                std::span<const std::span<const int16_t>> taxa,
+                std::span<const int16_t> left, int range, bool colour);
+// As many of a legend's parts as fit in width, two spaces apart.
+std::string legend_line(std::span<const std::string_view> parts, int width);
+
 // The lines of a view's picture: the density line, then an interval line
 // for each center in path, oldest first and at most history_passes, each
 // labelled with its center after the interval, or before it where there is
-// no room after; or, with an empty path (the whole-range view, the run's
-// first picture), the one interval line around ct, the scale and the
-// legend. Empty when width is too narrow.
+// no room after, the current one (the last) with its radius too (^54 R=44,
+// or R=44 alone where only that fits); or, with an empty path (the
+// whole-range view, the run's first picture), the one interval line around
+// ct, the scale and the legend. Empty when width is too narrow.
 std::vector<Line> view_picture(std::span<const int16_t> values, int range,
                                int ct, int r, std::span<const int16_t> path,
                                int width, bool colour);
 
 // The report's picture: the density line of every element, the taxon line
-// that shows where each taxon's elements lie, the scale, the legend, and a
-// line per taxon (at most summary_lines, then how many more) with its
-// count, its smallest and largest value and its center of weight. taxa holds
-// each taxon's members; left, the elements no taxon took.
+// that shows where each taxon's elements lie, the scale, the legend, and
+// the summary (see summary_lines) of each taxon's count, its smallest and
+// largest value and its center of weight, then how many more taxa there
+// are and how many have no element. taxa holds each taxon's members; left,
+// the elements no taxon took. In colour, taxa that are neighbours on the
+// taxon line never share a colour.
 std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
                                  std::span<const int16_t> left, int range,
                                  int width, bool colour);

@@ -38,7 +38,7 @@ bool digits_only(const std::string& item) {
 // empty when they are one, whose values go to values.
 std::string fault_of(std::string_view text,
                      const std::vector<std::string>& items,
-                     std::string_view option, const ValueReader& read,
+                     std::string_view option, ValueReader read,
                      std::vector<ListedValue>& values) {
   if (items.size() > most_listed)
     return refused(text, option,
@@ -65,8 +65,7 @@ std::string fault_of(std::string_view text,
 
 // "0,5,0,7" read with decimal commas, "0.5,0.7", when that is a good list.
 std::string with_decimal_points(const std::vector<std::string>& items,
-                                std::string_view option,
-                                const ValueReader& read) {
+                                std::string_view option, ValueReader read) {
   if (items.size() % 2 != 0 ||
       !std::all_of(items.begin(), items.end(), digits_only))
     return "";
@@ -83,7 +82,7 @@ std::string with_decimal_points(const std::vector<std::string>& items,
 }  // namespace
 
 ValueList read_value_list(std::string_view text, std::string_view option,
-                          const ValueReader& read) {
+                          ValueReader read) {
   ValueList list;
   const std::vector<std::string> items = items_of(text);
   const auto fail = [&](const std::string& why) {

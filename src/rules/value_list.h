@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +18,9 @@ struct ValueReading {
   double value = 0;
   std::string fault;  // empty when the value is good
 };
-using ValueReader = std::function<ValueReading(const std::string& text)>;
+// A plain function: a std::function would bring the run-time type
+// information of every fundamental type into every run's start-up.
+using ValueReader = ValueReading (*)(const std::string& text);
 
 struct ListedValue {
   std::string text;  // as given, for the runs to read as given
@@ -35,6 +36,6 @@ struct ValueList {
 
 // The list that `text`, the value of --option, gives.
 ValueList read_value_list(std::string_view text, std::string_view option,
-                          const ValueReader& read);
+                          ValueReader read);
 
 }  // namespace rules

@@ -15,6 +15,7 @@
 #include "listeners/pictures.h"
 #include "rules/datafile.h"
 #include "rules/printable.h"
+#include "stages/compare.h"
 #include "stages/forel.h"
 #include "stages/options.h"
 #include "stages/sample.h"
@@ -53,7 +54,10 @@ int main(int argc, char* argv[]) {
   const Options options = parse_options(argc, argv);
   switch (options.action) {
     case Options::help:
-      return print(usage_text(con::data_directory(FOREL_DATA_DIR)).c_str());
+      return print(
+          usage_text(con::data_directory(FOREL_DATA_DIR, FOREL_BUILD_DIR,
+                                         FOREL_SOURCE_DATA_DIR))
+              .c_str());
     case Options::version:
       return print("forel " FOREL_VERSION "\n");
     case Options::error:
@@ -89,7 +93,12 @@ int main(int argc, char* argv[]) {
     answers.coefficient = {*options.coefficient,
                            coefficient_value(*options.coefficient)};
   if (options.radius) answers.radius = whole_value(*options.radius);
-  con::start(options.seed);
+  // A comparison's heading names its seed, so that any row can be made
+  // again: the clock's, when none is given.
+  const bool comparing = !options.choices.empty();
+  const std::optional<uint32_t> seed =
+      comparing && !options.seed ? con::seed_from_clock() : options.seed;
+  con::start(seed);
   if (options.batch) con::run_straight_through();
   if (options.review) con::review_pauses();
   if (options.delay) con::continue_after(delay_milliseconds(*options.delay));
@@ -101,7 +110,8 @@ int main(int argc, char* argv[]) {
   std::optional<listeners::Pictures> pictures;
   std::optional<listeners::Explanations> explanations;
   std::optional<listeners::CsvExport> csv;
-  if (options.plot) events::add_listener(pictures.emplace(colour));
+  // A comparison has a picture of its own, with --plot or without.
+  if (options.plot || comparing) events::add_listener(pictures.emplace(colour));
   if (options.explain) events::add_listener(explanations.emplace());
   // Before the first question, so that a file that cannot be written
   // fails at once; last, so that it is told the run ended once the others
@@ -123,6 +133,12 @@ int main(int argc, char* argv[]) {
     events::add_listener(*html);
   }
 
+  if (comparing) {
+    Compare(state, {options.compare ? rules::Varied::coefficient
+                                    : rules::Varied::radius,
+                    options.choices, *seed});
+    return 0;
+  }
   Dat_Create(state);
   Dat_Out(state.run);
   Forel(state);

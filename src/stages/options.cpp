@@ -28,6 +28,8 @@ enum : int {
   opt_csv,
   opt_review,
   opt_delay,
+  opt_compare,
+  opt_compare_radius,
   opt_html
 };
 
@@ -47,6 +49,8 @@ const option long_options[] = {
     {"csv", required_argument, nullptr, opt_csv},
     {"review", no_argument, nullptr, opt_review},
     {"delay", required_argument, nullptr, opt_delay},
+    {"compare", required_argument, nullptr, opt_compare},
+    {"compare-radius", required_argument, nullptr, opt_compare_radius},
     {"html", required_argument, nullptr, opt_html},
     {nullptr, 0, nullptr, 0},
 };
@@ -94,6 +98,10 @@ bool read_whole(const char* text, int16_t& value) {
 bool whole_in(const char* text, int most) {
   int16_t value = 0;
   return read_whole(text, value) && value >= 1 && value <= most;
+}
+
+std::string whole_needed(int most) {
+  return "a whole number from 1 to " + std::to_string(most) + " is needed";
 }
 
 // Digits with at most one decimal point, and a digit somewhere.
@@ -216,6 +224,11 @@ constexpr WholeOption whole_options[] = {
     {opt_radius, "radius", 32767, &Options::radius},
 };
 
+const WholeOption& whole_option(int code) {
+  return *std::find_if(std::begin(whole_options), std::end(whole_options),
+                       [&](const WholeOption& w) { return w.code == code; });
+}
+
 }  // namespace
 
 int16_t whole_value(const std::string& text) {
@@ -237,11 +250,84 @@ float coefficient_value(const std::string& text) {
 }
 
 namespace {
+
+// --compare and --compare-radius read each of their values by the rule of
+// --coefficient and of --radius.
+rules::ValueReading coefficient_reading(const std::string& text) {
+  std::string fault = coefficient_fault(text.c_str());
+  if (!fault.empty()) return {0, std::move(fault)};
+  return {coefficient_value(text), ""};
+}
+rules::ValueReading radius_reading(const std::string& text) {
+  const int most = whole_option(opt_radius).most;
+  if (!whole_in(text.c_str(), most)) return {0, whole_needed(most)};
+  return {static_cast<double>(whole_value(text)), ""};
+}
+
+// The same values in the same order, however spelt, are one list.
+template <rules::ValueReading (*Read)(const std::string&)>
+bool same_list(const std::string& a, const char* b) {
+  const auto values = [](std::string_view text) {
+    std::vector<double> read;
+    for (const rules::ListedValue& v :
+         rules::read_value_list(text, "", Read).values)
+      read.push_back(v.value);
+    return read;
+  };
+  return values(a) == values(b);
+}
+
+// The choices of a comparison, or why they are refused; empty when good.
+std::string take_choices(Options& options, int code, const char* value) {
+  const bool radii = code == opt_compare_radius;
+  const char* name = radii ? "compare-radius" : "compare";
+  rules::ValueList list = rules::read_value_list(
+      value, name, radii ? radius_reading : coefficient_reading);
+  if (!list.fault.empty()) return list.fault;
+  std::optional<std::string>& given =
+      radii ? options.compare_radius : options.compare;
+  const bool first = !given;  // a list given again is shown as first given
+  const std::string twice =
+      radii ? take(given, value, name, same_list<radius_reading>)
+            : take(given, value, name, same_list<coefficient_reading>);
+  if (!twice.empty()) return twice;
+  if (first) options.choices = std::move(list.values);
+  return "";
+}
+
+// Why the options cannot make a comparison; empty when they can.
+std::string comparison_fault(const Options& options) {
+  const char* option = options.compare ? "--compare" : "--compare-radius";
+  if (options.compare && options.compare_radius)
+    return "'--compare' and '--compare-radius' do not go together: compare "
+           "coefficients or radii, one at a time";
+  if (options.compare && options.coefficient)
+    return "'--compare' and '--coefficient' do not go together: each of "
+           "its runs has a coefficient of the list";
+  if (options.compare_radius && options.radius)
+    return "'--compare-radius' and '--radius' do not go together: each of "
+           "its runs has a radius of the list";
+  if (!options.data_path && !(options.count && options.range))
+    return "'" + std::string(option) +
+           "' needs a sample: '--data FILE', or '--count N' with '--range R'";
+  if (options.review)
+    return "'--review' and '" + std::string(option) +
+           "' do not go together: a comparison has no pause to look back at";
+  if (options.delay)
+    return "'--delay' and '" + std::string(option) +
+           "' do not go together: a comparison has no pause to wait at";
+  return "";
+}
+
 const char usage_before_data_dir[] =
     "Usage: forel [--seed N] [--data FILE] [--count N] [--range R]\n"
     "             [--coefficient K] [--radius R] [--batch] [--csv FILE]\n"
     "             [--plot] [--color[=WHEN]] [--explain] [--review]\n"
     "             [--delay S] [--html FILE]\n"
+    "       forel (--compare K,K,... | --compare-radius R,R,...)\n"
+    "             (--data FILE | --count N --range R) [--seed N]\n"
+    "             [--radius R | --coefficient K] [--csv FILE]\n"
+    "             [--color[=WHEN]] [--explain]\n"
     "Watch the FOREL clustering (\"taxonomy\") algorithm work, step by step,\n"
     "on a random sample of integers or on numbers of your own.\n"
     "\n"
@@ -279,9 +365,10 @@ const char usage_after_data_dir[] =
     "                 a pause a page when printed\n"
     "  --plot         draw each view on the number line:\n"
     "                   elements   . one, : two, # three or more\n"
-    "                   interval   [ first inside, ] last inside, = between,\n"
-    "                              ^ center, < > past an end (in the frame)\n"
-    "                   earlier passes of a taxon above the current one\n"
+    "                   interval   [ ] its ends, the radius either side of\n"
+    "                              ^ the center, = between, < > past an end\n"
+    "                   earlier passes of a taxon above the current one,\n"
+    "                   which names its center and radius: ^24 R=8\n"
     "                   report     1-9 a-z A-Z + the taxa, * shared,\n"
     "                              - left without a taxon\n"
     "  --color[=WHEN] colour the pictures: auto (on a terminal, the default),\n"
@@ -293,8 +380,20 @@ const char usage_after_data_dir[] =
     "  --delay S      every pause goes on by itself after S seconds (0.1 to\n"
     "                 60, with a point), unless a key comes first; on a\n"
     "                 terminal\n"
+    "  --compare K,K,...  instead of one run with pauses, one straight run\n"
+    "                 per coefficient (1 to 8, each read as --coefficient\n"
+    "                 reads it) on one sample, compared in one report: a\n"
+    "                 picture of the partitions, then a table of measures\n"
+    "                 of how good each is and how many start seeds from 1\n"
+    "                 to 200 give the same taxa; --csv FILE writes the table\n"
+    "  --compare-radius R,R,...  the same for first radii (each read as\n"
+    "                 --radius reads it)\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
+    "\n"
+    "--count and --range do not go with --data. Given twice, --seed, --data\n"
+    "and --color take the last value; --count, --range, --coefficient,\n"
+    "--radius and --csv must have the same value both times.\n"
     "\n"
     "See forel(1).\n";
 }  // namespace
@@ -349,13 +448,9 @@ Options parse_options(int argc, char* argv[]) {
       case opt_count:
       case opt_range:
       case opt_radius: {
-        const WholeOption& o =
-            *std::find_if(std::begin(whole_options), std::end(whole_options),
-                          [&](const WholeOption& w) { return w.code == got; });
+        const WholeOption& o = whole_option(got);
         if (!whole_in(optarg, o.most))
-          return fail(invalid(optarg, o.name,
-                              "a whole number from 1 to " +
-                                  std::to_string(o.most) + " is needed"));
+          return fail(invalid(optarg, o.name, whole_needed(o.most)));
         const std::string twice =
             take(options.*o.answer, optarg, o.name, same_whole);
         if (!twice.empty()) return fail(twice);
@@ -372,6 +467,12 @@ Options parse_options(int argc, char* argv[]) {
       case opt_batch:
         options.batch = true;
         break;
+      case opt_compare:
+      case opt_compare_radius: {
+        const std::string fault = take_choices(options, got, optarg);
+        if (!fault.empty()) return fail(fault);
+        break;
+      }
       case opt_csv: {
         if (*optarg == '\0') return fail("option '--csv' needs a file name");
         const std::string twice =
@@ -430,7 +531,9 @@ Options parse_options(int argc, char* argv[]) {
           "the Range");
   }
   if (options.action == Options::run) {
-    const std::string fault = fault_with_batch(options);
+    const std::string fault = options.compare || options.compare_radius
+                                  ? comparison_fault(options)
+                                  : fault_with_batch(options);
     if (!fault.empty()) return fail(fault);
   }
   // A fixed radius: the coefficient 1 keeps it for every taxon.

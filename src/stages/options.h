@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "rules/value_list.h"
 
 struct Options {
   enum Action { run, help, version, error } action = run;
@@ -26,6 +29,11 @@ struct Options {
   bool review = false;  // --review: pauses can look back at earlier ones
   std::optional<std::string> delay;  // --delay S: pauses go on after S s
   std::string error_message;         // for Action::error, without "forel: "
+
+  // --compare K,... or --compare-radius R,...: as given, and the choices
+  // read from it. Straight runs, one per choice, compared in one report.
+  std::optional<std::string> compare, compare_radius;
+  std::vector<rules::ListedValue> choices;
 };
 
 Options parse_options(int argc, char* argv[]);

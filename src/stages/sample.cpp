@@ -30,10 +30,9 @@ void Dat_Create(State& state) {
   int16_t rz = 0;
   con::clrscr();
   if (state.given) {
-    const std::vector<int16_t>& values = state.given->values;
-    n = static_cast<int16_t>(std::min<std::size_t>(values.size(), rules::nn));
-    rz = n > 0 ? *std::max_element(values.begin(), values.begin() + n) : 0;
-    rules::load(run, values, rz);
+    load_given(run, *state.given);
+    n = run.n;
+    rz = run.rz;
     con::cout << "\nData from " << state.given->name;
     con::printf(": N=%d; Range=1--%d ...", n, rz);
     con::randomize();
@@ -54,6 +53,15 @@ void Dat_Create(State& state) {
                                    .values = rules::live(run)});
   con::printf("\nComplite (press any key for continue).\n");
   con::getch();
+}
+
+void load_given(rules::Clustering& run, const GivenSample& given) {
+  const std::vector<int16_t>& values = given.values;
+  const int16_t n =
+      static_cast<int16_t>(std::min<std::size_t>(values.size(), rules::nn));
+  const int16_t rz =
+      n > 0 ? *std::max_element(values.begin(), values.begin() + n) : 0;
+  rules::load(run, values, rz);
 }
 
 // The line break comes before every fifth entry here, while the taxon

@@ -5,4 +5,7 @@
 #include "stages/state.h"
 
 void Dat_Create(State& state);
+// A fresh run on a sample from a file: N is its count (as far as the list
+// holds), Range its largest value.
+void load_given(rules::Clustering& run, const GivenSample& given);
 void Dat_Out(const rules::Clustering& run);
