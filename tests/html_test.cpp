@@ -341,6 +341,43 @@ TEST_F(Html, AFloodOfEmptyLinesStaysBounded) {
       << flood.max_rss_kb << " " << few.max_rss_kb;
 }
 
+// A comparison has no pause: its page is one section, its report as
+// printed but for the picture, which is drawn for each choice under the
+// choice's label; the heading names the choices and the seed, the
+// clock's when none is given.
+TEST_F(Html, AComparisonIsOneSectionWithAPictureAChoice) {
+  const std::string page = folder_ + "/compare.html";
+  const test::Result r = test::run_forel(
+      "", {"--compare-radius", "5,10,20", "--data",
+           FOREL_SOURCE "/data/marks.txt", "--explain", "--html", page});
+  ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
+  const std::string html = read(page);
+  const std::vector<Section> sections = sections_of(html);
+  ASSERT_EQ(sections.size(), 1u);
+  // The text is the report's lines, in order, the picture's left out.
+  std::size_t from = 0;
+  std::istringstream lines(sections[0].text);
+  for (std::string line; std::getline(lines, line);) {
+    from = r.out.find(line, from);
+    ASSERT_NE(from, std::string::npos) << line;
+  }
+  EXPECT_NE(sections[0].text.find("sum|x-c|"), std::string::npos);
+  EXPECT_EQ(sections[0].text.find("1 |"), std::string::npos);
+  EXPECT_EQ(joined(sections[0].sentences), explained(r.out));
+  for (const char* label : {"R=5", "R=10", "R=20"})
+    EXPECT_EQ(test::count(html, "<figure><figcaption>" + std::string(label) +
+                                    "</figcaption><svg viewBox="),
+              1)
+        << label;
+  std::smatch seed;
+  ASSERT_TRUE(std::regex_search(r.out, seed, std::regex("--seed ([0-9]+)")));
+  EXPECT_NE(
+      html.find("N = 22 \u00B7 Range 1 to 91 \u00B7 <code>--compare-radius "
+                "5,10,20</code> \u00B7 <code>--seed " +
+                seed[1].str() + "</code>"),
+      std::string::npos);
+}
+
 // A 100-element run with explanations stays small, at any coefficient.
 TEST_F(Html, AHundredElementsWithExplanationsStayUnder300Kb) {
   const std::string page = folder_ + "/run.html";

@@ -19,7 +19,7 @@ rules::Page fixture_run() {
   const std::string taxon_2 =
       "Tacson: \n  01=07  02=08  03=07  04=03\n4 Elements in tacson. \n";
   rules::Page page;
-  page.heading = {"", 8, 20, 0.9f, std::nullopt, 105};
+  page.heading = {"", 8, 20, 0.9f, std::nullopt, 105, ""};
   page.sections = {
       {"\f\nNumber of elements: 8\n\nRange 1... 20\n\nRandomizing Data "
        "creating: N=8; Range=1--20 ...\n",

@@ -24,7 +24,7 @@ using test::count;
 
 rules::Page small_page() {
   rules::Page page;
-  page.heading = {"", 8, 20, 0.9f, std::nullopt, 105};
+  page.heading = {"", 8, 20, 0.9f, std::nullopt, 105, ""};
   page.sections = {
       {"\f\nNumber of elements: 8\n", {}, {"8 numbers were drawn."}},
       {"\nTacson with radius R=8, center=19\n",
@@ -74,7 +74,7 @@ TEST(Page, TheHeadingHasWhatMakesTheRunAgain) {
   EXPECT_EQ(count(html, "<h1>FOREL taxonomy of a random sample</h1>"), 1);
   EXPECT_EQ(count(html, "<code>--seed 105</code>"), 1);
 
-  rules::PageHeading given{"data/marks.txt", 22, 91, std::nullopt, 10, 5};
+  rules::PageHeading given{"data/marks.txt", 22, 91, std::nullopt, 10, 5, ""};
   EXPECT_EQ(rules::page_title(given),
             "forel: data/marks.txt, N = 22, Range 1 to 91, radius 10, --seed "
             "5");
@@ -270,7 +270,7 @@ TEST_F(PageOfARun, AHundredElementsWithExplanationsStayUnder300Kb) {
     Forel(state);
     const rules::Page page =
         recorder.page({"", 100, std::stoi(run.range),
-                       std::stof(run.coefficient), std::nullopt, run.seed});
+                       std::stof(run.coefficient), std::nullopt, run.seed, ""});
     const std::string html = rules::page_document(page);
     EXPECT_LE(html.size(), 300'000u)
         << "Range " << run.range << ", coefficient " << run.coefficient;

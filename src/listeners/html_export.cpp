@@ -7,9 +7,11 @@
 
 namespace listeners {
 
-HtmlExport::HtmlExport(std::string source, std::optional<int> radius) {
+HtmlExport::HtmlExport(std::string source, std::optional<int> radius,
+                       std::optional<float> coefficient) {
   page_.heading.source = std::move(source);
   page_.heading.radius = radius;
+  page_.heading.coefficient = coefficient;
 }
 
 HtmlExport::~HtmlExport() { con::watch_pages(nullptr); }
@@ -69,6 +71,34 @@ void HtmlExport::heard(const events::Reported& event) {
 // Told last, once the others have added to the report.
 void HtmlExport::heard(const events::Ended&) { finish(); }
 
+void HtmlExport::heard(const events::ChoicesRun& event) {
+  page_.heading.count = static_cast<int>(event.values.size());
+  page_.heading.range = event.range;
+  page_.heading.seed = event.seed;
+  rules::ComparisonFigures compared;
+  for (const rules::LabelledPartition& run : event.runs) {
+    rules::ReportFigures report;
+    for (const std::span<const int16_t> taxon : run.taxa)
+      report.taxa.emplace_back(taxon.begin(), taxon.end());
+    report.left.assign(run.left.begin(), run.left.end());
+    report.range = event.range;
+    compared.partitions.push_back({run.label, std::move(report)});
+  }
+  picture_ = std::move(compared);
+}
+
+// A comparison's choices as their option gives them; its report is one
+// section, since it has no wait.
+void HtmlExport::heard(const events::ChoicesCompared& event) {
+  std::string compared = event.varied == rules::Varied::radius
+                             ? "--compare-radius "
+                             : "--compare ";
+  for (std::size_t i = 0; i < event.choices.size(); i++)
+    compared += (i > 0 ? "," : "") + event.choices[i].value;
+  page_.heading.compared = compared;
+  finish();
+}
+
 // FILE takes the page only once the report is all out without error, as
 // --csv's file does.
 void HtmlExport::finish() {
@@ -78,7 +108,8 @@ void HtmlExport::finish() {
   const rules::WaitRecord& rest = con::pages().since_last_wait();
   if (!rest.bytes.empty() || picture_.index() != 0 || !sentences_.empty())
     add_section(rest);
-  page_.heading.seed = con::seed();
+  if (const std::optional<uint32_t> seed = con::seed())
+    page_.heading.seed = seed;
   const std::string failed = file_.commit(rules::page_document(page_));
   if (!failed.empty()) con::die(1, name_ + ": " + failed);
 }

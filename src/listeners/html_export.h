@@ -25,8 +25,10 @@ class HtmlExport final : public events::Listener,
                          public ExplanationWatcher {
  public:
   // What the heading takes from the command line: the data file's name as
-  // given (empty for a drawn sample), and the first radius when given.
-  HtmlExport(std::string source, std::optional<int> radius);
+  // given (empty for a drawn sample), the first radius and the coefficient
+  // when given.
+  HtmlExport(std::string source, std::optional<int> radius,
+             std::optional<float> coefficient);
   ~HtmlExport() override;
 
   // Makes the file beside path that the page goes to first, and keeps the
@@ -34,8 +36,8 @@ class HtmlExport final : public events::Listener,
   std::string open(const std::string& path);
 
   // The page as it stands, with what went out since the last wait as its
-  // last section, put in FILE's place; once. At the report's end, or
-  // wherever a run's output ends without a wait of its own.
+  // last section, put in FILE's place; once. At the report's end, or at a
+  // comparison's, which has no wait at all.
   void finish();
 
   void waited(const rules::WaitRecord& wait) override;
@@ -47,6 +49,8 @@ class HtmlExport final : public events::Listener,
   void heard(const events::ViewShown& event) override;
   void heard(const events::Reported& event) override;
   void heard(const events::Ended& event) override;
+  void heard(const events::ChoicesRun& event) override;
+  void heard(const events::ChoicesCompared& event) override;
 
  private:
   // The section of a wait, or of what came since the last.

@@ -156,30 +156,45 @@ std::vector<std::string> figures_of(const PageHeading& heading) {
     figures.push_back("radius " + std::to_string(*heading.radius));
   if (heading.coefficient)
     figures.push_back("coefficient " + shortest(*heading.coefficient));
+  if (!heading.compared.empty()) figures.push_back(heading.compared);
   if (heading.seed)
     figures.push_back("--seed " + std::to_string(*heading.seed));
   return figures;
 }
 
 // What the marks of a picture mean, in words.
-std::string legend_of(const PagePicture& picture) {
-  std::string legend;
-  if (const auto* view = std::get_if<ViewFigures>(&picture)) {
-    legend =
-        "<span class=\"km\">\u25CF</span> in the interval, "
-        "<span class=\"ko\">\u25CB</span> outside, [ ] its first and last "
-        "value, <span class=\"kc\">\u25B2</span> its center";
-    if (view->path.size() > 1)
-      legend += ", <span class=\"ko\">\u25B3</span> earlier centers";
-  } else if (const auto* report = std::get_if<ReportFigures>(&picture)) {
-    legend = "each tacson in its colour, its number beside it:";
-    for (std::size_t t = 1; t <= std::min(report->taxa.size(), taxon_inks); t++)
-      legend += " <span class=\"k" + std::to_string(t) + "\">\u25CF " +
-                std::to_string(t) + "</span>";
-    if (!report->left.empty())
-      legend += "; <span class=\"ko\">\u25CB</span> left without a tacson";
-  }
+std::string legend_of(const ViewFigures& view) {
+  std::string legend =
+      "<span class=\"km\">\u25CF</span> in the interval, "
+      "<span class=\"ko\">\u25CB</span> outside, [ ] its first and last "
+      "value, <span class=\"kc\">\u25B2</span> its center";
+  if (view.path.size() > 1)
+    legend += ", <span class=\"ko\">\u25B3</span> earlier centers";
   return legend;
+}
+
+std::string legend_of(const ReportFigures& report) {
+  std::string legend = "each tacson in its colour, its number beside it:";
+  for (std::size_t t = 1; t <= std::min(report.taxa.size(), taxon_inks); t++)
+    legend += " <span class=\"k" + std::to_string(t) + "\">\u25CF " +
+              std::to_string(t) + "</span>";
+  if (!report.left.empty())
+    legend += "; <span class=\"ko\">\u25CB</span> left without a tacson";
+  return legend;
+}
+
+// A picture in a figure, under its label when it has one, and over its
+// legend when that is new.
+void add_figure(std::string& html, const std::string& svg,
+                const std::string& legend, const std::string& label,
+                std::set<std::string>& legends) {
+  html += "<figure>";
+  if (!label.empty())
+    html += "<figcaption>" + escape_html(label) + "</figcaption>";
+  html += svg;
+  if (legends.insert(legend).second)
+    html += "<figcaption>" + legend + "</figcaption>";
+  html += "</figure>";
 }
 
 // A pause's section. A legend is given where it says something new, as the
@@ -202,18 +217,17 @@ void add_section(std::string& html, const PageSection& section,
     html += "</div>";
   }
   html += "</div>";
-  std::string svg;
   if (const auto* view = std::get_if<ViewFigures>(&section.picture))
-    svg = svg_of(view_drawing(*view), shared);
+    add_figure(html, svg_of(view_drawing(*view), shared), legend_of(*view), "",
+               legends);
   else if (const auto* report = std::get_if<ReportFigures>(&section.picture))
-    svg = svg_of(report_drawing(*report), shared);
-  if (!svg.empty()) {
-    html += "<figure>" + svg;
-    const std::string legend = legend_of(section.picture);
-    if (legends.insert(legend).second)
-      html += "<figcaption>" + legend + "</figcaption>";
-    html += "</figure>";
-  }
+    add_figure(html, svg_of(report_drawing(*report), shared),
+               legend_of(*report), "", legends);
+  else if (const auto* compared =
+               std::get_if<ComparisonFigures>(&section.picture))
+    for (const LabelledReport& partition : compared->partitions)
+      add_figure(html, svg_of(report_drawing(partition.report), shared),
+                 legend_of(partition.report), partition.label, legends);
   html += "</section>\n";
 }
 

@@ -36,10 +36,23 @@ struct PageHeading {
   std::optional<float> coefficient;  // as read
   std::optional<int> radius;         // given on the command line
   std::optional<uint32_t> seed;      // that makes the run again
+  // The choices of a comparison, as options ("--compare 0.5,0.9"); empty
+  // for a run.
+  std::string compared;
 };
 
-// A pause's picture: none, a taxon view, or the report.
-using PagePicture = std::variant<std::monostate, ViewFigures, ReportFigures>;
+// A comparison's partitions of one sample, each labelled ("K=0.5").
+struct LabelledReport {
+  std::string label;
+  ReportFigures report;
+};
+struct ComparisonFigures {
+  std::vector<LabelledReport> partitions;
+};
+
+// A pause's picture: none, a taxon view, the report, or a comparison's.
+using PagePicture =
+    std::variant<std::monostate, ViewFigures, ReportFigures, ComparisonFigures>;
 
 struct PageSection {
   // What the pause showed since the one before, without its wait's prompt;

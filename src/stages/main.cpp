@@ -125,7 +125,10 @@ int main(int argc, char* argv[]) {
   std::optional<listeners::HtmlExport> html;
   if (options.html_path) {
     const std::string failed =
-        html.emplace(options.data_path.value_or(""), answers.radius)
+        html.emplace(options.data_path.value_or(""), answers.radius,
+                     answers.coefficient
+                         ? std::optional(answers.coefficient->value)
+                         : std::nullopt)
             .open(*options.html_path);
     if (!failed.empty())
       con::die(2, rules::printable(*options.html_path) + ": " + failed);
