@@ -1,11 +1,27 @@
 #include "listeners/html_export.h"
 
+#include <span>
 #include <utility>
 
 #include "console/terminal.h"
 #include "rules/printable.h"
 
 namespace listeners {
+
+namespace {
+
+// A partition's figures, kept past the event that told them.
+rules::ReportFigures report_of(std::span<const std::span<const int16_t>> taxa,
+                               std::span<const int16_t> left, int range) {
+  rules::ReportFigures report;
+  for (const std::span<const int16_t> taxon : taxa)
+    report.taxa.emplace_back(taxon.begin(), taxon.end());
+  report.left.assign(left.begin(), left.end());
+  report.range = range;
+  return report;
+}
+
+}  // namespace
 
 HtmlExport::HtmlExport(std::string source, std::optional<int> radius,
                        std::optional<float> coefficient) {
@@ -60,12 +76,7 @@ void HtmlExport::heard(const events::ViewShown& event) {
 }
 
 void HtmlExport::heard(const events::Reported& event) {
-  rules::ReportFigures report;
-  for (const std::span<const int16_t> taxon : event.taxa)
-    report.taxa.emplace_back(taxon.begin(), taxon.end());
-  report.left.assign(event.left.begin(), event.left.end());
-  report.range = event.range;
-  picture_ = std::move(report);
+  picture_ = report_of(event.taxa, event.left, event.range);
 }
 
 // Told last, once the others have added to the report.
@@ -76,14 +87,9 @@ void HtmlExport::heard(const events::ChoicesRun& event) {
   page_.heading.range = event.range;
   page_.heading.seed = event.seed;
   rules::ComparisonFigures compared;
-  for (const rules::LabelledPartition& run : event.runs) {
-    rules::ReportFigures report;
-    for (const std::span<const int16_t> taxon : run.taxa)
-      report.taxa.emplace_back(taxon.begin(), taxon.end());
-    report.left.assign(run.left.begin(), run.left.end());
-    report.range = event.range;
-    compared.partitions.push_back({run.label, std::move(report)});
-  }
+  for (const rules::LabelledPartition& run : event.runs)
+    compared.partitions.push_back(
+        {run.label, report_of(run.taxa, run.left, event.range)});
   picture_ = std::move(compared);
 }
 
