@@ -138,14 +138,15 @@ TEST(Drawing, AViewShowsItsMembersStackedRepeatsAndItsPasses) {
   EXPECT_EQ(own.center, 17);
   EXPECT_LT(earlier.interval.y, own.interval.y);  // oldest first, on top
   EXPECT_GT(earlier.interval.y, drawing.axis_y);
-  // 17 holds 10 to 24: from 10's bracket past the axis's end at 20.
-  EXPECT_DOUBLE_EQ(own.interval.from, rules::x_of({1, 20}, 10));
+  // 17 with radius 8 ends at 9 and 25: from 9's bracket past the axis's
+  // end at 20.
+  EXPECT_DOUBLE_EQ(own.interval.from, rules::x_of({1, 20}, 9));
   EXPECT_DOUBLE_EQ(own.interval.to, rules::axis_end);
   EXPECT_FALSE(own.interval.past_low);
   EXPECT_TRUE(own.interval.past_high);
   EXPECT_DOUBLE_EQ(own.center_x, rules::x_of({1, 20}, 17));
   ASSERT_TRUE(own.label.has_value());
-  EXPECT_EQ(own.label->text, "17");
+  EXPECT_EQ(own.label->text, "17 R=8");
   EXPECT_GT(drawing.height, own.interval.y);
 }
 
@@ -189,7 +190,7 @@ TEST(Drawing, AnIntervalPastTheLowEndEndsInAnArrowThere) {
   EXPECT_TRUE(pass.interval.past_low);
   EXPECT_FALSE(pass.interval.past_high);
   EXPECT_DOUBLE_EQ(pass.interval.from, rules::axis_start);
-  EXPECT_DOUBLE_EQ(pass.interval.to, rules::x_of({1, 20}, 12));
+  EXPECT_DOUBLE_EQ(pass.interval.to, rules::x_of({1, 20}, 13));  // 6 + 7
 }
 
 TEST(Drawing, AHundredEqualValuesStayInsideThePicture) {
@@ -289,8 +290,8 @@ TEST(Drawing, TheSvgStartsWithItsTitleAndDrawsEveryDot) {
   EXPECT_EQ(occurrences(svg, "class=\"ic\""), 1u);
   EXPECT_EQ(occurrences(svg, "class=\"ie\""), 1u);
   EXPECT_EQ(occurrences(svg, "class=\"cc\""), 1u);
-  EXPECT_EQ(occurrences(svg, ">17</text>"), 1u);  // the center's label
-  EXPECT_EQ(occurrences(svg, ">19</text>"), 1u);  // the earlier one's
+  EXPECT_EQ(occurrences(svg, ">17 R=8</text>"), 1u);  // the center and radius
+  EXPECT_EQ(occurrences(svg, ">19</text>"), 1u);      // the earlier one's
 }
 
 // Pictures of one page write what they draw alike once: the passes of a

@@ -75,15 +75,16 @@ double row_y(const Drawing& drawing, std::size_t row) {
   return drawing.axis_y + first_row + row_pitch * static_cast<double>(row);
 }
 
-// The interval line of center ct and radius r on axis, at height y.
+// The interval line of center ct and radius r on axis, at height y: its
+// ends a radius from the center, as on the terminal, so that one radius is
+// always one length.
 Bracket interval_of(Axis axis, int64_t ct, int r, double y) {
-  const WholeValues held = whole_values_inside(ct, r);
+  const int64_t low = ct - r, high = ct + r;
   Bracket bracket{0, 0, y};
-  bracket.past_low = held.first < axis.low;
-  bracket.past_high = held.last > axis.high;
-  bracket.from =
-      x_of(axis, static_cast<double>(std::max(held.first, axis.low)));
-  bracket.to = x_of(axis, static_cast<double>(std::min(held.last, axis.high)));
+  bracket.past_low = low < axis.low;
+  bracket.past_high = high > axis.high;
+  bracket.from = x_of(axis, static_cast<double>(std::max(low, axis.low)));
+  bracket.to = x_of(axis, static_cast<double>(std::min(high, axis.high)));
   return bracket;
 }
 
@@ -196,8 +197,14 @@ Drawing view_drawing(const ViewFigures& view) {
                   std::nullopt};
     const double from = pass.holds_values ? pass.interval.from : pass.center_x;
     const double to = pass.holds_values ? pass.interval.to : pass.center_x;
-    pass.label =
-        label_beside(from, to, y + text_size / 2 - 3, std::to_string(center));
+    // The current pass names its radius too, as on the terminal.
+    const double baseline = y + text_size / 2 - 3;
+    if (pass.current)
+      pass.label = label_beside(
+          from, to, baseline,
+          std::to_string(center) + " R=" + std::to_string(view.radius));
+    if (!pass.label)
+      pass.label = label_beside(from, to, baseline, std::to_string(center));
     drawing.passes.push_back(std::move(pass));
   }
   drawing.height = row_y(drawing, centers.size() - 1) + bottom_margin;

@@ -2,7 +2,7 @@
 // the terminal's pictures (the live values, the range, the interval's
 // center and radius, the centers of the passes so far; the report's taxa
 // and the elements left), with the same meanings: members, the center, the
-// interval's first and last value inside, an end passed, each taxon. Pure:
+// interval's ends, an end passed, each taxon. Pure:
 // figures in, geometry out, and the geometry written as SVG markup.
 #pragma once
 
@@ -86,9 +86,9 @@ struct Label {
   bool end_anchored = false;
 };
 
-// An interval line at height y from its first whole value inside to its
-// last, each end a bracket, or an arrow at the axis's end where the
-// interval runs past it.
+// An interval line at height y from one end to the other (or a taxon's
+// band from its smallest member to its largest), each end a bracket, or
+// an arrow at the axis's end where it runs past it.
 struct Bracket {
   double from, to, y;
   bool past_low = false, past_high = false;

@@ -166,8 +166,8 @@ std::vector<std::string> figures_of(const PageHeading& heading) {
 std::string legend_of(const ViewFigures& view) {
   std::string legend =
       "<span class=\"km\">\u25CF</span> in the interval, "
-      "<span class=\"ko\">\u25CB</span> outside, [ ] its first and last "
-      "value, <span class=\"kc\">\u25B2</span> its center";
+      "<span class=\"ko\">\u25CB</span> outside, [ ] its ends, "
+      "<span class=\"kc\">\u25B2</span> its center";
   if (view.path.size() > 1)
     legend += ", <span class=\"ko\">\u25B3</span> earlier centers";
   return legend;
