@@ -4,7 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <span>
+#include <string>
 
 #include "listeners/events.h"
 #include "rules/plot.h"
@@ -20,12 +21,15 @@ class Pictures final : public events::Listener {
   void heard(const events::Reported& event) override;
 
  private:
-  void show(const std::vector<rules::Line>& lines);
+  void show(std::span<const rules::Line> lines);
 
   const bool colour_;
   // The centers of the taxon's passes, the last few, oldest first.
   int16_t path_[rules::history_passes] = {};
   std::size_t path_size_ = 0;
+  // The picture, in lines and then as it goes out, their room kept.
+  rules::Picture picture_;
+  std::string text_;
 };
 
 }  // namespace listeners

@@ -82,6 +82,12 @@ char* write_fixed(char* out, double value) {
   return out + 6;
 }
 
+void append_int(std::string& text, int value) {
+  char digits[int_room];
+  const char* end = write_int(digits, value, 1);
+  text.append(digits, static_cast<std::size_t>(end - digits));
+}
+
 void append_fixed(std::string& text, double value) {
   char digits[fixed_room];
   const char* end = write_fixed(digits, value);

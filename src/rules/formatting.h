@@ -25,6 +25,8 @@ inline char* write_int(char* out, int value, std::size_t min_digits) {
   *out++ = static_cast<char>('0' + magnitude % 10);
   return out;
 }
+// What %d prints for value, after text.
+void append_int(std::string& text, int value);
 // What %f prints for value: six decimals, rounded as glibc's printf does;
 // at most fixed_room bytes (the largest double has 309 integer digits).
 constexpr std::size_t fixed_room = 330;
