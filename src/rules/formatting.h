@@ -94,17 +94,20 @@ inline char* write_argument(char* out, const Conversion&, double v) {
 }
 }  // namespace formatting
 
-// Appends what printf(format, args...) prints to text. The stages print
-// often and little, so the whole of it is put together on the stack and
-// appended at once.
+// The most bytes that printf(format, args...) can print for a format
+// with arguments of the types Args.
 template <class... Args>
-[[gnu::always_inline]] inline void append_formatted(
-    std::string& text, const Format<std::type_identity_t<Args>...>& format,
+constexpr std::size_t formatted_room =
+    format_room +
+    ((conversion_kind<Args>() == 'f' ? fixed_room : int_room) + ... + 0);
+
+// Writes what printf(format, args...) prints at out, at most
+// formatted_room<Args...> bytes; returns their end. Inlined, so that the
+// format's pieces are constants where it is written.
+template <class... Args>
+[[gnu::always_inline]] inline char* write_formatted(
+    char* out, const Format<std::type_identity_t<Args>...>& format,
     Args... args) {
-  constexpr std::size_t arguments_room =
-      ((conversion_kind<Args>() == 'f' ? fixed_room : int_room) + ... + 0);
-  char buffer[format_room + arguments_room];
-  char* out = buffer;
   std::size_t from = 0, i = 0;
   [[maybe_unused]] const auto one = [&](auto arg) {
     const Conversion& c = format.conversions[i++];
@@ -113,7 +116,17 @@ template <class... Args>
     from = c.at + c.length;
   };
   (one(args), ...);
-  out = std::copy(format.text + from, format.text + format.size, out);
-  text.append(buffer, static_cast<std::size_t>(out - buffer));
+  return std::copy(format.text + from, format.text + format.size, out);
+}
+
+// Appends what printf(format, args...) prints to text, put together on
+// the stack and appended at once.
+template <class... Args>
+[[gnu::always_inline]] inline void append_formatted(
+    std::string& text, const Format<std::type_identity_t<Args>...>& format,
+    Args... args) {
+  char buffer[formatted_room<Args...>];
+  const char* end = write_formatted<Args...>(buffer, format, args...);
+  text.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 }  // namespace rules
