@@ -20,14 +20,17 @@ void for_each_line(const rules::Lines& sentences, int width, Out out) {
     rules::wrap_words(sentence, static_cast<std::size_t>(room), out);
 }
 
-void say(const rules::Lines& sentences) {
-  for_each_line(sentences, con::columns(), [](std::string_view line) {
-    con::print("\n-- ");
-    con::print(line);
-  });
-}
-
 }  // namespace
+
+// The sentences go out together, in one print.
+void Explanations::say(const rules::Lines& sentences) {
+  text_.clear();
+  for_each_line(sentences, con::columns(), [&](std::string_view line) {
+    text_ += "\n-- ";
+    text_ += line;
+  });
+  if (!text_.empty()) con::print(text_);
+}
 
 Explanations::Explanations() {
   con::set_pause_hint(rules::listing_hint);

@@ -34,6 +34,7 @@ class Explanations final : public events::Listener, public con::EntryWatcher {
   // The entry n back from the last (1 the last), or one that failed before
   // when there are not so many.
   rules::EntryRecord entry_back(std::size_t n) const;
+  void say(const rules::Lines& sentences);
 
   std::vector<rules::EntryRecord> entries_;
   bool clustering_ = false;  // a taxon has started
@@ -42,6 +43,7 @@ class Explanations final : public events::Listener, public con::EntryWatcher {
   int empty_taxa_ = 0;          // taxa that settled with no element
   rules::Fall last_members_;    // the taxon's last pass with members
   rules::Fall fall_;            // the first that left a taxon empty
+  std::string text_;            // what is said, as it goes out
 };
 
 }  // namespace listeners
