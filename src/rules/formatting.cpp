@@ -10,31 +10,34 @@ namespace rules {
 
 namespace {
 
-// "00" to "99": the digits of a number two at a time.
-constexpr std::array<char, 200> digit_pairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; i++) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
+// 10^1 to 10^19: a number below 10^n has at most n digits.
+constexpr std::array<uint64_t, 19> powers_of_ten = [] {
+  std::array<uint64_t, 19> powers{};
+  uint64_t power = 1;
+  for (uint64_t& p : powers) p = power *= 10;
+  return powers;
 }();
 
-char* write_unsigned(char* out, uint64_t value) {
-  char digits[20];
-  char* first = digits + sizeof digits;
+// The digits of value, written from the last, two at a time, once their
+// count says where the last goes; in the narrowest arithmetic that holds
+// value, which is the cheapest.
+template <class Unsigned>
+char* write_unsigned(char* out, Unsigned value) {
+  std::size_t count = 1;
+  while (count <= powers_of_ten.size() && value >= powers_of_ten[count - 1])
+    count++;
+  char* const end = out + count;
+  char* at = end;
   while (value >= 100) {
-    first -= 2;
-    std::memcpy(first, &digit_pairs[2 * (value % 100)], 2);
+    at -= 2;
+    std::memcpy(at, &digit_pairs[2 * (value % 100)], 2);
     value /= 100;
   }
-  if (value >= 10) {
-    first -= 2;
-    std::memcpy(first, &digit_pairs[2 * value], 2);
-  } else {
-    *--first = static_cast<char>('0' + value);
-  }
-  return std::copy(first, digits + sizeof digits, out);
+  if (value >= 10)
+    std::memcpy(at - 2, &digit_pairs[2 * value], 2);
+  else
+    at[-1] = static_cast<char>('0' + value);
+  return end;
 }
 
 __extension__ using Wide = unsigned __int128;
@@ -58,7 +61,7 @@ Wide millionths(uint64_t bits) {
 }  // namespace
 
 char* write_long_int(char* out, unsigned magnitude) {
-  return write_unsigned(out, magnitude);
+  return write_unsigned<uint32_t>(out, magnitude);
 }
 
 // Every float the program shows takes the exact route; inf, nan and huge
@@ -72,7 +75,7 @@ char* write_fixed(char* out, double value) {
         .ptr;
   const Wide scaled = millionths(bits);
   if (bits >> 63) *out++ = '-';
-  out = write_unsigned(out, static_cast<uint64_t>(scaled / 1000000));
+  out = write_unsigned<uint64_t>(out, static_cast<uint64_t>(scaled / 1000000));
   *out++ = '.';
   auto decimals = static_cast<uint32_t>(scaled % 1000000);
   for (int at = 4; at >= 0; at -= 2) {

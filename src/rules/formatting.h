@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -14,16 +15,27 @@ namespace rules {
 // %d, and %.2d with its digits padded to two after the sign: at most
 // int_room bytes at out; returns their end.
 constexpr std::size_t int_room = 12;
+// "00" to "99": the digits of a number two at a time.
+inline constexpr std::array<char, 200> digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; i++) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
 char* write_long_int(char* out, unsigned magnitude);
 inline char* write_int(char* out, int value, std::size_t min_digits) {
   const unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value)
                                        : static_cast<unsigned>(value);
   if (value < 0) *out++ = '-';
   if (magnitude >= 100) return write_long_int(out, magnitude);
-  if (magnitude >= 10 || min_digits >= 2)
-    *out++ = static_cast<char>('0' + magnitude / 10);
-  *out++ = static_cast<char>('0' + magnitude % 10);
-  return out;
+  if (magnitude < 10 && min_digits < 2) {
+    *out = static_cast<char>('0' + magnitude);
+    return out + 1;
+  }
+  std::memcpy(out, &digit_pairs[2 * magnitude], 2);
+  return out + 2;
 }
 // What %d prints for value, after text.
 void append_int(std::string& text, int value);
