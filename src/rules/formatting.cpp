@@ -10,34 +10,25 @@ namespace rules {
 
 namespace {
 
-// 10^1 to 10^19: a number below 10^n has at most n digits.
-constexpr std::array<uint64_t, 19> powers_of_ten = [] {
-  std::array<uint64_t, 19> powers{};
-  uint64_t power = 1;
-  for (uint64_t& p : powers) p = power *= 10;
-  return powers;
-}();
-
-// The digits of value, written from the last, two at a time, once their
-// count says where the last goes; in the narrowest arithmetic that holds
-// value, which is the cheapest.
+// The digits of value: its pairs of digits found from the last, then the
+// first one or two digits written, and the pairs after them; in the
+// narrowest arithmetic that holds value, which is the cheapest.
 template <class Unsigned>
 char* write_unsigned(char* out, Unsigned value) {
-  std::size_t count = 1;
-  while (count <= powers_of_ten.size() && value >= powers_of_ten[count - 1])
-    count++;
-  char* const end = out + count;
-  char* at = end;
-  while (value >= 100) {
-    at -= 2;
-    std::memcpy(at, &digit_pairs[2 * (value % 100)], 2);
-    value /= 100;
+  Unsigned pairs[10];  // 2^64 has 20 digits
+  std::size_t count = 0;
+  for (; value >= 100; value /= 100) pairs[count++] = value % 100;
+  if (value >= 10) {
+    std::memcpy(out, &digit_pairs[2 * value], 2);
+    out += 2;
+  } else {
+    *out++ = static_cast<char>('0' + value);
   }
-  if (value >= 10)
-    std::memcpy(at - 2, &digit_pairs[2 * value], 2);
-  else
-    at[-1] = static_cast<char>('0' + value);
-  return end;
+  while (count > 0) {
+    std::memcpy(out, &digit_pairs[2 * pairs[--count]], 2);
+    out += 2;
+  }
+  return out;
 }
 
 __extension__ using Wide = unsigned __int128;
