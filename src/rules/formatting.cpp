@@ -5,30 +5,36 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace rules {
 
 namespace {
 
-// The digits of value: its pairs of digits found from the last, then the
-// first one or two digits written, and the pairs after them; in the
-// narrowest arithmetic that holds value, which is the cheapest.
+// The digits of value, two at a time from the last, in the narrowest
+// arithmetic that holds value, which is the cheapest; put together in a
+// buffer of their own and copied out whole, as many bytes as the most
+// digits there can be, whatever value's count: cheaper than copying just
+// its count, and within the room at out.
 template <class Unsigned>
 char* write_unsigned(char* out, Unsigned value) {
-  Unsigned pairs[10];  // 2^64 has 20 digits
-  std::size_t count = 0;
-  for (; value >= 100; value /= 100) pairs[count++] = value % 100;
+  constexpr std::size_t most = std::numeric_limits<Unsigned>::digits10 + 1;
+  char digits[2 * most];  // the digits end halfway: most bytes from the first
+  char* const end = digits + most;
+  char* first = end;
+  while (value >= 100) {
+    first -= 2;
+    std::memcpy(first, &digit_pairs[2 * (value % 100)], 2);
+    value /= 100;
+  }
   if (value >= 10) {
-    std::memcpy(out, &digit_pairs[2 * value], 2);
-    out += 2;
+    first -= 2;
+    std::memcpy(first, &digit_pairs[2 * value], 2);
   } else {
-    *out++ = static_cast<char>('0' + value);
+    *--first = static_cast<char>('0' + value);
   }
-  while (count > 0) {
-    std::memcpy(out, &digit_pairs[2 * pairs[--count]], 2);
-    out += 2;
-  }
-  return out;
+  std::memcpy(out, first, most);
+  return out + (end - first);
 }
 
 __extension__ using Wide = unsigned __int128;
