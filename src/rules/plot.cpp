@@ -193,10 +193,20 @@ namespace {
 // as a number of its own.
 constexpr int scale_gap = 2;
 
-// The labels of a scale: where each starts and what it says.
+// A label of a scale: where it starts, and the digits of its value.
 struct Label {
+  Label(int at, int64_t value)
+      : column(at),
+        size(static_cast<int>(write_int(digits, static_cast<int>(value), 1) -
+                              digits)) {}
+  std::string_view text() const {
+    return {digits, static_cast<std::size_t>(size)};
+  }
+  int end() const { return column + size; }
+
   int column;
-  std::string text;
+  char digits[int_room];
+  int size;
 };
 
 // The labels between the ends at one round step, into labels: every
@@ -208,17 +218,13 @@ void inner_labels(int64_t step, int top, int cells, int first_free,
   labels.clear();
   for (int64_t value = step; value < top; value += step) {
     if (value <= 1) continue;
-    Label label{column_of(value, top, cells), std::to_string(value)};
-    const int end = label.column + static_cast<int>(label.text.size());
-    if (label.column < first_free || end > last_free) continue;
-    if (!labels.empty() &&
-        label.column < labels.back().column +
-                           static_cast<int>(labels.back().text.size()) +
-                           scale_gap) {
+    const Label label(column_of(value, top, cells), value);
+    if (label.column < first_free || label.end() > last_free) continue;
+    if (!labels.empty() && label.column < labels.back().end() + scale_gap) {
       labels.clear();  // too close to the one before
       return;
     }
-    labels.push_back(std::move(label));
+    labels.push_back(label);
   }
 }
 
@@ -230,14 +236,15 @@ void put_scale(const Axis& axis, std::string& scale) {
   if (cells <= 0) return;
   scale.assign(static_cast<std::size_t>(axis.first_column + cells), ' ');
   const auto put = [&](const Label& label) {
-    scale.replace(static_cast<std::size_t>(axis.first_column + label.column),
-                  label.text.size(), label.text);
+    const std::string_view text = label.text();
+    std::copy(text.begin(), text.end(),
+              scale.begin() + axis.first_column + label.column);
   };
   // The ends: 1 starting in the first column, Range ending in the last;
   // where they do not both fit, 1 alone.
-  put({0, "1"});
-  Label high{0, std::to_string(top)};
-  high.column = cells - static_cast<int>(high.text.size());
+  put({0, 1});
+  Label high(0, top);
+  high.column = cells - high.size;
   if (top == 1 || high.column < 1 + scale_gap) {
     trim(scale);
     return;
@@ -250,6 +257,7 @@ void put_scale(const Axis& axis, std::string& scale) {
   const std::size_t most = static_cast<std::size_t>(std::max(3, cells / 8));
   const int first_free = 1 + scale_gap, last_free = high.column - scale_gap;
   std::vector<Label> labels;
+  labels.reserve(static_cast<std::size_t>(cells / (1 + scale_gap) + 1));
   int64_t chosen = 0, fewest_of_three = 0;  // their steps; 0 for none
   std::size_t chosen_labels = 0;
   for (int64_t power = 1; power < top * 10LL; power *= 10) {
