@@ -16,8 +16,9 @@ template <class Out>
 void for_each_line(const rules::Lines& sentences, int width, Out out) {
   constexpr int least_room = 10;
   const int room = std::max(width - 3, least_room);
-  for (const std::string& sentence : sentences)
+  sentences.for_each([&](std::string_view sentence) {
     rules::wrap_words(sentence, static_cast<std::size_t>(room), out);
+  });
 }
 
 }  // namespace
