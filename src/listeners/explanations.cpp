@@ -34,6 +34,7 @@ void Explanations::say(const rules::Lines& sentences) {
 }
 
 Explanations::Explanations() {
+  text_.reserve(1 << 12);  // room for the most a step says
   con::set_pause_hint(rules::listing_hint);
   con::watch_entries(this);
 }

@@ -30,6 +30,9 @@ std::string_view sgr_of(const rules::Span& span) {
 
 }  // namespace
 
+// Room for the largest picture at once.
+Pictures::Pictures(bool colour) : colour_(colour) { text_.reserve(1 << 12); }
+
 void Pictures::heard(const events::TaxonStarted&) { path_size_ = 0; }
 
 void Pictures::heard(const events::ViewShown& event) {

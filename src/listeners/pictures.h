@@ -14,7 +14,7 @@ namespace listeners {
 
 class Pictures final : public events::Listener {
  public:
-  explicit Pictures(bool colour) : colour_(colour) {}
+  explicit Pictures(bool colour);
 
   void heard(const events::TaxonStarted& event) override;
   void heard(const events::ViewShown& event) override;

@@ -35,8 +35,8 @@ void put(std::string& text, std::string_view words) { text += words; }
 
 void put(std::string& text, int64_t number) {
   char digits[20];
-  text.append(digits,
-              std::to_chars(digits, digits + sizeof digits, number).ptr);
+  const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void put(std::string& text, int number) {
@@ -72,8 +72,9 @@ Shortest<Real> shortest(Real value) {
 template <class Real>
 void put(std::string& text, const Shortest<Real>& real) {
   char digits[64];
-  text.append(digits,
-              std::to_chars(digits, digits + sizeof digits, real.value).ptr);
+  const char* end =
+      std::to_chars(digits, digits + sizeof digits, real.value).ptr;
+  text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 // The parts one after the other, after the text.
