@@ -12,8 +12,9 @@
 
 namespace rules {
 
-// %d, and %.2d with its digits padded to two after the sign: at most
-// int_room bytes at out; returns their end.
+// %d, and %.2d with its digits padded to two after the sign, at out;
+// returns their end. The bytes after it, up to int_room from out, may be
+// written over: the digits go out in fixed-size pieces.
 constexpr std::size_t int_room = 12;
 // "00" to "99": the digits of a number two at a time.
 inline constexpr std::array<char, 200> digit_pairs = [] {
@@ -40,7 +41,8 @@ inline char* write_int(char* out, int value, std::size_t min_digits) {
 // What %d prints for value, after text.
 void append_int(std::string& text, int value);
 // What %f prints for value: six decimals, rounded as glibc's printf does;
-// at most fixed_room bytes (the largest double has 309 integer digits).
+// within fixed_room bytes at out, as write_int is within int_room (the
+// largest double has 309 integer digits).
 constexpr std::size_t fixed_room = 330;
 char* write_fixed(char* out, double value);
 void append_fixed(std::string& text, double value);

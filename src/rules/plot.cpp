@@ -46,6 +46,7 @@ Axis axis_of(int range, int width) {
   return axis;
 }
 
+// The axis of a number line drawn for range, as its scale needs it.
 Axis axis_of(const NumberLine& line, int range) {
   return {axis_top(range), line.first_column, line.cells, false};
 }
