@@ -46,9 +46,10 @@ Wide millionths(uint64_t bits) {
   const auto biased = static_cast<int>(bits >> 52 & 0x7FF);
   const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
   const uint64_t m = biased == 0 ? fraction : fraction | uint64_t{1} << 52;
-  const int shift = 1075 - (biased == 0 ? 1 : biased);  // -e, at least 1
+  const int shift = 1075 - (biased == 0 ? 1 : biased);  // -e, at least 0
   const Wide scaled = Wide{m} * 1000000;                // below 2^73
-  if (shift >= 128) return 0;  // below half of the last place
+  if (shift == 0) return scaled;  // a whole number, 2^52 or more
+  if (shift >= 128) return 0;     // below half of the last place
   const Wide kept = scaled >> shift;
   const Wide rest = scaled & ((Wide{1} << shift) - 1);
   const Wide half = Wide{1} << (shift - 1);
