@@ -91,6 +91,24 @@ TEST(Formatting, WritesFloatsAsPrintfDoes) {
         << std::bit_cast<uint32_t>(v);
 }
 
+// %d after a text, as the pictures and explanations write their figures:
+// every value up to sums of 100 elements of 16 bits and well beyond, and
+// the ends of int.
+TEST(Formatting, AppendsIntsAsPrintfDoes) {
+  std::vector<int> values = {INT_MIN, INT_MIN + 1, INT_MAX, INT_MAX - 1};
+  for (int v = -(1 << 23); v <= (1 << 23); v++) values.push_back(v);
+  for (const int v : values) {
+    std::string text = "x";
+    rules::append_int(text, v);
+    ASSERT_EQ(text, "x" + std::to_string(v));
+  }
+  for (int v : {INT_MIN, -1, 0, 7, 100, INT_MAX}) {
+    std::string text = "=";
+    rules::append_int(text, v);
+    EXPECT_EQ(text, printed("=%d", v));
+  }
+}
+
 TEST(Formatting, KeepsTheTextAroundTheConversions) {
   EXPECT_EQ(written("\nTacson with radius R=%d, center=%d", 44, -3),
             "\nTacson with radius R=44, center=-3");

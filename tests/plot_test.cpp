@@ -889,4 +889,46 @@ TEST(NumberLine, OneRadiusIsOneLength) {
   }
 }
 
+// A picture drawn into lines that held another is the picture drawn
+// afresh: nothing of the one before stays, in the texts or the spans,
+// whichever was the longer; reports and views in turn, in colour and
+// without.
+TEST(Pictures, DrawnOverAnotherAreDrawnAfresh) {
+  std::mt19937 rng(41);
+  rules::Picture picture;
+  const auto same = [](std::span<const rules::Line> drawn,
+                       const std::vector<rules::Line>& fresh) {
+    ASSERT_EQ(drawn.size(), fresh.size());
+    for (std::size_t i = 0; i < drawn.size(); i++) {
+      EXPECT_EQ(drawn[i].text, fresh[i].text);
+      ASSERT_EQ(drawn[i].spans.size(), fresh[i].spans.size()) << i;
+      for (std::size_t s = 0; s < drawn[i].spans.size(); s++) {
+        EXPECT_EQ(drawn[i].spans[s].from, fresh[i].spans[s].from);
+        EXPECT_EQ(drawn[i].spans[s].length, fresh[i].spans[s].length);
+        EXPECT_EQ(drawn[i].spans[s].colour, fresh[i].spans[s].colour);
+      }
+    }
+  };
+  for (int trial = 0; trial < 300; trial++) {
+    const int range = 1 + static_cast<int>(rng() % 32767);
+    const int width = static_cast<int>(rng() % 120);
+    const bool colour = rng() % 2 == 0;
+    if (trial % 3 == 0) {
+      const auto taxa = formed_taxa(rng, range);
+      rules::report_picture(spans_of(taxa), {}, range, width, colour, picture);
+      same(picture.lines(),
+           rules::report_picture(spans_of(taxa), {}, range, width, colour));
+      continue;
+    }
+    std::vector<int16_t> values(rng() % 100), path(rng() % 8);
+    for (int16_t& v : values) v = static_cast<int16_t>(1 + rng() % range);
+    for (int16_t& v : path) v = static_cast<int16_t>(1 + rng() % range);
+    const int ct = 1 + static_cast<int>(rng() % range);
+    const int r = static_cast<int>(rng() % range);
+    rules::view_picture(values, range, ct, r, path, width, colour, picture);
+    same(picture.lines(),
+         rules::view_picture(values, range, ct, r, path, width, colour));
+  }
+}
+
 }  // namespace

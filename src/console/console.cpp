@@ -33,7 +33,7 @@ struct Console {
   Device* device = nullptr;
   Generator* generator = nullptr;
   // All output collects here and goes out in one write before every wait.
-  std::string pending_output;
+  detail::PendingOutput pending_output;
   std::string_view pending_undo;  // what the pending output needs undone
   NumberReader reader;
   std::string pause_hint;
@@ -98,7 +98,7 @@ void record(rules::Source source, std::string_view bytes) {
 // The pending output into the record, as it goes out.
 [[gnu::noinline, gnu::cold]] void record_pending() {
   std::size_t from = 0;
-  const std::string_view pending = console.pending_output;
+  const std::string_view pending = console.pending_output.view();
   for (const rules::Piece& piece : console.pending_pieces) {
     record(piece.source, pending.substr(from, piece.end - from));
     from = piece.end;
@@ -150,7 +150,17 @@ void read_number(T& value, ScanResult (*scan)(std::string_view, T&)) {
 }  // namespace
 
 namespace detail {
-std::string& pending_output() { return console.pending_output; }
+
+void PendingOutput::grow(std::size_t n) {
+  const std::size_t capacity = std::max(2 * capacity_, size_ + n);
+  auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+  std::copy_n(bytes_.get(), size_, bytes.get());
+  bytes_ = std::move(bytes);
+  capacity_ = capacity;
+}
+
+PendingOutput& pending_output() { return console.pending_output; }
+
 }  // namespace detail
 
 void connect(Device& device, Generator& generator) {
@@ -164,7 +174,7 @@ void flush() {
   if (console.pages) [[unlikely]]
     record_pending();
   if (console.pending_output.empty()) return;
-  console.device->write(console.pending_output, console.pending_undo);
+  console.device->write(console.pending_output.view(), console.pending_undo);
   console.last_sent = console.pending_output.back();
   console.pending_output.clear();
   console.pending_undo = {};
@@ -173,13 +183,13 @@ void flush() {
 void clrscr() {
   const bool kept = console.pages != nullptr;
   if (kept) end_piece(rules::Source::dialogue);
-  console.pending_output +=
-      console.straight_through ? "\f" : console.device->clear_code();
+  console.pending_output.append(
+      console.straight_through ? "\f" : console.device->clear_code());
   if (kept) end_piece(rules::Source::clear);
 }
 
 Output& operator<<(Output& output, std::string_view text) {
-  console.pending_output += text;
+  console.pending_output.append(text);
   return output;
 }
 
@@ -337,8 +347,8 @@ int random_from(Generator& generator, int num) {
 int random_of(int r, int num) { return r * num / 32768; }
 
 void answered(std::string_view text, double value) {
-  console.pending_output += text;
-  console.pending_output += '\n';
+  console.pending_output.append(text);
+  console.pending_output.append('\n');
   EntryRecord entry;
   entry.value = value;
   entry.number = rules::printable(text, 20);
@@ -354,7 +364,7 @@ namespace {
 
 [[gnu::noinline, gnu::cold]] void print_recorded(std::string_view text) {
   end_piece(rules::Source::dialogue);
-  console.pending_output += text;
+  console.pending_output.append(text);
   end_piece(rules::Source::listener);
 }
 
@@ -364,12 +374,12 @@ void print(std::string_view text, std::string_view undo) {
   if (console.pages) [[unlikely]]
     print_recorded(text);
   else
-    console.pending_output += text;
+    console.pending_output.append(text);
   if (!undo.empty()) console.pending_undo = undo;
 }
 
 bool at_line_start() {
-  const std::string& pending = console.pending_output;
+  const detail::PendingOutput& pending = console.pending_output;
   return (pending.empty() ? console.last_sent : pending.back()) == '\n';
 }
 

@@ -7,7 +7,10 @@
 // (the ISO C sample generator, or chosen values in the tests).
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -231,14 +234,55 @@ int random_of(int r, int num);
 int random_from(Generator& generator, int num);
 
 namespace detail {
-std::string& pending_output();  // where printf writes, until the next flush
+
+// Where the output collects until the next flush: bytes written in place,
+// in one block that grows only when the output between two waits
+// outgrows it.
+class PendingOutput {
+ public:
+  // Room for n more bytes at the end; commit(end) keeps those written
+  // there, up to end.
+  char* room(std::size_t n) {
+    if (capacity_ - size_ < n) grow(n);
+    return bytes_.get() + size_;
+  }
+  void commit(const char* end) {
+    size_ = static_cast<std::size_t>(end - bytes_.get());
+  }
+  void append(std::string_view text) {
+    commit(std::copy(text.begin(), text.end(), room(text.size())));
+  }
+  void append(char c) {
+    *room(1) = c;
+    size_++;
+  }
+  void reserve(std::size_t n) { room(n); }
+
+  std::string_view view() const { return {bytes_.get(), size_}; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  char back() const { return bytes_[size_ - 1]; }
+  void clear() { size_ = 0; }
+
+ private:
+  void grow(std::size_t n);
+
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
+PendingOutput& pending_output();  // where printf writes
+
 }  // namespace detail
 
-// Inlined, so that the format's pieces are constants where it is written.
+// Inlined, so that the format's pieces are constants where it is written,
+// and written straight into the pending output.
 template <class... Args>
 [[gnu::always_inline]] inline void printf(
     rules::Format<std::type_identity_t<Args>...> format, Args... args) {
-  rules::append_formatted<Args...>(detail::pending_output(), format, args...);
+  detail::PendingOutput& output = detail::pending_output();
+  output.commit(rules::write_formatted<Args...>(
+      output.room(rules::formatted_room<Args...>), format, args...));
 }
 
 }  // namespace con

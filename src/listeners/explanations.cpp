@@ -16,21 +16,27 @@ template <class Out>
 void for_each_line(const rules::Lines& sentences, int width, Out out) {
   constexpr int least_room = 10;
   const int room = std::max(width - 3, least_room);
-  for (const std::string& sentence : sentences)
+  sentences.for_each([&](std::string_view sentence) {
     rules::wrap_words(sentence, static_cast<std::size_t>(room), out);
+  });
 }
 
 }  // namespace
 
+// The sentences go out together, in one print; the watcher hears them
+// whole.
 void Explanations::say(const rules::Lines& sentences) {
-  for_each_line(sentences, con::columns(), [](std::string_view line) {
-    con::print("\n-- ");
-    con::print(line);
+  text_.clear();
+  for_each_line(sentences, con::columns(), [&](std::string_view line) {
+    text_ += "\n-- ";
+    text_ += line;
   });
+  if (!text_.empty()) con::print(text_);
   if (watcher_) watcher_->explained(sentences);
 }
 
 Explanations::Explanations() {
+  text_.reserve(1 << 12);  // room for the most a step says
   con::set_pause_hint(rules::listing_hint);
   con::watch_entries(this);
 }

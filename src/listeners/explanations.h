@@ -55,6 +55,7 @@ class Explanations final : public events::Listener, public con::EntryWatcher {
   rules::Fall last_members_;    // the taxon's last pass with members
   rules::Fall fall_;            // the first that left a taxon empty
   ExplanationWatcher* watcher_ = nullptr;
+  std::string text_;  // what is said, as it goes out
 };
 
 }  // namespace listeners

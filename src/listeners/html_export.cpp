@@ -50,7 +50,8 @@ void HtmlExport::waited(const rules::WaitRecord& wait) {
 }
 
 void HtmlExport::explained(const rules::Lines& sentences) {
-  sentences_.insert(sentences_.end(), sentences.begin(), sentences.end());
+  sentences.for_each(
+      [&](std::string_view sentence) { sentences_.emplace_back(sentence); });
 }
 
 void HtmlExport::heard(const events::SampleReady& event) {

@@ -30,6 +30,9 @@ std::string_view sgr_of(const rules::Span& span) {
 
 }  // namespace
 
+// Room for the largest picture at once.
+Pictures::Pictures(bool colour) : colour_(colour) { text_.reserve(1 << 12); }
+
 void Pictures::heard(const events::TaxonStarted&) { path_size_ = 0; }
 
 void Pictures::heard(const events::ViewShown& event) {
@@ -41,14 +44,16 @@ void Pictures::heard(const events::ViewShown& event) {
     }
     path_[path_size_++] = static_cast<int16_t>(event.center);
   }
-  show(rules::view_picture(event.values, event.range, event.center,
-                           event.radius, std::span(path_, path_size_),
-                           con::columns(), colour_));
+  rules::view_picture(event.values, event.range, event.center, event.radius,
+                      std::span(path_, path_size_), con::columns(), colour_,
+                      picture_);
+  show(picture_.lines());
 }
 
 void Pictures::heard(const events::Reported& event) {
-  show(rules::report_picture(event.taxa, event.left, event.range,
-                             con::columns(), colour_));
+  rules::report_picture(event.taxa, event.left, event.range, con::columns(),
+                        colour_, picture_);
+  show(picture_.lines());
 }
 
 void Pictures::heard(const events::ChoicesRun& event) {
@@ -57,23 +62,30 @@ void Pictures::heard(const events::ChoicesRun& event) {
 }
 
 // A blank line, then the lines; what follows ends the last of them. Each
-// span is closed where it ends, so no colour outlasts its line.
-void Pictures::show(const std::vector<rules::Line>& lines) {
+// span is closed where it ends, so no colour outlasts its line. The
+// picture goes out whole, in one print; with colour in it, the reset is
+// its undo.
+void Pictures::show(std::span<const rules::Line> lines) {
   if (lines.empty()) return;  // too narrow to show anything
-  if (!con::at_line_start()) con::print("\n");
+  std::string& picture = text_;
+  picture.clear();
+  if (!con::at_line_start()) picture += '\n';
+  bool coloured = false;
   for (const rules::Line& line : lines) {
     const std::string_view text = line.text;
-    con::print("\n");
+    picture += '\n';
     std::size_t at = 0;
     for (const rules::Span& span : line.spans) {
-      con::print(text.substr(at, span.from - at));
-      con::print(sgr_of(span), escapes::sgr_reset);
-      con::print(text.substr(span.from, span.length));
-      con::print(escapes::sgr_reset);
+      picture.append(text.substr(at, span.from - at));
+      picture.append(sgr_of(span));
+      picture.append(text.substr(span.from, span.length));
+      picture.append(escapes::sgr_reset);
       at = span.from + span.length;
+      coloured = true;
     }
-    con::print(text.substr(at));
+    picture.append(text.substr(at));
   }
+  con::print(picture, coloured ? escapes::sgr_reset : std::string_view());
 }
 
 }  // namespace listeners

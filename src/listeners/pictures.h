@@ -4,7 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <span>
+#include <string>
 
 #include "listeners/events.h"
 #include "rules/plot.h"
@@ -13,7 +14,7 @@ namespace listeners {
 
 class Pictures final : public events::Listener {
  public:
-  explicit Pictures(bool colour) : colour_(colour) {}
+  explicit Pictures(bool colour);
 
   void heard(const events::TaxonStarted& event) override;
   void heard(const events::ViewShown& event) override;
@@ -21,12 +22,15 @@ class Pictures final : public events::Listener {
   void heard(const events::ChoicesRun& event) override;
 
  private:
-  void show(const std::vector<rules::Line>& lines);
+  void show(std::span<const rules::Line> lines);
 
   const bool colour_;
   // The centers of the taxon's passes, the last few, oldest first.
   int16_t path_[rules::history_passes] = {};
   std::size_t path_size_ = 0;
+  // The picture, in lines and then as it goes out, their room kept.
+  rules::Picture picture_;
+  std::string text_;
 };
 
 }  // namespace listeners

@@ -11,59 +11,127 @@
 
 namespace rules {
 
-namespace {
-
-// A float or double as the shortest text that reads back as it: 0.9, not
-// 0.900000.
-template <class Real>
-std::string shortest(Real value) {
-  char text[64];
-  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, static_cast<std::size_t>(end - text));
+std::string& Lines::next() {
+  // Room for a step's sentences, all at once.
+  constexpr std::size_t room = 512;
+  if (count_++ == 0)
+    text_.reserve(room);
+  else
+    text_ += '\n';
+  return text_;
 }
 
-// The parts one after the other, in one allocation: explanations come at
-// every pass, and each + would make a string of its own.
+void Lines::add(const Lines& more) {
+  more.for_each([&](std::string_view sentence) { add(sentence); });
+}
+
+namespace {
+
+// The parts of a sentence, each written after the text: words, whole
+// numbers as the program prints them, a count with its noun, and a float
+// or double as the shortest text that reads back as it (0.9, not
+// 0.900000).
+void put(std::string& text, std::string_view words) { text += words; }
+
+void put(std::string& text, int64_t number) {
+  char digits[20];
+  const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void put(std::string& text, int number) {
+  put(text, static_cast<int64_t>(number));
+}
+
+struct Count {
+  int count;
+  const char* one;
+  const char* many;
+};
+
+Count count_of(int count, const char* one, const char* many) {
+  return {count, one, many};
+}
+
+void put(std::string& text, const Count& count) {
+  put(text, count.count);
+  text += ' ';
+  text += count.count == 1 ? count.one : count.many;
+}
+
+template <class Real>
+struct Shortest {
+  Real value;
+};
+
+template <class Real>
+Shortest<Real> shortest(Real value) {
+  return {value};
+}
+
+template <class Real>
+void put(std::string& text, const Shortest<Real>& real) {
+  char digits[64];
+  const char* end =
+      std::to_chars(digits, digits + sizeof digits, real.value).ptr;
+  text.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+// The parts one after the other, after the text.
 template <class... Parts>
-std::string cat(const Parts&... parts) {
+void write(std::string& text, const Parts&... parts) {
+  (put(text, parts), ...);
+}
+
+// The parts as a text of their own, for a figure that several sentences
+// show.
+template <class... Parts>
+std::string text_of(const Parts&... parts) {
   std::string text;
-  text.reserve((std::string_view(parts).size() + ...));
-  (text.append(parts), ...);
+  write(text, parts...);
   return text;
 }
 
-std::string count_of(int count, const char* one, const char* many) {
-  return cat(std::to_string(count), " ", count == 1 ? one : many);
+// One sentence more, of the parts.
+template <class... Parts>
+void say(Lines& lines, const Parts&... parts) {
+  write(lines.next(), parts...);
+}
+
+// The parts as one sentence.
+template <class... Parts>
+Lines sentence(const Parts&... parts) {
+  Lines lines;
+  say(lines, parts...);
+  return lines;
 }
 
 // Why an entry holds its default; empty when it was read.
-Lines defaulted(const EntryRecord& entry, const std::string& what,
-                const std::string& default_value) {
+Lines defaulted(const EntryRecord& entry, std::string_view what,
+                std::string_view default_value) {
+  constexpr std::string_view for_the_run =
+      "A failed entry is for the whole run: every later entry fails too.";
+  Lines lines;
   switch (entry.kind) {
     case EntryRecord::not_a_number:
-      return {"No number could be read from \"" + entry.typed + "\": " + what +
-                  " stays " + default_value + ".",
-              "A failed entry is for the whole run: every later entry fails "
-              "too."};
+      say(lines, "No number could be read from \"", entry.typed, "\": ", what,
+          " stays ", default_value, ".");
+      lines.add(for_the_run);
+      break;
     case EntryRecord::no_input:
-      return {"Nothing was typed for " + what +
-                  " (the input ended): it stays " + default_value + ".",
-              "A failed entry is for the whole run: every later entry fails "
-              "too."};
+      say(lines, "Nothing was typed for ", what,
+          " (the input ended): it stays ", default_value, ".");
+      lines.add(for_the_run);
+      break;
     case EntryRecord::failed_before:
-      return {"An earlier entry failed, so " + what +
-              " was not read: it "
-              "stays " +
-              default_value + "."};
+      say(lines, "An earlier entry failed, so ", what,
+          " was not read: it stays ", default_value, ".");
+      break;
     case EntryRecord::read:
     case EntryRecord::stopped:
       break;
   }
-  return {};
-}
-
-void append(Lines& lines, const Lines& more) {
-  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
 }
 
 }  // namespace
@@ -72,36 +140,31 @@ Lines explain_sample(bool given, int count, int range,
                      const EntryRecord& count_entry,
                      const EntryRecord& range_entry) {
   if (given)
-    return {"The " + count_of(count, "number comes", "numbers come") +
-            " from the file; the Range is the largest of them, " +
-            std::to_string(range) + "."};
+    return sentence("The ", count_of(count, "number comes", "numbers come"),
+                    " from the file; the Range is the largest of them, ", range,
+                    ".");
   Lines lines = defaulted(count_entry, "the count", "100");
   // Once the count fails, the Range's failure says nothing new.
   if (lines.empty()) lines = defaulted(range_entry, "the Range", "0");
   for (const EntryRecord* entry : {&count_entry, &range_entry})
     if (entry->wrapped)
-      lines.push_back(entry->number +
-                      " does not fit in 16 bits, -32768 to 32767: its low 16 "
-                      "bits are kept, which make " +
-                      std::to_string(static_cast<long>(entry->value)) + ".");
+      say(lines, entry->number,
+          " does not fit in 16 bits, -32768 to 32767: its low 16 bits are "
+          "kept, which make ",
+          static_cast<int64_t>(entry->value), ".");
   const bool count_read = count_entry.kind == EntryRecord::read ||
                           count_entry.kind == EntryRecord::stopped;
   if (count_read && count_entry.value > count)
-    lines.push_back("The list holds " + std::to_string(count) +
-                    " numbers, so the count " +
-                    std::to_string(static_cast<long>(count_entry.value)) +
-                    " is cut to " + std::to_string(count) + ".");
+    say(lines, "The list holds ", count, " numbers, so the count ",
+        static_cast<int64_t>(count_entry.value), " is cut to ", count, ".");
   if (count <= 0)
-    lines.push_back("A count of " + std::to_string(count) +
-                    " draws no number: the list is empty.");
+    say(lines, "A count of ", count, " draws no number: the list is empty.");
   else if (range < 1)
-    lines.push_back("With a Range below 1, every one of the " +
-                    count_of(count, "number", "numbers") +
-                    " drawn is 1 or less.");
+    say(lines, "With a Range below 1, every one of the ",
+        count_of(count, "number", "numbers"), " drawn is 1 or less.");
   else
-    lines.push_back(count_of(count, "number was", "numbers were") +
-                    " drawn at random, each from 1 to " +
-                    std::to_string(range) + ", the Range.");
+    say(lines, count_of(count, "number was", "numbers were"),
+        " drawn at random, each from 1 to ", range, ", the Range.");
   return lines;
 }
 
@@ -119,86 +182,83 @@ ListedEntry listed_entry(std::span<const int16_t> values) {
 Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
                      int center, const ListedEntry& example) {
   Lines lines;
-  const std::string value = shortest(kof);
+  const std::string value = text_of(shortest(kof));
   if (entry.kind == EntryRecord::stopped) {
-    lines.push_back("\"" + entry.typed + "\" is read as the coefficient " +
-                    value + ": reading stops at \"" + entry.stop + "\".");
+    say(lines, "\"", entry.typed, "\" is read as the coefficient ", value,
+        ": reading stops at \"", entry.stop, "\".");
   } else if (entry.kind == EntryRecord::read) {
-    lines.push_back("The coefficient is " + value +
-                    (kof == 1 ? ": every tacson keeps the same radius."
-                              : ": each new radius is the last one times it."));
+    say(lines, "The coefficient is ", value,
+        kof == 1 ? ": every tacson keeps the same radius."
+                 : ": each new radius is the last one times it.");
   } else {
-    append(lines, defaulted(entry, "the coefficient", value));
+    lines.add(defaulted(entry, "the coefficient", value));
   }
   if (kof <= 0)
-    lines.push_back(
+    lines.add(
         "A coefficient of 0 or less makes every radius 0 or "
         "less: no taxon can form.");
   if (range >= 1)
-    lines.push_back("M[data], the middle of 1 to " + std::to_string(range + 1) +
-                    ", puts the first interval's center at " +
-                    std::to_string(center) + ".");
+    say(lines, "M[data], the middle of 1 to ", range + 1,
+        ", puts the first interval's center at ", center, ".");
   else
-    lines.push_back("The first interval's center is M[data] truncated, " +
-                    std::to_string(center) + ".");
-  lines.push_back("Its radius is Rmin = (Range + 1) / 2 = (" +
-                  std::to_string(range) +
-                  " + 1) / 2 = " + std::to_string(r_min) + ", truncated.");
-  lines.push_back(
+    say(lines, "The first interval's center is M[data] truncated, ", center,
+        ".");
+  say(lines, "Its radius is Rmin = (Range + 1) / 2 = (", range,
+      " + 1) / 2 = ", r_min, ", truncated.");
+  lines.add(
       "The whole-range view that follows only shows the elements within "
       "Rmin of the range's middle: it forms no tacson.");
   if (!example.empty())
-    lines.push_back("A listed entry such as " + example.entry +
-                    " is position " + std::to_string(example.position) +
-                    " in the data list, and its value, " +
-                    std::to_string(example.value) +
-                    "; in the report, the number before = counts a tacson's "
-                    "members.");
+    say(lines, "A listed entry such as ", example.entry, " is position ",
+        example.position, " in the data list, and its value, ", example.value,
+        "; in the report, the number before = counts a tacson's members.");
   return lines;
 }
 
 Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
                           int radius, int center) {
-  const std::string last = std::to_string(old_radius), by = shortest(kof);
-  if (kof == 1)
-    return {cat("Tacson ", std::to_string(taxon), ": with the coefficient 1, ",
-                "its radius stays ", last, "."),
-            cat("Its start center, ", std::to_string(center),
-                ", is a remaining element picked at random.")};
-  return {cat("Tacson ", std::to_string(taxon), ": its radius is the last, ",
-              last, ", times the coefficient ", by, "."),
-          cat(last, " x ", by, " = ", shortest(product),
-              product >= 32768 ? ", beyond 32767, so the radius is held at "
-                               : ", truncated to ",
-              std::to_string(radius), "."),
-          cat("Its start center, ", std::to_string(center),
-              ", is a remaining element picked at random.")};
+  Lines lines;
+  if (kof == 1) {
+    say(lines, "Tacson ", taxon, ": with the coefficient 1, its radius stays ",
+        old_radius, ".");
+  } else {
+    say(lines, "Tacson ", taxon, ": its radius is the last, ", old_radius,
+        ", times the coefficient ", shortest(kof), ".");
+    say(lines, old_radius, " x ", shortest(kof), " = ", shortest(product),
+        product >= 32768 ? ", beyond 32767, so the radius is held at "
+                         : ", truncated to ",
+        radius, ".");
+  }
+  say(lines, "Its start center, ", center,
+      ", is a remaining element picked at random.");
+  return lines;
 }
 
 Lines explain_given_radius(int taxon, int radius, int center) {
-  return {"Tacson " + std::to_string(taxon) + ": its radius, " +
-              std::to_string(radius) + ", was given on the command line.",
-          "Its start center, " + std::to_string(center) +
-              ", is a remaining element picked at random."};
+  Lines lines;
+  say(lines, "Tacson ", taxon, ": its radius, ", radius,
+      ", was given on the command line.");
+  say(lines, "Its start center, ", center,
+      ", is a remaining element picked at random.");
+  return lines;
 }
 
 Lines explain_coefficient_question() {
-  return {
+  return sentence(
       "Type the coefficient, a number such as 0.9 written with a point, "
-      "then Enter."};
+      "then Enter.");
 }
 
 namespace {
 
 // sum / count as exact arithmetic gives it: the whole digits, and up to
-// six decimals, with "..." where more would follow.
-std::string exact_quotient(int64_t sum, int64_t count) {
+// six decimals, with "..." where more would follow; after the text.
+void put_exact_quotient(std::string& text, int64_t sum, int64_t count) {
   const bool negative = (sum < 0) != (count < 0) && sum % count != 0;
   const int64_t whole = sum / count;
   int64_t rest = std::abs(sum % count);
-  std::string text =
-      (negative && whole == 0 ? "-" : "") + std::to_string(whole);
-  if (rest == 0) return text;
+  write(text, negative && whole == 0 ? "-" : "", whole);
+  if (rest == 0) return;
   text += '.';
   for (int digit = 0; digit < 6 && rest != 0; digit++) {
     rest *= 10;
@@ -206,7 +266,6 @@ std::string exact_quotient(int64_t sum, int64_t count) {
     rest %= std::abs(count);
   }
   if (rest != 0) text += "...";
-  return text;
 }
 
 // sum / count exactly, rounded to six decimals as %f writes a value.
@@ -219,10 +278,11 @@ std::string exact_fixed(int64_t sum, int64_t count) {
   const int64_t magnitude = negative ? -sum : sum;
   // In millionths, rounded half away from zero.
   const int64_t millionths = (magnitude * 2000000 + count) / (2 * count);
-  std::string text = negative && millionths != 0 ? "-" : "";
-  std::string decimals = std::to_string(millionths % 1000000);
-  decimals.insert(0, 6 - decimals.size(), '0');
-  return text + std::to_string(millionths / 1000000) + "." + decimals;
+  // The six decimals with their zeros in front: the digits of a million
+  // more, less the first.
+  const std::string decimals = text_of(millionths % 1000000 + 1000000);
+  return text_of(negative && millionths != 0 ? "-" : "", millionths / 1000000,
+                 ".", std::string_view(decimals).substr(1));
 }
 
 }  // namespace
@@ -230,62 +290,67 @@ std::string exact_fixed(int64_t sum, int64_t count) {
 // The center of weight itself stands on the line above.
 Lines explain_pass(const Pass& pass) {
   Lines lines;
-  lines.reserve(5);
   const int members = static_cast<int>(pass.members.size());
-  lines.push_back(cat(
-      "Values above ", std::to_string(pass.center - pass.radius), " and below ",
-      std::to_string(pass.center + pass.radius), " are inside."));
-  const std::string next = std::to_string(pass.next_center);
+  say(lines, "Values above ", pass.center - pass.radius, " and below ",
+      pass.center + pass.radius, " are inside.");
+  const int next = pass.next_center;
   if (members == 0) {
-    lines.push_back(
+    lines.add(
         "No element lies inside the interval, so the center of "
         "weight is 0.");
   } else {
     int64_t sum = 0;
     for (const int16_t value : pass.members) sum += value;
-    const std::string total = std::to_string(sum),
-                      count = std::to_string(members);
-    lines.push_back(cat("Sum ", total, ", count ", count, ": ", total, " / ",
-                        count, " = ", exact_quotient(sum, members), "."));
+    std::string& sums = lines.next();
+    write(sums, "Sum ", sum, ", count ", members, ": ", sum, " / ", members,
+          " = ");
+    put_exact_quotient(sums, sum, members);
+    sums += '.';
     // Where the float sum is not the exact quotient as far as it shows,
     // on the screen or in its truncation, say why.
     std::string shown;
     append_fixed(shown, pass.center_of_weight);
     const std::string exact = exact_fixed(sum, members);
-    const std::string why = cat(": each value is multiplied by 1/", count,
-                                " held as a 32-bit float, ",
-                                shortest(static_cast<double>(weight(members))),
-                                ", and the products are added as floats.");
-    if (shown != exact)
-      lines.push_back(cat("The screen shows ", shown, ", not ", exact, why));
-    else if (sum / members != pass.next_center)
-      lines.push_back(cat("The float sum is ", shortest(pass.center_of_weight),
-                          ", just below ", exact_quotient(sum, members),
-                          ", which the screen rounds to ", shown, why));
+    const auto why = [&](std::string& text) {
+      write(text, ": each value is multiplied by 1/", members,
+            " held as a 32-bit float, ",
+            shortest(static_cast<double>(weight(members))),
+            ", and the products are added as floats.");
+    };
+    if (shown != exact) {
+      std::string& text = lines.next();
+      write(text, "The screen shows ", shown, ", not ", exact);
+      why(text);
+    } else if (sum / members != next) {
+      std::string& text = lines.next();
+      write(text, "The float sum is ", shortest(pass.center_of_weight),
+            ", just below ");
+      put_exact_quotient(text, sum, members);
+      write(text, ", which the screen rounds to ", shown);
+      why(text);
+    }
   }
   if (pass.settled) {
-    lines.push_back(cat("The same center of weight came twice, truncating to ",
-                        next, ": the interval has settled."));
+    say(lines, "The same center of weight came twice, truncating to ", next,
+        ": the interval has settled.");
     if (members == 0) {
-      lines.push_back(cat("Tacson ", std::to_string(pass.taxon),
-                          " has no element, and nothing is taken out of the "
-                          "data."));
+      say(lines, "Tacson ", pass.taxon,
+          " has no element, and nothing is taken out of the data.");
       return lines;
     }
-    lines.push_back(
-        cat("Its ", count_of(members, "element becomes", "elements become"),
-            " tacson ", std::to_string(pass.taxon), "; the next key takes ",
-            members == 1 ? "it" : "them", " out of the data."));
+    say(lines, "Its ", count_of(members, "element becomes", "elements become"),
+        " tacson ", pass.taxon, "; the next key takes ",
+        members == 1 ? "it" : "them", " out of the data.");
     return lines;
   }
-  if (pass.next_center != pass.center) {
-    lines.push_back(cat("The center of weight truncates to ", next,
-                        ": the interval moves there."));
-    lines.push_back(cat("The next key shows the pass around ", next, "."));
+  if (next != pass.center) {
+    say(lines, "The center of weight truncates to ", next,
+        ": the interval moves there.");
+    say(lines, "The next key shows the pass around ", next, ".");
   } else {
-    lines.push_back(cat("The center of weight truncates to ", next,
-                        ", where the interval is already."));
-    lines.push_back(
+    say(lines, "The center of weight truncates to ", next,
+        ", where the interval is already.");
+    lines.add(
         "The next key shows one more pass: the center of weight "
         "must come twice.");
   }
@@ -293,99 +358,107 @@ Lines explain_pass(const Pass& pass) {
 }
 
 Lines explain_left(int left) {
-  if (left <= 0) return {"Every element now belongs to a tacson."};
-  return {count_of(left, "element is", "elements are") +
-          " left without a tacson."};
+  if (left <= 0) return sentence("Every element now belongs to a tacson.");
+  return sentence(count_of(left, "element is", "elements are"),
+                  " left without a tacson.");
 }
 
 Lines explain_stop(int left, int taxa, int radius, bool table_full, int empty,
                    const Fall& fall) {
   Lines lines;
-  const std::string rest = "the " + count_of(left, "element", "elements") +
-                           " left " + (left == 1 ? "stays" : "stay") +
-                           " without a tacson, listed above.";
+  const auto rest = [&] {
+    say(lines, "the ", count_of(left, "element", "elements"), " left ",
+        left == 1 ? "stays" : "stay", " without a tacson, listed above.");
+  };
   if (left <= 0) {
-    lines.push_back(
+    lines.add(
         "Every element belongs to a tacson, so the clustering is complete.");
   } else if (table_full) {
-    lines.push_back("The table holds " + std::to_string(taxa) +
-                    " tacsons, and it is full:");
-    lines.push_back(rest);
+    say(lines, "The table holds ", taxa, " tacsons, and it is full:");
+    rest();
   } else {
-    lines.push_back("The radius has come to " + std::to_string(radius) +
-                    ", and an interval that small holds no element:");
-    lines.push_back(rest);
+    say(lines, "The radius has come to ", radius,
+        ", and an interval that small holds no element:");
+    rest();
   }
   if (empty <= 0) return lines;
-  lines.push_back(
-      empty == taxa
-          ? cat(count_of(empty, "tacson has", "tacsons have"), " no element.")
-          : cat(std::to_string(empty), " of the ",
-                count_of(taxa, "tacson", "tacsons"),
-                empty == 1 ? " has" : " have", " no element."));
+  if (empty == taxa)
+    say(lines, count_of(empty, "tacson has", "tacsons have"), " no element.");
+  else
+    say(lines, empty, " of the ", count_of(taxa, "tacson", "tacsons"),
+        empty == 1 ? " has" : " have", " no element.");
   if (fall.count > 0) {
-    lines.push_back(
-        cat("At radius 1 only the center's value is inside; the float sum of ",
-            count_of(fall.count, "value", "values"), " of ",
-            std::to_string(fall.value), " gave ",
-            shortest(fall.center_of_weight), ", so the center fell to ",
-            std::to_string(fall.next_center), ", off every element."));
+    say(lines,
+        "At radius 1 only the center's value is inside; the float sum of ",
+        count_of(fall.count, "value", "values"), " of ", fall.value, " gave ",
+        shortest(fall.center_of_weight), ", so the center fell to ",
+        fall.next_center, ", off every element.");
   }
   return lines;
 }
 
 Lines explain_end(int taxa, int elements) {
-  return {count_of(taxa, "tacson was", "tacsons were") + " formed from " +
-              count_of(elements, "element", "elements") + ".",
-          "The next key ends the program."};
+  Lines lines;
+  say(lines, count_of(taxa, "tacson was", "tacsons were"), " formed from ",
+      count_of(elements, "element", "elements"), ".");
+  lines.add("The next key ends the program.");
+  return lines;
 }
 
 Lines explain_comparison_runs(bool radii, bool given, uint32_t seed,
                               int seeds) {
-  const std::string seeded = "--seed " + std::to_string(seed);
+  const std::string seeded = text_of("--seed ", static_cast<int64_t>(seed));
   const char* choice = radii ? "first radius" : "coefficient";
-  return {
-      cat("Each row is one run straight through with its ", choice,
-          ", on the same sample, from ", seeded, ": the run that forel ",
-          "--batch makes with ", seeded, " and that ", choice, "."),
+  Lines lines;
+  say(lines, "Each row is one run straight through with its ", choice,
+      ", on the same sample, from ", seeded, ": the run that forel ",
+      "--batch makes with ", seeded, " and that ", choice, ".");
+  lines.add(
       "In the picture, the top line is the sample on the number line, and "
       "each line under it a row's run, with each value marked by the "
       "tacson that took it. A value stands in the same column on every "
-      "line, so where two lines differ, their tacsons differ.",
-      cat("For same and ARI, each choice is run again with start seeds 1 to ",
-          std::to_string(seeds),
-          given ? ": the run of start seed s is the run "
-                  "of --seed s."
-                : ", on the same sample: only the "
-                  "random starts of the tacsons come "
-                  "from seed s.")};
+      "line, so where two lines differ, their tacsons differ.");
+  say(lines,
+      "For same and ARI, each choice is run again with start seeds 1 to ",
+      seeds,
+      given ? ": the run of start seed s is the run of --seed s."
+            : ", on the same sample: only the random starts of the tacsons "
+              "come from seed s.");
+  return lines;
 }
 
 Lines explain_comparison_table(int seeds) {
-  return {
+  Lines lines;
+  lines.add(
       "Read the table a row at a time. tacsons counts the tacsons that took "
       "elements, and sizes says how many each took, in the order they were "
       "formed; +N empty counts tacsons that took none, and +N left the "
-      "elements no tacson took, which take no part in the measures.",
+      "elements no tacson took, which take no part in the measures.");
+  lines.add(
       "sum|x-c| adds up how far each member lies from its tacson's center "
       "of weight, the point FOREL settles on; WSS adds up the squares of the "
-      "distances to each tacson's exact mean.",
+      "distances to each tacson's exact mean.");
+  lines.add(
       "best is the least WSS of any split of the same elements into as "
       "many groups; where WSS equals best, no partition with as many "
-      "tacsons is tighter.",
+      "tacsons is tighter.");
+  lines.add(
       "silh., the mean silhouette, sets each member's mean distance to its "
       "own tacson against that to the nearest other one: near 1 it sits well "
-      "inside its own, near 0 between two, below 0 nearer another.",
+      "inside its own, near 0 between two, below 0 nearer another.");
+  lines.add(
       "DB, the Davies-Bouldin index, sets each tacson's spread against its "
       "distance to the nearest other tacson: the smaller, the tighter and "
-      "the farther apart the tacsons.",
-      cat("same is the share of the ", std::to_string(seeds),
-          " start seeds whose runs form exactly these tacsons, and ARI how "
-          "alike their tacsons are to these on average: 1 the same, 0 no "
-          "more than by chance. Where same is low, the random start decides "
-          "more than the data."),
+      "the farther apart the tacsons.");
+  say(lines, "same is the share of the ", seeds,
+      " start seeds whose runs form exactly these tacsons, and ARI how "
+      "alike their tacsons are to these on average: 1 the same, 0 no "
+      "more than by chance. Where same is low, the random start decides "
+      "more than the data.");
+  lines.add(
       "A choice to trust has tight tacsons (WSS near best), well apart "
-      "(silh. near 1, DB small), that most seeds give (same near 100%)."};
+      "(silh. near 1, DB small), that most seeds give (same near 100%).");
+  return lines;
 }
 
 }  // namespace rules

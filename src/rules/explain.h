@@ -3,16 +3,45 @@
 // out, each without its "-- " and without a line break.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "rules/entry.h"
 
 namespace rules {
 
-using Lines = std::vector<std::string>;
+// Sentences of plain English, each without its "-- " and without a line
+// break, kept one after the other in one text, a line break between two:
+// explanations come at every step, and a string apiece would be an
+// allocation apiece.
+class Lines {
+ public:
+  // The text to write one more sentence at the end of.
+  std::string& next();
+  void add(std::string_view sentence) { next() += sentence; }
+  void add(const Lines& more);
+
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  // f(sentence) for each sentence, in order.
+  template <class F>
+  void for_each(F f) const {
+    std::string_view rest = text_;
+    for (std::size_t i = 0; i < count_; i++) {
+      const std::size_t end = std::min(rest.find('\n'), rest.size());
+      f(rest.substr(0, end));
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+  }
+
+ private:
+  std::string text_;
+  std::size_t count_ = 0;
+};
 
 // After the announcement. given: the sample came from a file.
 Lines explain_sample(bool given, int count, int range,

@@ -5,24 +5,23 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace rules {
 
 namespace {
 
-// "00" to "99": the digits of a number two at a time.
-constexpr std::array<char, 200> digit_pairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; i++) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-char* write_unsigned(char* out, uint64_t value) {
-  char digits[20];
-  char* first = digits + sizeof digits;
+// The digits of value, two at a time from the last, in the narrowest
+// arithmetic that holds value, which is the cheapest; put together in a
+// buffer of their own and copied out whole, as many bytes as the most
+// digits there can be, whatever value's count: cheaper than copying just
+// its count, and within the room at out.
+template <class Unsigned>
+char* write_unsigned(char* out, Unsigned value) {
+  constexpr std::size_t most = std::numeric_limits<Unsigned>::digits10 + 1;
+  char digits[2 * most];  // the digits end halfway: most bytes from the first
+  char* const end = digits + most;
+  char* first = end;
   while (value >= 100) {
     first -= 2;
     std::memcpy(first, &digit_pairs[2 * (value % 100)], 2);
@@ -34,7 +33,8 @@ char* write_unsigned(char* out, uint64_t value) {
   } else {
     *--first = static_cast<char>('0' + value);
   }
-  return std::copy(first, digits + sizeof digits, out);
+  std::memcpy(out, first, most);
+  return out + (end - first);
 }
 
 __extension__ using Wide = unsigned __int128;
@@ -48,8 +48,8 @@ Wide millionths(uint64_t bits) {
   const uint64_t m = biased == 0 ? fraction : fraction | uint64_t{1} << 52;
   const int shift = 1075 - (biased == 0 ? 1 : biased);  // -e, at least 0
   const Wide scaled = Wide{m} * 1000000;                // below 2^73
-  if (shift == 0) return scaled;                        // a whole number
-  if (shift >= 128) return 0;  // below half of the last place
+  if (shift == 0) return scaled;  // a whole number, 2^52 or more
+  if (shift >= 128) return 0;     // below half of the last place
   const Wide kept = scaled >> shift;
   const Wide rest = scaled & ((Wide{1} << shift) - 1);
   const Wide half = Wide{1} << (shift - 1);
@@ -59,7 +59,7 @@ Wide millionths(uint64_t bits) {
 }  // namespace
 
 char* write_long_int(char* out, unsigned magnitude) {
-  return write_unsigned(out, magnitude);
+  return write_unsigned<uint32_t>(out, magnitude);
 }
 
 // Every float the program shows takes the exact route; inf, nan and huge
@@ -73,7 +73,7 @@ char* write_fixed(char* out, double value) {
         .ptr;
   const Wide scaled = millionths(bits);
   if (bits >> 63) *out++ = '-';
-  out = write_unsigned(out, static_cast<uint64_t>(scaled / 1000000));
+  out = write_unsigned<uint64_t>(out, static_cast<uint64_t>(scaled / 1000000));
   *out++ = '.';
   auto decimals = static_cast<uint32_t>(scaled % 1000000);
   for (int at = 4; at >= 0; at -= 2) {
@@ -81,6 +81,12 @@ char* write_fixed(char* out, double value) {
     decimals /= 100;
   }
   return out + 6;
+}
+
+void append_int(std::string& text, int value) {
+  char digits[int_room];
+  const char* end = write_int(digits, value, 1);
+  text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void append_fixed(std::string& text, double value) {

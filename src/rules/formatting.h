@@ -6,27 +6,43 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
 namespace rules {
 
-// %d, and %.2d with its digits padded to two after the sign: at most
-// int_room bytes at out; returns their end.
+// %d, and %.2d with its digits padded to two after the sign, at out;
+// returns their end. The bytes after it, up to int_room from out, may be
+// written over: the digits go out in fixed-size pieces.
 constexpr std::size_t int_room = 12;
+// "00" to "99": the digits of a number two at a time.
+inline constexpr std::array<char, 200> digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; i++) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
 char* write_long_int(char* out, unsigned magnitude);
 inline char* write_int(char* out, int value, std::size_t min_digits) {
   const unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value)
                                        : static_cast<unsigned>(value);
   if (value < 0) *out++ = '-';
   if (magnitude >= 100) return write_long_int(out, magnitude);
-  if (magnitude >= 10 || min_digits >= 2)
-    *out++ = static_cast<char>('0' + magnitude / 10);
-  *out++ = static_cast<char>('0' + magnitude % 10);
-  return out;
+  if (magnitude < 10 && min_digits < 2) {
+    *out = static_cast<char>('0' + magnitude);
+    return out + 1;
+  }
+  std::memcpy(out, &digit_pairs[2 * magnitude], 2);
+  return out + 2;
 }
+// What %d prints for value, after text.
+void append_int(std::string& text, int value);
 // What %f prints for value: six decimals, rounded as glibc's printf does;
-// at most fixed_room bytes (the largest double has 309 integer digits).
+// within fixed_room bytes at out, as write_int is within int_room (the
+// largest double has 309 integer digits).
 constexpr std::size_t fixed_room = 330;
 char* write_fixed(char* out, double value);
 void append_fixed(std::string& text, double value);
@@ -92,17 +108,20 @@ inline char* write_argument(char* out, const Conversion&, double v) {
 }
 }  // namespace formatting
 
-// Appends what printf(format, args...) prints to text. The stages print
-// often and little, so the whole of it is put together on the stack and
-// appended at once.
+// The most bytes that printf(format, args...) can print for a format
+// with arguments of the types Args.
 template <class... Args>
-[[gnu::always_inline]] inline void append_formatted(
-    std::string& text, const Format<std::type_identity_t<Args>...>& format,
+constexpr std::size_t formatted_room =
+    format_room +
+    ((conversion_kind<Args>() == 'f' ? fixed_room : int_room) + ... + 0);
+
+// Writes what printf(format, args...) prints at out, at most
+// formatted_room<Args...> bytes; returns their end. Inlined, so that the
+// format's pieces are constants where it is written.
+template <class... Args>
+[[gnu::always_inline]] inline char* write_formatted(
+    char* out, const Format<std::type_identity_t<Args>...>& format,
     Args... args) {
-  constexpr std::size_t arguments_room =
-      ((conversion_kind<Args>() == 'f' ? fixed_room : int_room) + ... + 0);
-  char buffer[format_room + arguments_room];
-  char* out = buffer;
   std::size_t from = 0, i = 0;
   [[maybe_unused]] const auto one = [&](auto arg) {
     const Conversion& c = format.conversions[i++];
@@ -111,7 +130,17 @@ template <class... Args>
     from = c.at + c.length;
   };
   (one(args), ...);
-  out = std::copy(format.text + from, format.text + format.size, out);
-  text.append(buffer, static_cast<std::size_t>(out - buffer));
+  return std::copy(format.text + from, format.text + format.size, out);
+}
+
+// Appends what printf(format, args...) prints to text, put together on
+// the stack and appended at once.
+template <class... Args>
+[[gnu::always_inline]] inline void append_formatted(
+    std::string& text, const Format<std::type_identity_t<Args>...>& format,
+    Args... args) {
+  char buffer[formatted_room<Args...>];
+  const char* end = write_formatted<Args...>(buffer, format, args...);
+  text.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 }  // namespace rules

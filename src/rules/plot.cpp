@@ -24,24 +24,69 @@ namespace {
 // The axis runs from 1 to Range, or to 1 alone when Range is below 1.
 int axis_top(int range) { return std::max(range, 1); }
 
+// Where a picture's cells lie: the axis from 1 to top over cells columns,
+// from first_column on in every line of the picture.
+struct Axis {
+  int top = 1;
+  int first_column = 0, cells = 0;
+  bool labelled = false;  // framed by "1 |" and "| top", else by bars
+};
+
 // The frame of a picture: labels when they leave room for ten cells (or
 // one per value), and a cell per value at the most.
-NumberLine frame(int range, int width) {
-  NumberLine line;
-  const int top = axis_top(range);
-  std::string low_label = "1 |", high_label = "| " + std::to_string(top);
-  int room = width - static_cast<int>(low_label.size() + high_label.size());
-  if (room < std::min(top, 10)) {
-    low_label = "|";
-    high_label = "|";
-    room = width - 2;
+Axis axis_of(int range, int width) {
+  Axis axis;
+  axis.top = axis_top(range);
+  const int high_label = 2 + static_cast<int>(std::to_string(axis.top).size());
+  int room = width - 3 - high_label;
+  axis.labelled = room >= std::min(axis.top, 10);
+  if (!axis.labelled) room = width - 2;
+  axis.cells = std::min(room, axis.top);
+  axis.first_column = axis.labelled ? 3 : 1;
+  return axis;
+}
+
+// The axis of a number line drawn for range, as its scale needs it.
+Axis axis_of(const NumberLine& line, int range) {
+  return {axis_top(range), line.first_column, line.cells, false};
+}
+
+// The frame into text, its cells blank.
+void put_frame(const Axis& axis, std::string& text) {
+  text.assign(axis.labelled ? "1 |" : "|");
+  text.append(static_cast<std::size_t>(axis.cells), ' ');
+  if (axis.labelled) {
+    text += "| ";
+    append_int(text, axis.top);
+  } else {
+    text += '|';
   }
-  line.cells = std::min(room, top);
-  line.first_column = static_cast<int>(low_label.size());
-  line.density = low_label +
-                 std::string(static_cast<std::size_t>(line.cells), ' ') +
-                 high_label;
-  return line;
+}
+
+// The glyph of one element more than glyph shows: the next darker, up to
+// the last.
+char darker(char glyph) {
+  constexpr std::size_t darkest = std::size(density_glyphs) - 2;
+  for (std::size_t g = 0; g < darkest; g++)
+    if (density_glyphs[g] == glyph) return density_glyphs[g + 1];
+  return glyph;
+}
+
+// Values onto a density line: each darkens the glyph of its column by one.
+void add_elements(std::span<const int16_t> values, const Axis& axis,
+                  std::string& density) {
+  for (const int16_t value : values) {
+    char& glyph = density[static_cast<std::size_t>(
+        axis.first_column + column_of(value, axis.top, axis.cells))];
+    glyph = darker(glyph);
+  }
+}
+
+// The density line of values into text.
+void put_density(std::span<const int16_t> values, const Axis& axis,
+                 std::string& text) {
+  put_frame(axis, text);
+  add_elements(values, axis, text);
 }
 
 // The column of value on the axis, extended past its ends at the same
@@ -52,19 +97,19 @@ int64_t axis_column(int64_t value, int top, int cells) {
   return scaled >= 0 ? scaled / top : -((top - 1 - scaled) / top);
 }
 
-// The interval line of a center in the frame of line: the ends a radius
+void trim(std::string& text) { text.erase(text.find_last_not_of(' ') + 1); }
+
+// The interval line of a center on the axis into marks: the ends a radius
 // from the center's column, whatever the center, so that one radius is
 // always one length at one scale; the marks for past an end in the frame
 // columns.
-std::string interval_marks(const NumberLine& line, int range, int64_t ct,
-                           int64_t r) {
-  const int top = axis_top(range);
-  const int64_t cells = line.cells;
-  const std::size_t at = static_cast<std::size_t>(line.first_column);
-  std::string marks(at + static_cast<std::size_t>(cells) + 1, ' ');
-  const int64_t center = axis_column(ct, top, line.cells);
+void put_interval(const Axis& axis, int64_t ct, int64_t r, std::string& marks) {
+  const int64_t cells = axis.cells;
+  const std::size_t at = static_cast<std::size_t>(axis.first_column);
+  marks.assign(at + static_cast<std::size_t>(cells) + 1, ' ');
+  const int64_t center = axis_column(ct, axis.top, axis.cells);
   if (r > 0) {  // else no value is inside
-    const int64_t reach = radius_columns(r, top, line.cells);
+    const int64_t reach = radius_columns(r, axis.top, axis.cells);
     const int64_t left = center - reach, right = center + reach;
     for (int64_t c = std::max<int64_t>(left, 0);
          c <= std::min(right, cells - 1); c++)
@@ -80,29 +125,39 @@ std::string interval_marks(const NumberLine& line, int range, int64_t ct,
   }
   if (center >= 0 && center < cells)
     marks[at + static_cast<std::size_t>(center)] = center_mark;
-  return marks;
+  trim(marks);
 }
 
-std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-// Spans of one tint over the cells where flags are set.
-void add_runs(Line& line, std::size_t at, const std::vector<char>& flags,
-              Tint tint) {
-  for (std::size_t c = 0; c < flags.size(); c++) {
-    if (!flags[c]) continue;
-    std::size_t end = c;
-    while (end < flags.size() && flags[end]) end++;
-    line.spans.push_back({at + c, end - c, tint});
+// The spans of the interval's members on the density line. What is inside
+// is a run of whole values, so from the column of the least member to that
+// of the greatest, a column holds a member exactly where it holds an
+// element.
+void add_member_spans(std::span<const int16_t> values, const Axis& axis, int ct,
+                      int r, Line& density) {
+  int first = axis.cells, last = -1;
+  for (const int16_t value : values) {
+    if (!inside(value, ct, r)) continue;
+    const int column = column_of(value, axis.top, axis.cells);
+    first = std::min(first, column);
+    last = std::max(last, column);
+  }
+  const std::size_t at = static_cast<std::size_t>(axis.first_column);
+  const auto holds = [&](int column) {
+    return density.text[at + static_cast<std::size_t>(column)] != ' ';
+  };
+  for (int c = first; c <= last; c++) {
+    if (!holds(c)) continue;
+    int end = c;
+    while (end <= last && holds(end)) end++;
+    density.spans.push_back({at + static_cast<std::size_t>(c),
+                             static_cast<std::size_t>(end - c), Tint::members});
     c = end;
   }
 }
 
 // A label on an interval line: after the interval, one space from it, or
 // else before it. False where neither side has room.
-bool add_label(std::string& marks, const std::string& label, int width) {
+bool add_label(std::string& marks, std::string_view label, int width) {
   const std::size_t first = marks.find_first_not_of(' ');
   const std::size_t after = first == std::string::npos ? 0 : marks.size() + 1;
   if (after + label.size() <= static_cast<std::size_t>(width)) {
@@ -117,9 +172,11 @@ bool add_label(std::string& marks, const std::string& label, int width) {
   return false;
 }
 
-// As many of the parts as fit in width, in order, two spaces apart.
-std::string fit_parts(std::span<const std::string_view> parts, int width) {
-  std::string text;
+// As many of the parts as fit in width, in order, two spaces apart, into
+// text.
+void put_parts(std::span<const std::string_view> parts, int width,
+               std::string& text) {
+  text.clear();
   for (const std::string_view part : parts) {
     const std::size_t size =
         text.empty() ? part.size() : text.size() + 2 + part.size();
@@ -127,7 +184,6 @@ std::string fit_parts(std::span<const std::string_view> parts, int width) {
     if (!text.empty()) text += "  ";
     text += part;
   }
-  return text;
 }
 
 }  // namespace
@@ -138,89 +194,105 @@ namespace {
 // as a number of its own.
 constexpr int scale_gap = 2;
 
-// The labels of a scale: where each starts and what it says.
+// A label of a scale: where it starts, and the digits of its value.
 struct Label {
+  Label(int at, int64_t value)
+      : column(at),
+        size(static_cast<int>(write_int(digits, static_cast<int>(value), 1) -
+                              digits)) {}
+  std::string_view text() const {
+    return {digits, static_cast<std::size_t>(size)};
+  }
+  int end() const { return column + size; }
+
   int column;
-  std::string text;
+  char digits[int_room];
+  int size;
 };
 
-// The labels between the ends at one round step: every multiple of step
-// between 1 and top, each starting at its value's column, less those that
-// would come too close to an end's label; none when two of them would.
-std::vector<Label> inner_labels(int64_t step, int top, int cells,
-                                int first_free, int last_free) {
-  std::vector<Label> labels;
+// The labels between the ends at one round step, into labels: every
+// multiple of step between 1 and top, each starting at its value's column,
+// less those that would come too close to an end's label; none when two of
+// them would.
+void inner_labels(int64_t step, int top, int cells, int first_free,
+                  int last_free, std::vector<Label>& labels) {
+  labels.clear();
   for (int64_t value = step; value < top; value += step) {
     if (value <= 1) continue;
-    Label label{column_of(value, top, cells), std::to_string(value)};
-    const int end = label.column + static_cast<int>(label.text.size());
-    if (label.column < first_free || end > last_free) continue;
-    if (!labels.empty() &&
-        label.column < labels.back().column +
-                           static_cast<int>(labels.back().text.size()) +
-                           scale_gap)
-      return {};  // too close to the one before
-    labels.push_back(std::move(label));
+    const Label label(column_of(value, top, cells), value);
+    if (label.column < first_free || label.end() > last_free) continue;
+    if (!labels.empty() && label.column < labels.back().end() + scale_gap) {
+      labels.clear();  // too close to the one before
+      return;
+    }
+    labels.push_back(label);
   }
-  return labels;
 }
 
-}  // namespace
-
-std::string scale_line(const NumberLine& line, int range) {
-  const int top = axis_top(range);
-  const int cells = line.cells;
-  if (cells <= 0) return {};
-  std::string scale(static_cast<std::size_t>(line.first_column + cells), ' ');
+// The scale under the axis into scale.
+void put_scale(const Axis& axis, std::string& scale) {
+  const int top = axis.top;
+  const int cells = axis.cells;
+  scale.clear();
+  if (cells <= 0) return;
+  scale.assign(static_cast<std::size_t>(axis.first_column + cells), ' ');
   const auto put = [&](const Label& label) {
-    scale.replace(static_cast<std::size_t>(line.first_column + label.column),
-                  label.text.size(), label.text);
+    const std::string_view text = label.text();
+    std::copy(text.begin(), text.end(),
+              scale.begin() + axis.first_column + label.column);
   };
   // The ends: 1 starting in the first column, Range ending in the last;
   // where they do not both fit, 1 alone.
-  put({0, "1"});
-  const std::string top_text = std::to_string(top);
-  const int top_column = cells - static_cast<int>(top_text.size());
-  if (top == 1 || top_column < 1 + scale_gap) return trimmed(scale);
-  put({top_column, top_text});
+  put({0, 1});
+  Label high(0, top);
+  high.column = cells - high.size;
+  if (top == 1 || high.column < 1 + scale_gap) {
+    trim(scale);
+    return;
+  }
+  put(high);
 
   // Between them, the multiples of a round step (1, 2 or 5 times a power
   // of ten): about one label in eight columns, and at least three where
   // three fit.
   const std::size_t most = static_cast<std::size_t>(std::max(3, cells / 8));
-  std::vector<Label> chosen, fewest_of_three;
+  const int first_free = 1 + scale_gap, last_free = high.column - scale_gap;
+  std::vector<Label> labels;
+  labels.reserve(static_cast<std::size_t>(cells / (1 + scale_gap) + 1));
+  int64_t chosen = 0, fewest_of_three = 0;  // their steps; 0 for none
+  std::size_t chosen_labels = 0;
   for (int64_t power = 1; power < top * 10LL; power *= 10) {
     for (const int64_t step : {power, 2 * power, 5 * power}) {
       if (step * cells < 2LL * top) continue;  // under two columns apart
-      std::vector<Label> labels =
-          inner_labels(step, top, cells, 1 + scale_gap, top_column - scale_gap);
-      if (labels.size() <= most && labels.size() > chosen.size())
-        chosen = labels;
-      if (labels.size() >= 3) fewest_of_three = std::move(labels);
+      inner_labels(step, top, cells, first_free, last_free, labels);
+      if (labels.size() <= most && labels.size() > chosen_labels) {
+        chosen = step;
+        chosen_labels = labels.size();
+      }
+      if (labels.size() >= 3) fewest_of_three = step;
     }
   }
-  if (chosen.size() < 3 && !fewest_of_three.empty()) chosen = fewest_of_three;
-  for (const Label& label : chosen) put(label);
-  return trimmed(scale);
+  if (chosen_labels < 3 && fewest_of_three != 0) chosen = fewest_of_three;
+  if (chosen != 0) {
+    inner_labels(chosen, top, cells, first_free, last_free, labels);
+    for (const Label& label : labels) put(label);
+  }
+  trim(scale);
 }
 
-NumberLine density_line(std::span<const int16_t> values, int range, int width) {
-  if (width < narrowest) return NumberLine{};
-  NumberLine line = frame(range, width);
-  const int top = axis_top(range);
-  line.counts.assign(static_cast<std::size_t>(line.cells), 0);
-  for (int16_t value : values) line.counts[column_of(value, top, line.cells)]++;
-  for (int c = 0; c < line.cells; c++)
-    line.density[line.first_column + c] =
-        density_glyphs[std::min(line.counts[c], 3)];
-  return line;
+}  // namespace
+
+std::string scale_line(const NumberLine& line, int range) {
+  std::string scale;
+  put_scale(axis_of(line, range), scale);
+  return scale;
 }
 
 NumberLine number_line(std::span<const int16_t> values, int range, int ct,
                        int r, int width) {
   NumberLine line = density_line(values, range, width);
-  if (!line.density.empty())
-    line.interval = trimmed(interval_marks(line, range, ct, r));
+  if (line.density.empty()) return line;
+  put_interval(axis_of(range, width), ct, r, line.interval);
   return line;
 }
 
@@ -231,54 +303,68 @@ char taxon_glyph(int taxon) {
   return later_taxon;
 }
 
-std::vector<Line> view_picture(std::span<const int16_t> values, int range,
-                               int ct, int r, std::span<const int16_t> path,
-                               int width, bool colour) {
-  const NumberLine line = density_line(values, range, width);
-  if (line.density.empty()) return {};
-  const int top = axis_top(range);
-  std::vector<Line> lines(1);
-  lines.reserve(history_passes + 3);
-  lines[0].text = line.density;
-  if (colour) {
-    std::vector<char> members(static_cast<std::size_t>(line.cells), false);
-    for (int16_t value : values)
-      if (inside(value, ct, r))
-        members[column_of(value, top, line.cells)] = true;
-    add_runs(lines[0], static_cast<std::size_t>(line.first_column), members,
-             Tint::members);
-  }
+Line& Picture::add() {
+  if (size_ == lines_.size()) lines_.emplace_back();
+  Line& line = lines_[size_++];
+  line.text.clear();
+  line.spans.clear();
+  return line;
+}
+
+std::vector<Line> Picture::take() && {
+  lines_.resize(size_);
+  return std::move(lines_);
+}
+
+void view_picture(std::span<const int16_t> values, int range, int ct, int r,
+                  std::span<const int16_t> path, int width, bool colour,
+                  Picture& picture) {
+  picture.clear();
+  if (width < narrowest) return;
+  const Axis axis = axis_of(range, width);
+  Line& density = picture.add();
+  put_density(values, axis, density.text);
+  if (colour) add_member_spans(values, axis, ct, r, density);
   const std::size_t shown = std::min(path.size(), history_passes);
   const std::span<const int16_t> centers = path.last(shown);
   const std::size_t passes = path.empty() ? 1 : shown;
   for (std::size_t i = 0; i < passes; i++) {
     const int center = path.empty() ? ct : centers[i];
-    Line interval{trimmed(interval_marks(line, range, center, r)), {}};
+    Line& interval = picture.add();
+    put_interval(axis, center, r, interval.text);
     if (!path.empty()) {
       // The current pass names its radius too, since the heading that
       // says it may have scrolled away; the radius first, where there is
       // no room for both.
-      const std::string named = "^" + std::to_string(center);
+      std::string named = "^";
+      append_int(named, center);
       if (i + 1 < passes) {
         add_label(interval.text, named, width);
       } else {
-        const std::string radius = "R=" + std::to_string(r);
+        std::string radius = "R=";
+        append_int(radius, r);
         if (!add_label(interval.text, named + " " + radius, width))
           add_label(interval.text, radius, width);
       }
     }
-    if (colour && center >= 1 && center <= top)
+    if (colour && center >= 1 && center <= axis.top)
       interval.spans.push_back(
-          {static_cast<std::size_t>(line.first_column +
-                                    column_of(center, top, line.cells)),
+          {static_cast<std::size_t>(axis.first_column +
+                                    column_of(center, axis.top, axis.cells)),
            1, Tint::center});
-    lines.push_back(std::move(interval));
   }
   if (path.empty()) {  // the whole-range view, the run's first picture
-    lines.push_back({scale_line(line, range), {}});
-    lines.push_back({fit_parts(view_legend, width), {}});
+    put_scale(axis, picture.add().text);
+    put_parts(view_legend, width, picture.add().text);
   }
-  return lines;
+}
+
+std::vector<Line> view_picture(std::span<const int16_t> values, int range,
+                               int ct, int r, std::span<const int16_t> path,
+                               int width, bool colour) {
+  Picture picture;
+  view_picture(values, range, ct, r, path, width, colour, picture);
+  return std::move(picture).take();
 }
 
 namespace {
@@ -321,14 +407,20 @@ std::vector<int> neighbour_colours(const std::vector<int>& owner, int taxa) {
 // A taxon's summary, one to a line: its glyph, its number, its count, its
 // smallest and largest value and its center of weight.
 std::string long_summary(int number, std::span<const int16_t> members) {
-  std::string text = std::string(1, taxon_glyph(number)) + " tacson " +
-                     std::to_string(number) + ":";
+  std::string text(1, taxon_glyph(number));
+  text += " tacson ";
+  append_int(text, number);
+  text += ':';
   if (members.empty()) return text + " no elements";
   const auto [low, high] = std::minmax_element(members.begin(), members.end());
-  text += " " + std::to_string(members.size()) +
-          (members.size() == 1 ? " element, " : " elements, ") +
-          std::to_string(*low);
-  if (*high != *low) text += " to " + std::to_string(*high);
+  text += ' ';
+  append_int(text, static_cast<int>(members.size()));
+  text += members.size() == 1 ? " element, " : " elements, ";
+  append_int(text, *low);
+  if (*high != *low) {
+    text += " to ";
+    append_int(text, *high);
+  }
   text += ", center of weight ";
   append_fixed(text, center_of_weight(members));
   return text;
@@ -379,20 +471,15 @@ std::string summary_end(std::size_t more, std::size_t empty) {
   return text;
 }
 
-}  // namespace
-
-namespace {
-
-// Who holds each column of line: 0 nobody, -1 elements left, else the
-// taxon; shared_owner once two of them meet there.
+// Who holds each column of the axis: 0 nobody, -1 elements left, else the
+// taxon (taxa holds each one's members); shared_owner once two meet there.
 constexpr int shared_owner = -2;
-std::vector<int> column_owners(const NumberLine& line,
+std::vector<int> column_owners(const Axis& axis,
                                std::span<const std::span<const int16_t>> taxa,
-                               std::span<const int16_t> left, int range) {
-  const int top = axis_top(range);
-  std::vector<int> owner(static_cast<std::size_t>(line.cells), 0);
+                               std::span<const int16_t> left) {
+  std::vector<int> owner(static_cast<std::size_t>(axis.cells), 0);
   const auto claim = [&](int16_t value, int who) {
-    int& column = owner[column_of(value, top, line.cells)];
+    int& column = owner[column_of(value, axis.top, axis.cells)];
     column = column == 0 || column == who ? who : shared_owner;
   };
   for (int16_t value : left) claim(value, -1);
@@ -401,51 +488,75 @@ std::vector<int> column_owners(const NumberLine& line,
   return owner;
 }
 
-// The taxon line of those owners, each taxon's columns in its colour when
-// colours are given.
-Line owners_line(const NumberLine& line, const std::vector<int>& owner,
-                 const std::vector<int>& colours) {
-  const std::size_t at = static_cast<std::size_t>(line.first_column);
-  Line marks{std::string(at, ' '), {}};
+// The taxon line of those owners into line, each taxon's columns in its
+// colour where colours are given.
+void put_owners(const Axis& axis, const std::vector<int>& owner,
+                const std::vector<int>& colours, Line& line) {
+  const std::size_t at = static_cast<std::size_t>(axis.first_column);
+  line.text.assign(at + owner.size(), ' ');
+  if (!colours.empty()) line.spans.reserve(owner.size());
   for (std::size_t c = 0; c < owner.size(); c++) {
     const int who = owner[c];
-    marks.text += who == 0              ? ' '
-                  : who == -1           ? left_alone
-                  : who == shared_owner ? shared_column
-                                        : taxon_glyph(who);
+    if (who == 0) continue;
+    line.text[at + c] = who == -1             ? left_alone
+                        : who == shared_owner ? shared_column
+                                              : taxon_glyph(who);
     if (!colours.empty() && who > 0)
-      marks.spans.push_back({at + c, 1, Tint::taxon, who,
-                             colours[static_cast<std::size_t>(who - 1)]});
+      line.spans.push_back({at + c, 1, Tint::taxon, who,
+                            colours[static_cast<std::size_t>(who - 1)]});
   }
-  marks.text = trimmed(marks.text);
-  return marks;
+  trim(line.text);
 }
 
 }  // namespace
 
+NumberLine density_line(std::span<const int16_t> values, int range, int width) {
+  if (width < narrowest) return NumberLine{};
+  const Axis axis = axis_of(range, width);
+  NumberLine line;
+  line.first_column = axis.first_column;
+  line.cells = axis.cells;
+  put_density(values, axis, line.density);
+  line.counts.assign(static_cast<std::size_t>(axis.cells), 0);
+  for (int16_t value : values)
+    line.counts[column_of(value, axis.top, axis.cells)]++;
+  return line;
+}
+
 Line taxon_line(const NumberLine& line,
                 std::span<const std::span<const int16_t>> taxa,
                 std::span<const int16_t> left, int range, bool colour) {
-  const std::vector<int> owner = column_owners(line, taxa, left, range);
-  return owners_line(
-      line, owner,
-      colour ? neighbour_colours(owner, static_cast<int>(taxa.size()))
-             : std::vector<int>{});
+  const Axis axis = axis_of(line, range);
+  const std::vector<int> owner = column_owners(axis, taxa, left);
+  Line marks;
+  put_owners(axis, owner,
+             colour ? neighbour_colours(owner, static_cast<int>(taxa.size()))
+                    : std::vector<int>{},
+             marks);
+  return marks;
 }
 
 std::string legend_line(std::span<const std::string_view> parts, int width) {
-  return fit_parts(parts, width);
+  std::string legend;
+  put_parts(parts, width, legend);
+  return legend;
 }
 
-std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
-                                 std::span<const int16_t> left, int range,
-                                 int width, bool colour) {
-  std::vector<int16_t> every(left.begin(), left.end());
-  for (std::span<const int16_t> members : taxa)
-    every.insert(every.end(), members.begin(), members.end());
-  const NumberLine line = density_line(every, range, width);
-  if (line.density.empty()) return {};
-  const std::vector<int> owner = column_owners(line, taxa, left, range);
+void report_picture(std::span<const std::span<const int16_t>> taxa,
+                    std::span<const int16_t> left, int range, int width,
+                    bool colour, Picture& picture) {
+  picture.clear();
+  if (width < narrowest) return;
+  const Axis axis = axis_of(range, width);
+  {
+    std::string& density = picture.add().text;
+    put_frame(axis, density);
+    add_elements(left, axis, density);
+    for (std::span<const int16_t> members : taxa)
+      add_elements(members, axis, density);
+  }
+
+  const std::vector<int> owner = column_owners(axis, taxa, left);
   const std::vector<int> colours =
       colour ? neighbour_colours(owner, static_cast<int>(taxa.size()))
              : std::vector<int>{};
@@ -453,10 +564,9 @@ std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
     return Span{from, length, Tint::taxon, taxon,
                 colours[static_cast<std::size_t>(taxon - 1)]};
   };
-  std::vector<Line> lines{{line.density, {}},
-                          owners_line(line, owner, colours)};
-  lines.push_back({scale_line(line, range), {}});
-  lines.push_back({fit_parts(report_legend, width), {}});
+  put_owners(axis, owner, colours, picture.add());
+  put_scale(axis, picture.add().text);
+  put_parts(report_legend, width, picture.add().text);
 
   // The summary: every taxon one to a line while they are few, else
   // several to a line, as many as the summary's rows hold.
@@ -466,6 +576,7 @@ std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
                     [](std::span<const int16_t> m) { return m.empty(); }));
   const bool one_to_a_line = taxa.size() <= summary_lines;
   std::vector<std::string> entries;
+  entries.reserve(std::min(taxa.size(), summary_taxa));
   for (std::size_t t = 0; t < taxa.size() && t < summary_taxa; t++) {
     const int number = static_cast<int>(t) + 1;
     entries.push_back(one_to_a_line ? long_summary(number, taxa[t])
@@ -473,7 +584,7 @@ std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
   }
   std::size_t per_line = 1, shown = entries.size();
   if (!one_to_a_line) {
-    lines.push_back({fit_words(short_summary_heading, most), {}});
+    picture.add().text = fit_words(short_summary_heading, most);
     std::size_t cell = 0;
     for (const std::string& entry : entries)
       cell = std::max(cell, entry.size());
@@ -486,7 +597,7 @@ std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
     for (std::string& entry : entries) entry.resize(cell, ' ');
   }
   for (std::size_t first = 0; first < shown; first += per_line) {
-    Line row;
+    Line& row = picture.add();
     for (std::size_t t = first; t < shown && t < first + per_line; t++) {
       if (!row.text.empty()) row.text += "  ";
       if (colour)
@@ -495,13 +606,20 @@ std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
                                  static_cast<int>(t) + 1));
       row.text += entries[t];
     }
-    row.text = fit_words(trimmed(std::move(row.text)), most);
+    trim(row.text);
+    if (row.text.size() > most) row.text = fit_words(row.text, most);
     clip_spans(row);
-    lines.push_back(std::move(row));
   }
   const std::string end = summary_end(taxa.size() - shown, empty);
-  if (!end.empty()) lines.push_back({fit_words(end, most), {}});
-  return lines;
+  if (!end.empty()) picture.add().text = fit_words(end, most);
+}
+
+std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
+                                 std::span<const int16_t> left, int range,
+                                 int width, bool colour) {
+  Picture picture;
+  report_picture(taxa, left, range, width, colour, picture);
+  return std::move(picture).take();
 }
 
 }  // namespace rules

@@ -63,6 +63,21 @@ struct Line {
   std::vector<Span> spans;  // none without colour
 };
 
+// The lines of a picture, kept from one picture to the next so that their
+// texts and spans keep their room: a picture is drawn anew into the first
+// of them.
+class Picture {
+ public:
+  void clear() { size_ = 0; }
+  Line& add();  // the next line, empty; the lines before may move
+  std::span<const Line> lines() const { return {lines_.data(), size_}; }
+  std::vector<Line> take() &&;  // the picture's lines alone
+
+ private:
+  std::vector<Line> lines_;
+  std::size_t size_ = 0;
+};
+
 struct NumberLine {
   std::string density;      // "1 |  .:#  | 100": the elements over 1..Range
   std::string interval;     // "      [==^==]": under the same columns
@@ -119,6 +134,10 @@ std::string legend_line(std::span<const std::string_view> parts, int width);
 std::vector<Line> view_picture(std::span<const int16_t> values, int range,
                                int ct, int r, std::span<const int16_t> path,
                                int width, bool colour);
+// The same, drawn into picture.
+void view_picture(std::span<const int16_t> values, int range, int ct, int r,
+                  std::span<const int16_t> path, int width, bool colour,
+                  Picture& picture);
 
 // The report's picture: the density line of every element, the taxon line
 // that shows where each taxon's elements lie, the scale, the legend, and
@@ -130,5 +149,9 @@ std::vector<Line> view_picture(std::span<const int16_t> values, int range,
 std::vector<Line> report_picture(std::span<const std::span<const int16_t>> taxa,
                                  std::span<const int16_t> left, int range,
                                  int width, bool colour);
+// The same, drawn into picture.
+void report_picture(std::span<const std::span<const int16_t>> taxa,
+                    std::span<const int16_t> left, int range, int width,
+                    bool colour, Picture& picture);
 
 }  // namespace rules
