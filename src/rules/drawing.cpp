@@ -13,6 +13,10 @@ namespace rules {
 
 namespace {
 
+// To the nearest whole number, halves away from zero, as std::lround for
+// the coordinates a drawing has, without the maths library.
+long rounded(double x) { return static_cast<long>(x < 0 ? x - 0.5 : x + 0.5); }
+
 // Layout, in drawing units.
 constexpr double top_margin = 8;
 constexpr double stack_room = 120;  // for the highest stack
@@ -52,7 +56,8 @@ void place_dots(Drawing& drawing, Axis axis, std::vector<Dot> dots) {
   const double span = static_cast<double>(axis.high - axis.low);
   const double per_value = span > 0 ? (axis_end - axis_start) / span : 16;
   // Neighbouring values apart, but never too small to see.
-  const double radius = std::clamp(std::round(0.45 * per_value), 4.0, 8.0);
+  const double radius =
+      std::clamp(static_cast<double>(rounded(0.45 * per_value)), 4.0, 8.0);
   std::vector<double> xs;
   for (Dot& dot : dots) xs.push_back(dot.x = x_of(axis, dot.value));
   const std::vector<int> levels = stack_levels(xs, 2 * radius);
@@ -316,7 +321,7 @@ namespace {
 // A coordinate for markup, to the nearest unit: a unit is about a pixel
 // on a slide, and whole numbers keep the page small.
 void put(std::string& svg, double value) {
-  svg += std::to_string(std::lround(value));
+  svg += std::to_string(rounded(value));
 }
 
 // Path data: absolute moves and lines, and shapes drawn relative to
@@ -339,7 +344,7 @@ struct DotPath {
   std::string d;
   long x = 0, y = 0;
   void add(double at_x, double at_y) {
-    const long to_x = std::lround(at_x), to_y = std::lround(at_y);
+    const long to_x = rounded(at_x), to_y = rounded(at_y);
     const bool first = d.empty();
     d += first ? 'M' : 'm';
     d += std::to_string(first ? to_x : to_x - x) + ' ' +
