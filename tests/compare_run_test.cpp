@@ -587,18 +587,6 @@ std::vector<std::string> with(std::vector<std::string> args,
   return args;
 }
 
-std::string without_sgr(const std::string& text) {
-  std::string plain;
-  for (std::size_t i = 0; i < text.size(); i++) {
-    if (text.compare(i, 2, "\x1b[") == 0) {
-      i = text.find('m', i);
-      continue;
-    }
-    plain += text[i];
-  }
-  return plain;
-}
-
 // Every "\n-- ..." line out.
 std::string without_explanations(const std::string& text) {
   std::string plain;
@@ -636,7 +624,7 @@ TEST(Compared, ColourOnlyAddsCodesAndExplanationsOnlyLines) {
   const test::Result coloured =
       test::run_forel("", with(three_groups, {"--color=always"}));
   EXPECT_NE(coloured.out, plain);
-  EXPECT_EQ(without_sgr(coloured.out), plain);
+  EXPECT_EQ(test::without_sgr(coloured.out), plain);
   const test::Result explained =
       test::run_forel("", with(three_groups, {"--explain"}));
   EXPECT_NE(explained.out, plain);

@@ -11,6 +11,7 @@
 #include "listeners/pictures.h"
 #include "script.h"
 #include "stages/compare.h"
+#include "text.h"
 
 namespace {
 
@@ -38,18 +39,6 @@ std::vector<std::string> lines_of(const std::string& text) {
     lines.push_back(text.substr(at, nl - at));
   lines.push_back(text.substr(at));
   return lines;
-}
-
-std::string without_sgr(const std::string& text) {
-  std::string plain;
-  for (std::size_t i = 0; i < text.size(); i++) {
-    if (text.compare(i, 2, "\x1b[") == 0) {
-      i = text.find('m', i);
-      continue;
-    }
-    plain += text[i];
-  }
-  return plain;
 }
 
 TEST_F(CompareStage, NeverWaitsNorReadsAndEndsItsLastLine) {
@@ -120,7 +109,7 @@ TEST_P(CompareWidth, NoLineIsWiderThanTheWindow) {
     std::optional<listeners::Explanations> explanations;
     if (w.explain) events::add_listener(explanations.emplace());
     compare(w.varied);
-    const std::string shown = without_sgr(screen());
+    const std::string shown = test::without_sgr(screen());
     for (const std::string& line : lines_of(shown))
       ASSERT_LE(line.size(), static_cast<std::size_t>(width))
           << "at " << width << ": " << line;
@@ -131,7 +120,7 @@ TEST_P(CompareWidth, NoLineIsWiderThanTheWindow) {
     events::add_listener(plain);
     if (w.explain) events::add_listener(explanations.emplace());
     compare(w.varied);
-    EXPECT_EQ(shown, without_sgr(screen())) << width;
+    EXPECT_EQ(shown, test::without_sgr(screen())) << width;
   }
 }
 

@@ -534,21 +534,6 @@ std::string without_pictures(const std::string& plotted, int& views,
   return plain + plotted.substr(from);
 }
 
-std::string without_sgr(const std::string& text) {
-  std::string plain;
-  for (std::size_t i = 0; i < text.size(); i++) {
-    if (text.compare(i, 2, "\x1b[") == 0) {
-      const std::size_t m = text.find('m', i);
-      if (m != std::string::npos) {
-        i = m;
-        continue;
-      }
-    }
-    plain += text[i];
-  }
-  return plain;
-}
-
 struct PlotRun {
   const char* name;
   const char* seed;
@@ -575,7 +560,7 @@ TEST_P(Plot, AddsAPictureAtEveryViewAndNothingElse) {
   if (plain.out.find("\nTacson 1: \n") != std::string::npos) {
     EXPECT_NE(coloured.out, plotted.out);  // a taxon has its colour
   }
-  EXPECT_EQ(without_sgr(coloured.out), plotted.out);
+  EXPECT_EQ(test::without_sgr(coloured.out), plotted.out);
   const test::Result piped = run_with(
       {"--seed", GetParam().seed, "--plot", "--color=auto"}, GetParam().input);
   EXPECT_EQ(piped.out, plotted.out);  // auto: no colour in a pipe

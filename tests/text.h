@@ -85,4 +85,20 @@ inline std::vector<std::string> sentences(
   return whole;
 }
 
+// text with its colour codes (ESC [ ... m) taken out.
+inline std::string without_sgr(const std::string& text) {
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); i++) {
+    if (text.compare(i, 2, "\x1b[") == 0) {
+      const std::size_t m = text.find('m', i);
+      if (m != std::string::npos) {
+        i = m;
+        continue;
+      }
+    }
+    plain += text[i];
+  }
+  return plain;
+}
+
 }  // namespace test
