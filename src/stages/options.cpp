@@ -229,6 +229,14 @@ const WholeOption& whole_option(int code) {
                        [&](const WholeOption& w) { return w.code == code; });
 }
 
+// --csv FILE and --html FILE: a name, the same one each time it is given.
+std::string take_file(std::optional<std::string>& path, const char* value,
+                      const char* option) {
+  if (*value == '\0')
+    return "option '--" + std::string(option) + "' needs a file name";
+  return take(path, value, option, same_text);
+}
+
 }  // namespace
 
 int16_t whole_value(const std::string& text) {
@@ -474,20 +482,16 @@ Options parse_options(int argc, char* argv[]) {
         break;
       }
       case opt_csv: {
-        if (*optarg == '\0') return fail("option '--csv' needs a file name");
-        const std::string twice =
-            take(options.csv_path, optarg, "csv", same_text);
-        if (!twice.empty()) return fail(twice);
+        const std::string fault = take_file(options.csv_path, optarg, "csv");
+        if (!fault.empty()) return fail(fault);
         break;
       }
       case opt_review:
         options.review = true;
         break;
       case opt_html: {
-        if (*optarg == '\0') return fail("option '--html' needs a file name");
-        const std::string twice =
-            take(options.html_path, optarg, "html", same_text);
-        if (!twice.empty()) return fail(twice);
+        const std::string fault = take_file(options.html_path, optarg, "html");
+        if (!fault.empty()) return fail(fault);
         break;
       }
       case opt_delay: {
