@@ -610,10 +610,11 @@ TEST(Compared, IsOneReportInAPipe) {
   EXPECT_EQ(r.out.back(), '\n');
   EXPECT_EQ(r.out.find_first_of("\f\x1b"), std::string::npos);
   for (const std::string& line : lines_of(r.out)) EXPECT_LE(line.size(), 80u);
-  EXPECT_EQ(r.out.rfind("Data from " FOREL_SOURCE
-                        "/data/three-groups.txt: N=18; Range=1--91; --seed 7\n",
-                        0),
-            0u);
+  // The heading, whose lines break between words where the path is long.
+  std::string heading = r.out.substr(0, r.out.find("\n\n"));
+  std::replace(heading.begin(), heading.end(), '\n', ' ');
+  EXPECT_EQ(heading, "Data from " FOREL_SOURCE
+                     "/data/three-groups.txt: N=18; Range=1--91; --seed 7");
   for (const auto& more : {std::vector<std::string>{"--batch"},
                            std::vector<std::string>{"--plot", "--batch"}})
     EXPECT_EQ(test::run_forel("", with(three_groups, more)).out, r.out);
