@@ -119,15 +119,20 @@ bool plain_decimal(const char* text) {
   return digit;
 }
 
+// A decimal written with a comma instead of its point, such as 0,5: what
+// to write instead; empty for anything else.
+std::string decimal_comma_fault(const char* text) {
+  if (!std::strchr(text, ',') || std::strchr(text, '.')) return "";
+  std::string pointed = text;
+  std::replace(pointed.begin(), pointed.end(), ',', '.');
+  if (!plain_decimal(pointed.c_str())) return "";
+  return "the decimal point is a point: write '" + shown(pointed.c_str()) + "'";
+}
+
 // Why a --coefficient is refused; empty when it is good.
 std::string coefficient_fault(const char* text) {
-  if (std::strchr(text, ',') && !std::strchr(text, '.')) {
-    std::string pointed = text;
-    std::replace(pointed.begin(), pointed.end(), ',', '.');
-    if (plain_decimal(pointed.c_str()))
-      return "the decimal point is a point: write '" + shown(pointed.c_str()) +
-             "'";
-  }
+  if (const std::string comma = decimal_comma_fault(text); !comma.empty())
+    return comma;
   if (!plain_decimal(text) || coefficient_value(text) <= 0 ||
       coefficient_value(text) > 1)
     return "a number above 0 and at most 1, such as 0.9, is needed";
@@ -148,13 +153,8 @@ constexpr double least_delay = 0.1, most_delay = 60;
 
 // Why a --delay is refused; empty when it is good.
 std::string delay_fault(const char* text) {
-  if (std::strchr(text, ',') && !std::strchr(text, '.')) {
-    std::string pointed = text;
-    std::replace(pointed.begin(), pointed.end(), ',', '.');
-    if (plain_decimal(pointed.c_str()))
-      return "the decimal point is a point: write '" + shown(pointed.c_str()) +
-             "'";
-  }
+  if (const std::string comma = decimal_comma_fault(text); !comma.empty())
+    return comma;
   if (!plain_decimal(text) || seconds_of(text) < least_delay ||
       seconds_of(text) > most_delay)
     return "a number of seconds from 0.1 to 60, such as 2.5, is needed";
