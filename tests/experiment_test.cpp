@@ -852,11 +852,7 @@ int terminated_as_the_file_is_made(const std::vector<std::string>& args,
     for (int fd = 0; fd < 3; fd++) dup2(null, fd);
     ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     raise(SIGSTOP);
-    std::vector<char*> argv{const_cast<char*>("forel")};
-    for (const std::string& arg : args)
-      argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(FOREL_BINARY, argv.data());
+    execv(FOREL_BINARY, test::forel_argv(args).data());
     _exit(127);
   }
   int status = 0;

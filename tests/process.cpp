@@ -32,6 +32,14 @@ void redirect(const char* path, int flags, int fd) {
 
 }  // namespace
 
+std::vector<char*> forel_argv(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>("forel")};
+  for (const std::string& arg : args)
+    argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
 Result run_forel(const Launch& launch) {
   int in[2], out[2], err[2];
   if (pipe(in) || pipe(out) || pipe(err)) {
@@ -73,11 +81,7 @@ Result run_forel(const Launch& launch) {
         (setgroups(0, nullptr) != 0 || setgid(launch.run_as_uid) != 0 ||
          setuid(launch.run_as_uid) != 0))
       _exit(126);
-    std::vector<char*> argv{const_cast<char*>("forel")};
-    for (const std::string& arg : launch.args)
-      argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    fexecve(binary, argv.data(), environ);
+    fexecve(binary, forel_argv(launch.args).data(), environ);
     _exit(127);
   }
   close(in[0]);
@@ -202,11 +206,7 @@ Pauses run_forel_pause_by_pause(const std::vector<std::string>& args, char key,
     dup2(out[1], 1);
     for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
     signal(SIGPIPE, SIG_DFL);
-    std::vector<char*> argv{const_cast<char*>("forel")};
-    for (const std::string& arg : args)
-      argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(FOREL_BINARY, argv.data());
+    execv(FOREL_BINARY, forel_argv(args).data());
     _exit(127);
   }
   close(out[1]);  // in[0] stays open here, to see what is left unread

@@ -34,6 +34,10 @@ struct Result {
 
 Result run_forel(const Launch& launch);
 
+// The argument vector of forel with args after its name, for exec: the
+// pointers into args, and a null at the end.
+std::vector<char*> forel_argv(const std::vector<std::string>& args);
+
 // A run in a pipe with a key given at each wait, once the program waits
 // for it: what went out before each wait, wait by wait, and after the last.
 struct Pauses {
