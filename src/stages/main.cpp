@@ -47,6 +47,17 @@ GivenSample load_sample(const char* path) {
   return {name, std::move(data.values)};
 }
 
+// A file to write (--csv, --html) that is the --data file, by any path,
+// would overwrite the sample: a usage error, before the first question.
+void refuse_overwriting(const std::optional<std::string>& data,
+                        const std::optional<std::string>& path,
+                        const char* option) {
+  if (data && path && con::same_file(data->c_str(), path->c_str()))
+    con::die(2, "'--" + std::string(option) +
+                    "' names the '--data' file, which it would overwrite\n"
+                    "Try 'forel --help'.");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -65,23 +76,13 @@ int main(int argc, char* argv[]) {
     case Options::run:
       break;
   }
-  if (options.data_path && options.csv_path &&
-      con::same_file(options.data_path->c_str(), options.csv_path->c_str()))
+  refuse_overwriting(options.data_path, options.csv_path, "csv");
+  refuse_overwriting(options.data_path, options.html_path, "html");
+  if (options.csv_path && options.html_path &&
+      con::same_destination(*options.csv_path, *options.html_path))
     con::die(2,
-             "'--csv' names the '--data' file, which it would overwrite\n"
-             "Try 'forel --help'.");
-  if (options.html_path) {
-    if (options.data_path &&
-        con::same_file(options.data_path->c_str(), options.html_path->c_str()))
-      con::die(2,
-               "'--html' names the '--data' file, which it would overwrite\n"
-               "Try 'forel --help'.");
-    if (options.csv_path &&
-        con::same_destination(*options.csv_path, *options.html_path))
-      con::die(2,
-               "'--html' and '--csv' name the same file, which each would "
-               "replace\nTry 'forel --help'.");
-  }
+             "'--html' and '--csv' name the same file, which each would "
+             "replace\nTry 'forel --help'.");
   State state;
   if (options.data_path) state.given = load_sample(options.data_path->c_str());
   Answers& answers = state.answers;
