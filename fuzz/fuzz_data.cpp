@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "rules/datafile.h"
+#include "input/datafile.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "rules/formatting.h"
+#include "text/formatting.h"
 
 namespace {
 

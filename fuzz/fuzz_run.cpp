@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "rules/input.h"
+#include "input/input.h"
 #include "stages/forel.h"
 #include "stages/sample.h"
 #include "text.h"

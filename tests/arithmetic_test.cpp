@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/arithmetic.h"
-#include "rules/clustering.h"
-#include "rules/derived.h"
+#include "core/arithmetic.h"
+#include "core/clustering.h"
+#include "core/derived.h"
 
 namespace {
 

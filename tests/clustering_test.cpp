@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/clustering.h"
+#include "core/clustering.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/comparison_picture.h"
+#include "judging/comparison_picture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/comparison.h"
-#include "rules/comparison_csv.h"
+#include "judging/comparison.h"
+#include "judging/comparison_csv.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/datafile.h"
+#include "input/datafile.h"
 
 namespace {
 

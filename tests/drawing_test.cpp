@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/drawing.h"
+#include "pictures/drawing.h"
 
 namespace {
 

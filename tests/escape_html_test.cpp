@@ -2,7 +2,7 @@
 // broken UTF-8 as the replacement character, everything else as it is.
 #include <gtest/gtest.h>
 
-#include "rules/escape_html.h"
+#include "text/escape_html.h"
 
 namespace {
 

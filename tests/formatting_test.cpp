@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/formatting.h"
+#include "text/formatting.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/input.h"
-#include "rules/scan.h"
+#include "input/input.h"
+#include "input/scan.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/measures.h"
+#include "judging/measures.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/page.h"
+#include "pages/page.h"
 
 namespace {
 

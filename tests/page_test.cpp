@@ -11,8 +11,8 @@
 
 #include "listeners/events.h"
 #include "listeners/explanations.h"
-#include "rules/page.h"
-#include "rules/palette.h"
+#include "pages/page.h"
+#include "pictures/palette.h"
 #include "script.h"
 #include "stages/forel.h"
 #include "stages/sample.h"

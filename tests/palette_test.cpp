@@ -2,7 +2,7 @@
 // dark, by WCAG's contrast ratio.
 #include <gtest/gtest.h>
 
-#include "rules/palette.h"
+#include "pictures/palette.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "console/escapes.h"
 #include "listeners/explanations.h"
 #include "listeners/pictures.h"
-#include "rules/review.h"
+#include "pages/review.h"
 #include "script.h"
 #include "stages/forel.h"
 #include "stages/sample.h"

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/arithmetic.h"
-#include "rules/plot.h"
+#include "core/arithmetic.h"
+#include "pictures/plot.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/hidden_characters.h"
-#include "rules/printable.h"
+#include "text/hidden_characters.h"
+#include "text/printable.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/pages.h"
-#include "rules/review.h"
+#include "pages/pages.h"
+#include "pages/review.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/scan.h"
+#include "input/scan.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "listeners/explanations.h"
 #include "listeners/pictures.h"
-#include "rules/plot.h"
+#include "pictures/plot.h"
 #include "script.h"
 #include "stages/forel.h"
 #include "stages/sample.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/stability.h"
+#include "judging/stability.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/value_list.h"
+#include "input/value_list.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/words.h"
+#include "text/words.h"
 
 namespace {
 

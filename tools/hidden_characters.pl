@@ -1,9 +1,9 @@
 #!/usr/bin/perl
-# Writes src/rules/hidden_characters.h, the table of characters that
+# Writes src/text/hidden_characters.h, the table of characters that
 # rules::printable escapes, from the files of the Unicode Character
 # Database (Debian's unicode-data package puts them in /usr/share/unicode):
 #
-#   tools/hidden_characters.pl [UCD folder] > src/rules/hidden_characters.h
+#   tools/hidden_characters.pl [UCD folder] > src/text/hidden_characters.h
 #
 # A character is in the table when it could act on a terminal or cannot be
 # seen for what it is:

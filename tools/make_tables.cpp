@@ -1,9 +1,9 @@
-// Writes the C++ source of the tables in rules/tables.h to standard output,
+// Writes the C++ source of the tables in core/tables.h to standard output,
 // from the functions that form their entries. Run when the program is built.
 #include <cstdio>
 
-#include "rules/derived.h"
-#include "rules/tables.h"
+#include "core/derived.h"
+#include "core/tables.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void write_entry(float value, int column) {
 int main() {
   using rules::tables::most_count;
   std::printf("// Made by tools/make_tables.cpp; do not edit.\n");
-  std::printf("#include \"rules/tables.h\"\n\nnamespace rules::tables {\n\n");
+  std::printf("#include \"core/tables.h\"\n\nnamespace rules::tables {\n\n");
   std::printf("const float weights[most_count + 1] = {\n0,\n");
   for (int32_t count = 1; count <= most_count; count++)
     write_entry(rules::weight_through_log(count), count - 1);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "console/escapes.h"
-#include "rules/printable.h"
-#include "rules/review.h"
+#include "pages/review.h"
+#include "text/printable.h"
 
 namespace con {
 

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <type_traits>
 
-#include "rules/entry.h"
-#include "rules/formatting.h"
-#include "rules/pages.h"
-#include "rules/scan.h"
+#include "input/entry.h"
+#include "input/scan.h"
+#include "pages/pages.h"
+#include "text/formatting.h"
 
 namespace con {
 
@@ -88,7 +88,7 @@ void watch_entries(EntryWatcher* watcher);  // one at a time; null for none
 
 // ---- The record of pages -----------------------------------------------
 //
-// Kept, the record holds what went out, wait by wait (rules/pages.h): for
+// Kept, the record holds what went out, wait by wait (pages/pages.h): for
 // every wait, a prompted one or a listing's silent pause, the bytes sent
 // since the wait before, each piece marked with its source. The dialogue
 // is what the stages print and the echo of the lines typed at entries
@@ -121,7 +121,7 @@ void watch_pages(PageWatcher* watcher);  // keeps the record; null for none
 // --review: at every pause, the pauses already shown can be looked back
 // at and forward again, where the device can draw them again (keys typed
 // at a terminal on a screen that takes escape codes); elsewhere nothing
-// changes. The keys are rules/review.h's; no key continues the run from a
+// changes. The keys are pages/review.h's; no key continues the run from a
 // page looked back at, and the live pause comes back exactly as it was.
 void review_pauses();
 // --delay: every pause goes on by itself after ms, unless a key comes

@@ -2,7 +2,7 @@
 // one file that talks to the platform's streams. What the program changes
 // on the terminal, and its undo, is undo.h's.
 //
-// Standard input is one byte stream for lines and keys (rules/input.h
+// Standard input is one byte stream for lines and keys (input/input.h
 // decides how). On a terminal it is in key mode, single keys without echo,
 // except while a number is typed, when it is in line mode with echo.
 #include "console/terminal.h"
@@ -25,7 +25,7 @@
 #include "console/console.h"
 #include "console/escapes.h"
 #include "console/undo.h"
-#include "rules/input.h"
+#include "input/input.h"
 
 namespace con {
 

@@ -2,9 +2,9 @@
 
 #include "console/console.h"
 #include "console/terminal.h"
-#include "rules/comparison_csv.h"
-#include "rules/formatting.h"
-#include "rules/printable.h"
+#include "judging/comparison_csv.h"
+#include "text/formatting.h"
+#include "text/printable.h"
 
 namespace listeners {
 

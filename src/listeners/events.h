@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/comparison.h"
-#include "rules/comparison_picture.h"
+#include "judging/comparison.h"
+#include "judging/comparison_picture.h"
 
 namespace events {
 

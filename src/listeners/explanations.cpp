@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "rules/words.h"
+#include "text/words.h"
 
 namespace listeners {
 

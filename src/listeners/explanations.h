@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "console/console.h"
+#include "explain/explain.h"
+#include "input/entry.h"
 #include "listeners/events.h"
-#include "rules/entry.h"
-#include "rules/explain.h"
 
 namespace listeners {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "console/terminal.h"
-#include "rules/printable.h"
+#include "text/printable.h"
 
 namespace listeners {
 

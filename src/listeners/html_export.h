@@ -1,5 +1,5 @@
 // --html FILE: the whole run as one page for a browser, a projector and a
-// printer (rules/page.h), a section per pause. Each section's text is what
+// printer (pages/page.h), a section per pause. Each section's text is what
 // the console's record of pages holds of its wait; its picture comes from
 // the figures the stages tell, drawn anew as SVG; its explanations are the
 // sentences --explain said there. FILE is written as --csv writes its
@@ -16,7 +16,7 @@
 #include "console/file.h"
 #include "listeners/events.h"
 #include "listeners/explanations.h"
-#include "rules/page.h"
+#include "pages/page.h"
 
 namespace listeners {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "listeners/events.h"
-#include "rules/plot.h"
+#include "pictures/plot.h"
 
 namespace listeners {
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/clustering.h"
+#include "judging/measures.h"
+#include "judging/stability.h"
 #include "listeners/events.h"
-#include "rules/clustering.h"
-#include "rules/measures.h"
-#include "rules/stability.h"
-#include "rules/words.h"
 #include "stages/sample.h"
+#include "text/words.h"
 
 namespace {
 

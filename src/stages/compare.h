@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "rules/comparison.h"
-#include "rules/value_list.h"
+#include "input/value_list.h"
+#include "judging/comparison.h"
 #include "stages/state.h"
 
 struct Comparison {

@@ -4,8 +4,8 @@
 #include <span>
 
 #include "console/console.h"
+#include "core/arithmetic.h"
 #include "listeners/events.h"
-#include "rules/arithmetic.h"
 #include "stages/sample.h"
 
 namespace {

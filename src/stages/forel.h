@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "rules/clustering.h"
+#include "core/clustering.h"
 #include "stages/state.h"
 
 // Lists the members of a view of the live elements, as row nt (0: the

@@ -8,18 +8,18 @@
 #include "console/console.h"
 #include "console/file.h"
 #include "console/terminal.h"
+#include "input/datafile.h"
 #include "listeners/csv_export.h"
 #include "listeners/events.h"
 #include "listeners/explanations.h"
 #include "listeners/html_export.h"
 #include "listeners/pictures.h"
-#include "rules/datafile.h"
-#include "rules/printable.h"
 #include "stages/compare.h"
 #include "stages/forel.h"
 #include "stages/options.h"
 #include "stages/sample.h"
 #include "stages/state.h"
+#include "text/printable.h"
 
 namespace {
 

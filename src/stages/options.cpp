@@ -7,8 +7,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "rules/printable.h"
-#include "rules/scan.h"
+#include "input/scan.h"
+#include "text/printable.h"
 
 namespace {
 

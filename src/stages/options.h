@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/value_list.h"
+#include "input/value_list.h"
 
 struct Options {
   enum Action { run, help, version, error } action = run;

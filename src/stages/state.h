@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/clustering.h"
+#include "core/clustering.h"
 
 // A sample given instead of drawn (--data FILE): it answers the count and
 // the Range.

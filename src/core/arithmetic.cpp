@@ -1,0 +1,32 @@
+#include "core/arithmetic.h"
+
+#include <cmath>
+
+#include "core/tables.h"
+
+namespace rules {
+
+float weight(int32_t count) {
+  if (count < 1 || count > tables::most_count) return 0;
+  return tables::weights[count];
+}
+
+float center_of_weight(std::span<const int16_t> members) {
+  if (members.empty()) return 0;
+  const float p = weight(static_cast<int32_t>(members.size()));
+  float sum = 0;
+  for (int16_t value : members)
+    sum = static_cast<float>(value * double(p) + sum);
+  return sum;
+}
+
+// A NaN cannot arise (the entry rules give finite numbers only), but its
+// conversion would be undefined, so it is held too.
+int16_t trunc16(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 32767.0) return 32767;
+  if (x <= -32768.0) return -32768;
+  return static_cast<int16_t>(x);
+}
+
+}  // namespace rules

@@ -1,0 +1,464 @@
+#include "explain/explain.h"
+
+#include "core/arithmetic.h"
+#include "text/formatting.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace rules {
+
+std::string& Lines::next() {
+  // Room for a step's sentences, all at once.
+  constexpr std::size_t room = 512;
+  if (count_++ == 0)
+    text_.reserve(room);
+  else
+    text_ += '\n';
+  return text_;
+}
+
+void Lines::add(const Lines& more) {
+  more.for_each([&](std::string_view sentence) { add(sentence); });
+}
+
+namespace {
+
+// The parts of a sentence, each written after the text: words, whole
+// numbers as the program prints them, a count with its noun, and a float
+// or double as the shortest text that reads back as it (0.9, not
+// 0.900000).
+void put(std::string& text, std::string_view words) { text += words; }
+
+void put(std::string& text, int64_t number) {
+  char digits[20];
+  const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void put(std::string& text, int number) {
+  put(text, static_cast<int64_t>(number));
+}
+
+struct Count {
+  int count;
+  const char* one;
+  const char* many;
+};
+
+Count count_of(int count, const char* one, const char* many) {
+  return {count, one, many};
+}
+
+void put(std::string& text, const Count& count) {
+  put(text, count.count);
+  text += ' ';
+  text += count.count == 1 ? count.one : count.many;
+}
+
+template <class Real>
+struct Shortest {
+  Real value;
+};
+
+template <class Real>
+Shortest<Real> shortest(Real value) {
+  return {value};
+}
+
+template <class Real>
+void put(std::string& text, const Shortest<Real>& real) {
+  char digits[64];
+  const char* end =
+      std::to_chars(digits, digits + sizeof digits, real.value).ptr;
+  text.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+// The parts one after the other, after the text.
+template <class... Parts>
+void write(std::string& text, const Parts&... parts) {
+  (put(text, parts), ...);
+}
+
+// The parts as a text of their own, for a figure that several sentences
+// show.
+template <class... Parts>
+std::string text_of(const Parts&... parts) {
+  std::string text;
+  write(text, parts...);
+  return text;
+}
+
+// One sentence more, of the parts.
+template <class... Parts>
+void say(Lines& lines, const Parts&... parts) {
+  write(lines.next(), parts...);
+}
+
+// The parts as one sentence.
+template <class... Parts>
+Lines sentence(const Parts&... parts) {
+  Lines lines;
+  say(lines, parts...);
+  return lines;
+}
+
+// Why an entry holds its default; empty when it was read.
+Lines defaulted(const EntryRecord& entry, std::string_view what,
+                std::string_view default_value) {
+  constexpr std::string_view for_the_run =
+      "A failed entry is for the whole run: every later entry fails too.";
+  Lines lines;
+  switch (entry.kind) {
+    case EntryRecord::not_a_number:
+      say(lines, "No number could be read from \"", entry.typed, "\": ", what,
+          " stays ", default_value, ".");
+      lines.add(for_the_run);
+      break;
+    case EntryRecord::no_input:
+      say(lines, "Nothing was typed for ", what,
+          " (the input ended): it stays ", default_value, ".");
+      lines.add(for_the_run);
+      break;
+    case EntryRecord::failed_before:
+      say(lines, "An earlier entry failed, so ", what,
+          " was not read: it stays ", default_value, ".");
+      break;
+    case EntryRecord::read:
+    case EntryRecord::stopped:
+      break;
+  }
+  return lines;
+}
+
+}  // namespace
+
+Lines explain_sample(bool given, int count, int range,
+                     const EntryRecord& count_entry,
+                     const EntryRecord& range_entry) {
+  if (given)
+    return sentence("The ", count_of(count, "number comes", "numbers come"),
+                    " from the file; the Range is the largest of them, ", range,
+                    ".");
+  Lines lines = defaulted(count_entry, "the count", "100");
+  // Once the count fails, the Range's failure says nothing new.
+  if (lines.empty()) lines = defaulted(range_entry, "the Range", "0");
+  for (const EntryRecord* entry : {&count_entry, &range_entry})
+    if (entry->wrapped)
+      say(lines, entry->number,
+          " does not fit in 16 bits, -32768 to 32767: its low 16 bits are "
+          "kept, which make ",
+          static_cast<int64_t>(entry->value), ".");
+  const bool count_read = count_entry.kind == EntryRecord::read ||
+                          count_entry.kind == EntryRecord::stopped;
+  if (count_read && count_entry.value > count)
+    say(lines, "The list holds ", count, " numbers, so the count ",
+        static_cast<int64_t>(count_entry.value), " is cut to ", count, ".");
+  if (count <= 0)
+    say(lines, "A count of ", count, " draws no number: the list is empty.");
+  else if (range < 1)
+    say(lines, "With a Range below 1, every one of the ",
+        count_of(count, "number", "numbers"), " drawn is 1 or less.");
+  else
+    say(lines, count_of(count, "number was", "numbers were"),
+        " drawn at random, each from 1 to ", range, ", the Range.");
+  return lines;
+}
+
+ListedEntry listed_entry(std::span<const int16_t> values) {
+  if (values.empty()) return {};
+  const std::size_t at = std::min<std::size_t>(values.size(), 7) - 1;
+  ListedEntry example;
+  example.position = static_cast<int>(at) + 1;
+  example.value = values[at];
+  append_formatted<int, int>(example.entry, "%.2d=%.2d", example.position,
+                             example.value);
+  return example;
+}
+
+Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
+                     int center, const ListedEntry& example) {
+  Lines lines;
+  const std::string value = text_of(shortest(kof));
+  if (entry.kind == EntryRecord::stopped) {
+    say(lines, "\"", entry.typed, "\" is read as the coefficient ", value,
+        ": reading stops at \"", entry.stop, "\".");
+  } else if (entry.kind == EntryRecord::read) {
+    say(lines, "The coefficient is ", value,
+        kof == 1 ? ": every tacson keeps the same radius."
+                 : ": each new radius is the last one times it.");
+  } else {
+    lines.add(defaulted(entry, "the coefficient", value));
+  }
+  if (kof <= 0)
+    lines.add(
+        "A coefficient of 0 or less makes every radius 0 or "
+        "less: no taxon can form.");
+  if (range >= 1)
+    say(lines, "M[data], the middle of 1 to ", range + 1,
+        ", puts the first interval's center at ", center, ".");
+  else
+    say(lines, "The first interval's center is M[data] truncated, ", center,
+        ".");
+  say(lines, "Its radius is Rmin = (Range + 1) / 2 = (", range,
+      " + 1) / 2 = ", r_min, ", truncated.");
+  lines.add(
+      "The whole-range view that follows only shows the elements within "
+      "Rmin of the range's middle: it forms no tacson.");
+  if (!example.empty())
+    say(lines, "A listed entry such as ", example.entry, " is position ",
+        example.position, " in the data list, and its value, ", example.value,
+        "; in the report, the number before = counts a tacson's members.");
+  return lines;
+}
+
+Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
+                          int radius, int center) {
+  Lines lines;
+  if (kof == 1) {
+    say(lines, "Tacson ", taxon, ": with the coefficient 1, its radius stays ",
+        old_radius, ".");
+  } else {
+    say(lines, "Tacson ", taxon, ": its radius is the last, ", old_radius,
+        ", times the coefficient ", shortest(kof), ".");
+    say(lines, old_radius, " x ", shortest(kof), " = ", shortest(product),
+        product >= 32768 ? ", beyond 32767, so the radius is held at "
+                         : ", truncated to ",
+        radius, ".");
+  }
+  say(lines, "Its start center, ", center,
+      ", is a remaining element picked at random.");
+  return lines;
+}
+
+Lines explain_given_radius(int taxon, int radius, int center) {
+  Lines lines;
+  say(lines, "Tacson ", taxon, ": its radius, ", radius,
+      ", was given on the command line.");
+  say(lines, "Its start center, ", center,
+      ", is a remaining element picked at random.");
+  return lines;
+}
+
+Lines explain_coefficient_question() {
+  return sentence(
+      "Type the coefficient, a number such as 0.9 written with a point, "
+      "then Enter.");
+}
+
+namespace {
+
+// sum / count as exact arithmetic gives it: the whole digits, and up to
+// six decimals, with "..." where more would follow; after the text.
+void put_exact_quotient(std::string& text, int64_t sum, int64_t count) {
+  const bool negative = (sum < 0) != (count < 0) && sum % count != 0;
+  const int64_t whole = sum / count;
+  int64_t rest = std::abs(sum % count);
+  write(text, negative && whole == 0 ? "-" : "", whole);
+  if (rest == 0) return;
+  text += '.';
+  for (int digit = 0; digit < 6 && rest != 0; digit++) {
+    rest *= 10;
+    text += static_cast<char>('0' + rest / std::abs(count));
+    rest %= std::abs(count);
+  }
+  if (rest != 0) text += "...";
+}
+
+// sum / count exactly, rounded to six decimals as %f writes a value.
+std::string exact_fixed(int64_t sum, int64_t count) {
+  if (count < 0) {
+    sum = -sum;
+    count = -count;
+  }
+  const bool negative = sum < 0;
+  const int64_t magnitude = negative ? -sum : sum;
+  // In millionths, rounded half away from zero.
+  const int64_t millionths = (magnitude * 2000000 + count) / (2 * count);
+  // The six decimals with their zeros in front: the digits of a million
+  // more, less the first.
+  const std::string decimals = text_of(millionths % 1000000 + 1000000);
+  return text_of(negative && millionths != 0 ? "-" : "", millionths / 1000000,
+                 ".", std::string_view(decimals).substr(1));
+}
+
+}  // namespace
+
+// The center of weight itself stands on the line above.
+Lines explain_pass(const Pass& pass) {
+  Lines lines;
+  const int members = static_cast<int>(pass.members.size());
+  say(lines, "Values above ", pass.center - pass.radius, " and below ",
+      pass.center + pass.radius, " are inside.");
+  const int next = pass.next_center;
+  if (members == 0) {
+    lines.add(
+        "No element lies inside the interval, so the center of "
+        "weight is 0.");
+  } else {
+    int64_t sum = 0;
+    for (const int16_t value : pass.members) sum += value;
+    std::string& sums = lines.next();
+    write(sums, "Sum ", sum, ", count ", members, ": ", sum, " / ", members,
+          " = ");
+    put_exact_quotient(sums, sum, members);
+    sums += '.';
+    // Where the float sum is not the exact quotient as far as it shows,
+    // on the screen or in its truncation, say why.
+    std::string shown;
+    append_fixed(shown, pass.center_of_weight);
+    const std::string exact = exact_fixed(sum, members);
+    const auto why = [&](std::string& text) {
+      write(text, ": each value is multiplied by 1/", members,
+            " held as a 32-bit float, ",
+            shortest(static_cast<double>(weight(members))),
+            ", and the products are added as floats.");
+    };
+    if (shown != exact) {
+      std::string& text = lines.next();
+      write(text, "The screen shows ", shown, ", not ", exact);
+      why(text);
+    } else if (sum / members != next) {
+      std::string& text = lines.next();
+      write(text, "The float sum is ", shortest(pass.center_of_weight),
+            ", just below ");
+      put_exact_quotient(text, sum, members);
+      write(text, ", which the screen rounds to ", shown);
+      why(text);
+    }
+  }
+  if (pass.settled) {
+    say(lines, "The same center of weight came twice, truncating to ", next,
+        ": the interval has settled.");
+    if (members == 0) {
+      say(lines, "Tacson ", pass.taxon,
+          " has no element, and nothing is taken out of the data.");
+      return lines;
+    }
+    say(lines, "Its ", count_of(members, "element becomes", "elements become"),
+        " tacson ", pass.taxon, "; the next key takes ",
+        members == 1 ? "it" : "them", " out of the data.");
+    return lines;
+  }
+  if (next != pass.center) {
+    say(lines, "The center of weight truncates to ", next,
+        ": the interval moves there.");
+    say(lines, "The next key shows the pass around ", next, ".");
+  } else {
+    say(lines, "The center of weight truncates to ", next,
+        ", where the interval is already.");
+    lines.add(
+        "The next key shows one more pass: the center of weight "
+        "must come twice.");
+  }
+  return lines;
+}
+
+Lines explain_left(int left) {
+  if (left <= 0) return sentence("Every element now belongs to a tacson.");
+  return sentence(count_of(left, "element is", "elements are"),
+                  " left without a tacson.");
+}
+
+Lines explain_stop(int left, int taxa, int radius, bool table_full, int empty,
+                   const Fall& fall) {
+  Lines lines;
+  const auto rest = [&] {
+    say(lines, "the ", count_of(left, "element", "elements"), " left ",
+        left == 1 ? "stays" : "stay", " without a tacson, listed above.");
+  };
+  if (left <= 0) {
+    lines.add(
+        "Every element belongs to a tacson, so the clustering is complete.");
+  } else if (table_full) {
+    say(lines, "The table holds ", taxa, " tacsons, and it is full:");
+    rest();
+  } else {
+    say(lines, "The radius has come to ", radius,
+        ", and an interval that small holds no element:");
+    rest();
+  }
+  if (empty <= 0) return lines;
+  if (empty == taxa)
+    say(lines, count_of(empty, "tacson has", "tacsons have"), " no element.");
+  else
+    say(lines, empty, " of the ", count_of(taxa, "tacson", "tacsons"),
+        empty == 1 ? " has" : " have", " no element.");
+  if (fall.count > 0) {
+    say(lines,
+        "At radius 1 only the center's value is inside; the float sum of ",
+        count_of(fall.count, "value", "values"), " of ", fall.value, " gave ",
+        shortest(fall.center_of_weight), ", so the center fell to ",
+        fall.next_center, ", off every element.");
+  }
+  return lines;
+}
+
+Lines explain_end(int taxa, int elements) {
+  Lines lines;
+  say(lines, count_of(taxa, "tacson was", "tacsons were"), " formed from ",
+      count_of(elements, "element", "elements"), ".");
+  lines.add("The next key ends the program.");
+  return lines;
+}
+
+Lines explain_comparison_runs(bool radii, bool given, uint32_t seed,
+                              int seeds) {
+  const std::string seeded = text_of("--seed ", static_cast<int64_t>(seed));
+  const char* choice = radii ? "first radius" : "coefficient";
+  Lines lines;
+  say(lines, "Each row is one run straight through with its ", choice,
+      ", on the same sample, from ", seeded, ": the run that forel ",
+      "--batch makes with ", seeded, " and that ", choice, ".");
+  lines.add(
+      "In the picture, the top line is the sample on the number line, and "
+      "each line under it a row's run, with each value marked by the "
+      "tacson that took it. A value stands in the same column on every "
+      "line, so where two lines differ, their tacsons differ.");
+  say(lines,
+      "For same and ARI, each choice is run again with start seeds 1 to ",
+      seeds,
+      given ? ": the run of start seed s is the run of --seed s."
+            : ", on the same sample: only the random starts of the tacsons "
+              "come from seed s.");
+  return lines;
+}
+
+Lines explain_comparison_table(int seeds) {
+  Lines lines;
+  lines.add(
+      "Read the table a row at a time. tacsons counts the tacsons that took "
+      "elements, and sizes says how many each took, in the order they were "
+      "formed; +N empty counts tacsons that took none, and +N left the "
+      "elements no tacson took, which take no part in the measures.");
+  lines.add(
+      "sum|x-c| adds up how far each member lies from its tacson's center "
+      "of weight, the point FOREL settles on; WSS adds up the squares of the "
+      "distances to each tacson's exact mean.");
+  lines.add(
+      "best is the least WSS of any split of the same elements into as "
+      "many groups; where WSS equals best, no partition with as many "
+      "tacsons is tighter.");
+  lines.add(
+      "silh., the mean silhouette, sets each member's mean distance to its "
+      "own tacson against that to the nearest other one: near 1 it sits well "
+      "inside its own, near 0 between two, below 0 nearer another.");
+  lines.add(
+      "DB, the Davies-Bouldin index, sets each tacson's spread against its "
+      "distance to the nearest other tacson: the smaller, the tighter and "
+      "the farther apart the tacsons.");
+  say(lines, "same is the share of the ", seeds,
+      " start seeds whose runs form exactly these tacsons, and ARI how "
+      "alike their tacsons are to these on average: 1 the same, 0 no "
+      "more than by chance. Where same is low, the random start decides "
+      "more than the data.");
+  lines.add(
+      "A choice to trust has tight tacsons (WSS near best), well apart "
+      "(silh. near 1, DB small), that most seeds give (same near 100%).");
+  return lines;
+}
+
+}  // namespace rules

@@ -1,0 +1,114 @@
+// What --explain says: every explanation of the program, written in this
+// one place. Pure: the program's own figures in, lines of plain English
+// out, each without its "-- " and without a line break.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "input/entry.h"
+
+namespace rules {
+
+// Sentences of plain English, each without its "-- " and without a line
+// break, kept one after the other in one text, a line break between two:
+// explanations come at every step, and a string apiece would be an
+// allocation apiece.
+class Lines {
+ public:
+  // The text to write one more sentence at the end of.
+  std::string& next();
+  void add(std::string_view sentence) { next() += sentence; }
+  void add(const Lines& more);
+
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  // f(sentence) for each sentence, in order.
+  template <class F>
+  void for_each(F f) const {
+    std::string_view rest = text_;
+    for (std::size_t i = 0; i < count_; i++) {
+      const std::size_t end = std::min(rest.find('\n'), rest.size());
+      f(rest.substr(0, end));
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+  }
+
+ private:
+  std::string text_;
+  std::size_t count_ = 0;
+};
+
+// After the announcement. given: the sample came from a file.
+Lines explain_sample(bool given, int count, int range,
+                     const EntryRecord& count_entry,
+                     const EntryRecord& range_entry);
+// A listed entry of the data, for an example: "07=49", position 7, value
+// 49; none for an empty list.
+struct ListedEntry {
+  std::string entry;
+  int position = 0, value = 0;
+  bool empty() const { return entry.empty(); }
+};
+// The entry at position 7 of the listing of values, or the last one when
+// there are fewer.
+ListedEntry listed_entry(std::span<const int16_t> values);
+
+// After "M[data]=": the coefficient, then the first interval, and what a
+// listed entry says, with example, when there is one.
+Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
+                     int center, const ListedEntry& example);
+// Before a taxon's first pass: its radius, product and start center.
+Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
+                          int radius, int center);
+// The same, when the radius was given on the command line (--radius).
+Lines explain_given_radius(int taxon, int radius, int center);
+// Before "Takson koeficient = ", when it is read: what to type.
+Lines explain_coefficient_question();
+
+// A pass as its explanation needs it.
+struct Pass {
+  std::span<const int16_t> members;  // in list order
+  int center, radius;
+  float center_of_weight;  // as the program formed it
+  int next_center;         // the center of weight truncated
+  bool settled;
+  int taxon;
+};
+// After "Center of weight: ": the interval's bounds, the sum and count
+// behind the center of weight and what exact arithmetic makes of them,
+// and where the interval goes, or that it settled.
+Lines explain_pass(const Pass& pass);
+// Before the closing prompt of a listing of the data left.
+Lines explain_left(int left);
+// A pass whose float sum of equal values fell just below them, so that
+// its next center missed them: count values of value gave
+// center_of_weight. count 0 for none.
+struct Fall {
+  int count = 0, value = 0;
+  float center_of_weight = 0;
+  int next_center = 0;
+};
+// At the end of the report: why the clustering stopped, and how many taxa
+// have no element, and why (the first fall that emptied one).
+Lines explain_stop(int left, int taxa, int radius, bool table_full,
+                   int empty = 0, const Fall& fall = {});
+// Before the last wait.
+Lines explain_end(int taxa, int elements);
+
+// After a comparison's picture: what each row's run is, the runs of the
+// start seeds 1 to seeds behind its stability, and how to read the
+// picture. radii: the choices are first radii, not coefficients; given:
+// the sample came from a file.
+Lines explain_comparison_runs(bool radii, bool given, uint32_t seed, int seeds);
+// After a comparison's table: what each measure means, and how to read it.
+Lines explain_comparison_table(int seeds);
+
+// Shown, on a terminal, at a pause inside a listing, and erased after.
+constexpr char listing_hint[] = "  -- more: press a key";
+
+}  // namespace rules

@@ -1,0 +1,88 @@
+#include "judging/stability.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace rules {
+
+Grouping grouping_of(const Partition& partition) {
+  Grouping grouping;
+  const std::size_t elements = std::min(
+      {partition.values.size(), partition.taxon.size(), most_elements});
+  const std::size_t taxa = std::min(partition.centers.size(), most_elements);
+  std::array<uint8_t, most_elements> number;  // per taxon, once it is met
+  number.fill(Grouping::left);
+  std::array<uint8_t, most_elements> size{};  // per group
+  uint8_t groups = 0;
+  uint64_t hash = 14695981039346656037u;  // FNV-1a
+  for (std::size_t e = 0; e < elements; e++) {
+    const int t = partition.taxon[e];
+    uint8_t g = Grouping::left;
+    if (t >= 0 && static_cast<std::size_t>(t) < taxa) {
+      if (number[t] == Grouping::left) number[t] = groups++;
+      g = number[t];
+      size[g]++;
+    }
+    grouping.group[e] = g;
+    hash = (hash ^ g) * 1099511628211u;
+  }
+  int pairs = 0;
+  for (std::size_t g = 0; g < groups; g++) pairs += size[g] * (size[g] - 1) / 2;
+  grouping.fingerprint = hash;
+  grouping.elements = static_cast<uint8_t>(elements);
+  grouping.groups = groups;
+  grouping.pairs = static_cast<uint16_t>(pairs);
+  return grouping;
+}
+
+// With P pairs in all, A together in a, B in b and I in both, the index is
+// (I - AB/P) / ((A + B)/2 - AB/P), here times 2P: whole numbers, exact,
+// and a zero denominator seen as zero. I is the sum over the cells of
+// a's groups by b's of the pairs in each cell, each element adding the
+// elements already in its cell.
+double adjusted_rand(const Grouping& a, const Grouping& b) {
+  const std::size_t elements =
+      std::min<std::size_t>({a.elements, b.elements, most_elements});
+  // Held to the arrays, whatever a grouping made by hand says.
+  const std::size_t rows = std::min<std::size_t>(a.groups, most_elements);
+  const std::size_t columns = std::min<std::size_t>(b.groups, most_elements);
+  std::array<uint8_t, most_elements * most_elements> cells;
+  std::fill_n(cells.begin(), rows * columns, 0);
+  int64_t in_both = 0;
+  for (std::size_t e = 0; e < elements; e++) {
+    const std::size_t x = a.group[e], y = b.group[e];
+    if (x < rows && y < columns) in_both += cells[x * columns + y]++;
+  }
+  const int64_t n = static_cast<int64_t>(elements), all = n * (n - 1) / 2;
+  const int64_t in_a = a.pairs, in_b = b.pairs;
+  const int64_t above_chance = 2 * all * in_both - 2 * in_a * in_b;
+  const int64_t most_above_chance = all * (in_a + in_b) - 2 * in_a * in_b;
+  if (most_above_chance == 0) return in_both == in_a && in_both == in_b;
+  return static_cast<double>(above_chance) /
+         static_cast<double>(most_above_chance);
+}
+
+int count_alike(std::span<const Grouping> results, const Grouping& grouping) {
+  return static_cast<int>(std::count(results.begin(), results.end(), grouping));
+}
+
+// Each result is looked for among the groupings met so far, of which
+// there are few when the start matters little.
+Commonest commonest(std::span<const Grouping> results) {
+  std::vector<Commonest> met;
+  for (std::size_t i = 0; i < results.size(); i++) {
+    const auto same = std::find_if(met.begin(), met.end(), [&](const auto& m) {
+      return results[m.first] == results[i];
+    });
+    if (same == met.end())
+      met.push_back({i, 1});
+    else
+      same->count++;
+  }
+  Commonest best;
+  for (const Commonest& m : met)
+    if (m.count > best.count) best = m;
+  return best;
+}
+
+}  // namespace rules

@@ -1,0 +1,54 @@
+// Whether runs from other random starts group the elements as one run
+// does, and how nearly: how much a partition owes to its start. Pure.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "judging/measures.h"
+
+namespace rules {
+
+// A run's grouping of its elements, in the one form that every run that
+// groups each element alike shares, whatever its taxa's numbers and order:
+// groups numbered from 0 in the order their first elements come, empty
+// taxa numbered not at all, and the elements left one group of their own,
+// `left`. Plain bytes and a few figures drawn from them, so that two
+// compare at the cost of a few words when they differ and of a memcmp
+// when they do not.
+struct Grouping {
+  static constexpr uint8_t left = 0xFF;
+  uint64_t fingerprint = 0;  // a hash of the groups, which differs first
+  uint8_t elements = 0;
+  uint8_t groups = 0;                          // taxa with members
+  uint16_t pairs = 0;                          // pairs of elements in one taxon
+  std::array<uint8_t, most_elements> group{};  // per element; 0 past the end
+
+  bool operator==(const Grouping&) const = default;
+};
+
+// The grouping of a partition's first most_elements elements; a taxon
+// index from most_elements up counts as no taxon.
+Grouping grouping_of(const Partition& partition);
+
+// The adjusted Rand index of two groupings of the same elements: 1 for
+// the same groups, about 0 for groups no more alike than chance. Here the
+// elements left are each alone. Where the index divides by zero, it is 1
+// for the same groups and 0 otherwise.
+double adjusted_rand(const Grouping& a, const Grouping& b);
+
+// How many of results are grouping.
+int count_alike(std::span<const Grouping> results, const Grouping& grouping);
+
+// The grouping that the most results share, as the index of the first
+// result with it (of two as common, the one that comes first), and how
+// many share it; a count of 0 for no results.
+struct Commonest {
+  std::size_t first = 0;
+  int count = 0;
+};
+Commonest commonest(std::span<const Grouping> results);
+
+}  // namespace rules

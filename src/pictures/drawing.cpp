@@ -1,0 +1,524 @@
+#include "pictures/drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "core/arithmetic.h"
+#include "pictures/palette.h"
+#include "pictures/plot.h"
+#include "text/escape_html.h"
+
+namespace rules {
+
+namespace {
+
+// To the nearest whole number, halves away from zero, as std::lround for
+// the coordinates a drawing has, without the maths library.
+long rounded(double x) { return static_cast<long>(x < 0 ? x - 0.5 : x + 0.5); }
+
+// Layout, in drawing units.
+constexpr double top_margin = 8;
+constexpr double stack_room = 120;  // for the highest stack
+constexpr double tick_length = 8;
+constexpr double label_drop = 28;  // from the axis to the scale's baselines
+constexpr double first_row = 58;   // from the axis to the first interval
+constexpr double row_pitch = 30;   // from one interval line to the next
+constexpr double bottom_margin = 22;
+constexpr double label_gap = 14;  // between an interval's end and its label
+// A digit's width at text_size, a little wide, so that labels never meet.
+constexpr double digit_width = 0.6 * text_size;
+
+double text_width(const std::string& text) {
+  return digit_width * static_cast<double>(text.size());
+}
+
+std::string plural(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string listed(const std::vector<std::string>& parts) {
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); i++) {
+    if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
+    text += parts[i];
+  }
+  return text;
+}
+
+// The dots, given their values and kinds, placed in value order and
+// stacked where they would meet, above the axis; sets the drawing's dot
+// radius and its axis height.
+void place_dots(Drawing& drawing, Axis axis, std::vector<Dot> dots) {
+  std::stable_sort(dots.begin(), dots.end(), [](const Dot& a, const Dot& b) {
+    return a.value < b.value;
+  });
+  const double span = static_cast<double>(axis.high - axis.low);
+  const double per_value = span > 0 ? (axis_end - axis_start) / span : 16;
+  // Neighbouring values apart, but never too small to see.
+  const double radius =
+      std::clamp(static_cast<double>(rounded(0.45 * per_value)), 4.0, 8.0);
+  std::vector<double> xs;
+  for (Dot& dot : dots) xs.push_back(dot.x = x_of(axis, dot.value));
+  const std::vector<int> levels = stack_levels(xs, 2 * radius);
+  const int most =
+      levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
+  const double pitch = std::min(2 * radius + 2, stack_room / (most + 1));
+  drawing.dot_radius = radius;
+  drawing.axis_y = top_margin + 2 * radius + 4 + most * pitch;
+  for (std::size_t i = 0; i < dots.size(); i++)
+    dots[i].y = drawing.axis_y - radius - 4 - levels[i] * pitch;
+  drawing.dots = std::move(dots);
+}
+
+void place_ticks(Drawing& drawing, Axis axis) {
+  for (int64_t value : scale_values(axis))
+    drawing.ticks.push_back({value, x_of(axis, static_cast<double>(value))});
+}
+
+double row_y(const Drawing& drawing, std::size_t row) {
+  return drawing.axis_y + first_row + row_pitch * static_cast<double>(row);
+}
+
+// The interval line of center ct and radius r on axis, at height y: its
+// ends a radius from the center, as on the terminal, so that one radius is
+// always one length.
+Bracket interval_of(Axis axis, int64_t ct, int r, double y) {
+  const int64_t low = ct - r, high = ct + r;
+  Bracket bracket{0, 0, y};
+  bracket.past_low = low < axis.low;
+  bracket.past_high = high > axis.high;
+  bracket.from = x_of(axis, static_cast<double>(std::max(low, axis.low)));
+  bracket.to = x_of(axis, static_cast<double>(std::min(high, axis.high)));
+  return bracket;
+}
+
+// text beside the span from..to at baseline y: after it, or else before
+// it; none where neither side has room.
+std::optional<Label> label_beside(double from, double to, double y,
+                                  std::string text) {
+  const double width = text_width(text);
+  if (to + label_gap + width <= drawing_width)
+    return Label{to + label_gap, y, std::move(text), false};
+  if (from - label_gap - width >= 0)
+    return Label{from - label_gap, y, std::move(text), true};
+  return std::nullopt;
+}
+
+}  // namespace
+
+Axis axis_for(std::span<const int16_t> values, int range, int center) {
+  Axis axis{1, std::max(range, 1)};
+  for (int16_t value : values) {
+    axis.low = std::min<int64_t>(axis.low, value);
+    axis.high = std::max<int64_t>(axis.high, value);
+  }
+  axis.low = std::min<int64_t>(axis.low, center);
+  axis.high = std::max<int64_t>(axis.high, center);
+  return axis;
+}
+
+double x_of(Axis axis, double value) {
+  if (axis.high <= axis.low) return (axis_start + axis_end) / 2;
+  return axis_start + (value - static_cast<double>(axis.low)) *
+                          (axis_end - axis_start) /
+                          static_cast<double>(axis.high - axis.low);
+}
+
+std::vector<int64_t> scale_values(Axis axis) {
+  if (axis.high <= axis.low) return {axis.low};
+  const int64_t span = axis.high - axis.low;
+  constexpr int64_t most_steps = 7;
+  int64_t step = 1;
+  for (int64_t power = 1;; power *= 10) {
+    const int64_t roundest[] = {power, 2 * power, 5 * power};
+    const auto fits = [&](int64_t s) { return s * most_steps >= span; };
+    const auto found =
+        std::find_if(std::begin(roundest), std::end(roundest), fits);
+    if (found != std::end(roundest)) {
+      step = *found;
+      break;
+    }
+  }
+  std::vector<int64_t> values{axis.low};
+  // The first multiple of step above low; low may be negative.
+  int64_t value = axis.low - (axis.low % step + step) % step + step;
+  for (; value < axis.high; value += step)
+    if (2 * (value - axis.low) >= step && 2 * (axis.high - value) >= step)
+      values.push_back(value);
+  values.push_back(axis.high);
+  return values;
+}
+
+std::vector<int> stack_levels(std::span<const double> xs, double apart) {
+  std::vector<int> levels(xs.size(), 0);
+  for (std::size_t i = 0; i < xs.size(); i++) {
+    for (int level = 0;; level++) {
+      bool free = true;
+      for (std::size_t j = 0; j < i && free; j++)
+        free = levels[j] != level || std::abs(xs[i] - xs[j]) >= apart;
+      if (free) {
+        levels[i] = level;
+        break;
+      }
+    }
+  }
+  return levels;
+}
+
+int taxon_ink(int taxon) {
+  const int inks = static_cast<int>(taxon_inks);
+  return ((taxon - 1) % inks + inks) % inks + 1;
+}
+
+Drawing view_drawing(const ViewFigures& view) {
+  Drawing drawing;
+  const Axis axis = axis_for(view.values, view.range, view.center);
+  std::vector<Dot> dots;
+  std::size_t members = 0;
+  for (int16_t value : view.values) {
+    const bool member = inside(value, view.center, view.radius);
+    members += member ? 1 : 0;
+    dots.push_back({value, 0, 0, member ? DotKind::member : DotKind::outside});
+  }
+  place_dots(drawing, axis, std::move(dots));
+  place_ticks(drawing, axis);
+
+  // Earlier passes above the view's own, oldest first, as many as the
+  // terminal shows; the whole-range view has its own interval only.
+  std::vector<int> centers;
+  const std::size_t shown = std::min(view.path.size(), history_passes);
+  for (std::size_t i = view.path.size() - shown; i < view.path.size(); i++)
+    centers.push_back(view.path[i]);
+  if (centers.empty()) centers.push_back(view.center);
+  for (std::size_t row = 0; row < centers.size(); row++) {
+    const int center = centers[row];
+    const double y = row_y(drawing, row);
+    PassLine pass{view.radius >= 1,
+                  interval_of(axis, center, view.radius, y),
+                  center,
+                  x_of(axis, center),
+                  row + 1 == centers.size(),
+                  std::nullopt};
+    const double from = pass.holds_values ? pass.interval.from : pass.center_x;
+    const double to = pass.holds_values ? pass.interval.to : pass.center_x;
+    // The current pass names its radius too, as on the terminal.
+    const double baseline = y + text_size / 2 - 3;
+    if (pass.current)
+      pass.label = label_beside(
+          from, to, baseline,
+          std::to_string(center) + " R=" + std::to_string(view.radius));
+    if (!pass.label)
+      pass.label = label_beside(from, to, baseline, std::to_string(center));
+    drawing.passes.push_back(std::move(pass));
+  }
+  drawing.height = row_y(drawing, centers.size() - 1) + bottom_margin;
+
+  const std::size_t outside = view.values.size() - members;
+  drawing.title = "interval " + std::to_string(view.center - view.radius) +
+                  " to " + std::to_string(view.center + view.radius) +
+                  " around center " + std::to_string(view.center) + "; " +
+                  plural(members, "member", "members");
+  if (outside > 0)
+    drawing.title += ", " + plural(outside, "element", "elements") + " outside";
+  if (centers.size() > 1) {
+    std::vector<std::string> earlier;
+    for (std::size_t i = 0; i + 1 < centers.size(); i++)
+      earlier.push_back(std::to_string(centers[i]));
+    drawing.title += std::string("; earlier ") +
+                     (earlier.size() == 1 ? "center " : "centers ") +
+                     listed(earlier);
+  }
+  return drawing;
+}
+
+Drawing report_drawing(const ReportFigures& report) {
+  Drawing drawing;
+  std::vector<int16_t> every(report.left.begin(), report.left.end());
+  std::vector<Dot> dots;
+  for (int16_t value : report.left)
+    dots.push_back({value, 0, 0, DotKind::left});
+  for (std::size_t t = 0; t < report.taxa.size(); t++) {
+    every.insert(every.end(), report.taxa[t].begin(), report.taxa[t].end());
+    for (int16_t value : report.taxa[t])
+      dots.push_back({value, 0, 0, DotKind::taxon, static_cast<int>(t) + 1});
+  }
+  const Axis axis = axis_for(every, report.range, 1);
+  place_dots(drawing, axis, std::move(dots));
+  place_ticks(drawing, axis);
+
+  // Each taxon's band on the first row where it meets no other band or
+  // number, taken from the left.
+  std::vector<TaxonBand> bands;
+  for (std::size_t t = 0; t < report.taxa.size(); t++) {
+    const std::vector<int16_t>& members = report.taxa[t];
+    if (members.empty()) continue;
+    const auto [low, high] =
+        std::minmax_element(members.begin(), members.end());
+    const int number = static_cast<int>(t) + 1;
+    const double from = x_of(axis, *low), to = x_of(axis, *high);
+    std::optional<Label> label =
+        label_beside(from, to, 0, std::to_string(number));
+    if (!label) label = Label{to + label_gap, 0, std::to_string(number), false};
+    bands.push_back({number, Bracket{from, to, 0}, *label});
+  }
+  const auto extent = [](const TaxonBand& band) {
+    const double width = text_width(band.number.text);
+    const double low =
+        band.number.end_anchored ? band.number.x - width : band.extent.from - 6;
+    const double high =
+        band.number.end_anchored ? band.extent.to + 6 : band.number.x + width;
+    return std::pair{low, high};
+  };
+  std::vector<std::size_t> by_start(bands.size());
+  std::iota(by_start.begin(), by_start.end(), std::size_t{0});
+  std::stable_sort(by_start.begin(), by_start.end(),
+                   [&](std::size_t a, std::size_t b) {
+                     return extent(bands[a]).first < extent(bands[b]).first;
+                   });
+  std::vector<double> row_ends;  // where each row is taken up to
+  std::size_t rows = 0;
+  for (std::size_t i : by_start) {
+    const auto [low, high] = extent(bands[i]);
+    std::size_t row = 0;
+    while (row < row_ends.size() && row_ends[row] > low) row++;
+    if (row == row_ends.size()) row_ends.push_back(high);
+    row_ends[row] = high + 8;
+    const double y = row_y(drawing, row);
+    bands[i].extent.y = y;
+    bands[i].number.y = y + text_size / 2 - 3;
+    rows = std::max(rows, row + 1);
+  }
+  drawing.bands = std::move(bands);
+  drawing.height =
+      (rows == 0 ? drawing.axis_y + label_drop : row_y(drawing, rows - 1)) +
+      bottom_margin;
+
+  std::vector<std::string> parts;
+  for (const TaxonBand& band : drawing.bands) {
+    const std::vector<int16_t>& members = report.taxa[band.taxon - 1];
+    const auto [low, high] =
+        std::minmax_element(members.begin(), members.end());
+    std::string part = "tacson " + std::to_string(band.taxon) + " has " +
+                       plural(members.size(), "member", "members");
+    part += *low == *high ? " at " + std::to_string(*low)
+                          : " from " + std::to_string(*low) + " to " +
+                                std::to_string(*high);
+    parts.push_back(std::move(part));
+  }
+  drawing.title = report.taxa.empty()
+                      ? std::string("no tacsons")
+                      : plural(report.taxa.size(), "tacson", "tacsons") + ": " +
+                            listed(parts);
+  if (!report.left.empty())
+    drawing.title += "; " + plural(report.left.size(), "element", "elements") +
+                     " left without a tacson";
+  return drawing;
+}
+
+namespace {
+
+// A coordinate for markup, to the nearest unit: a unit is about a pixel
+// on a slide, and whole numbers keep the page small.
+void put(std::string& svg, double value) {
+  svg += std::to_string(rounded(value));
+}
+
+// Path data: absolute moves and lines, and shapes drawn relative to
+// where the path stands, which are the same bytes wherever they are.
+struct PathData {
+  std::string d;
+  void move(double x, double y) { step('M', x, y); }
+  void line(double x, double y) { step('L', x, y); }
+  void then(std::string_view relative) { d += relative; }
+  void step(char command, double x, double y) {
+    d += command;
+    put(d, x);
+    d += ' ';
+    put(d, y);
+  }
+};
+
+// Dots, each a zero-length line with round caps, placed from the last.
+struct DotPath {
+  std::string d;
+  long x = 0, y = 0;
+  void add(double at_x, double at_y) {
+    const long to_x = rounded(at_x), to_y = rounded(at_y);
+    const bool first = d.empty();
+    d += first ? 'M' : 'm';
+    d += std::to_string(first ? to_x : to_x - x) + ' ' +
+         std::to_string(first ? to_y : to_y - y) + "h0";
+    x = to_x;
+    y = to_y;
+  }
+};
+
+// Both ends of an interval line: brackets turned inward, or arrows out
+// where it runs past the axis.
+void add_bracket(PathData& path, const Bracket& b) {
+  constexpr double rise = 9, serif = 7, flare = 3;
+  const double left = b.from - flare, right = b.to + flare;
+  path.move(left, b.y);
+  path.line(right, b.y);
+  if (b.past_low) {
+    path.move(left + 10, b.y - 8);
+    path.then("l-10 8l10 8");
+  } else {
+    path.move(left + serif, b.y - rise);
+    path.then("h-7v18h7");
+  }
+  if (b.past_high) {
+    path.move(right - 10, b.y - 8);
+    path.then("l10 8l-10 8");
+  } else {
+    path.move(right - serif, b.y - rise);
+    path.then("h7v18h-7");
+  }
+}
+
+// The center: a triangle pointing up at the interval line, as ^ does.
+void add_triangle(PathData& path, double x, double y) {
+  path.move(x, y - 10);
+  path.then("l9 17h-18z");
+}
+
+void add_path(std::string& svg, std::string_view css_class,
+              const std::string& d) {
+  if (d.empty()) return;
+  svg += "<path class=\"";
+  svg += css_class;
+  svg += "\" d=\"" + d + "\"/>";
+}
+
+// A shared part drawn at the axis's height y, in css_class, with a stroke
+// width unless 0.
+void add_use(std::string& svg, const std::string& id,
+             std::string_view css_class, double y, double width = 0) {
+  svg += "<use href=\"#" + id + "\" class=\"";
+  svg += css_class;
+  svg += '"';
+  if (width > 0) {
+    svg += " stroke-width=\"";
+    put(svg, width);
+    svg += '"';
+  }
+  svg += " y=\"";
+  put(svg, y);
+  svg += "\"/>";
+}
+
+// A label's text, starting at its x or ending there.
+void add_text(std::string& svg, std::string_view css_class,
+              const Label& label) {
+  svg += "<text class=\"";
+  svg += css_class;
+  svg += "\" x=\"";
+  put(svg, label.x);
+  svg += "\" y=\"";
+  put(svg, label.y);
+  svg += label.end_anchored ? "\" text-anchor=\"end\">" : "\">";
+  svg += label.text + "</text>";  // numbers only: nothing to escape
+}
+
+}  // namespace
+
+std::string SharedParts::id_of(const std::string& element) {
+  const auto found = ids_.find(element);
+  if (found != ids_.end()) return found->second;
+  std::string id = prefix_ + std::to_string(ids_.size() + 1);
+  std::string part = element;
+  part.insert(part.find_first_of(" />"), " id=\"" + id + '"');
+  parts_ += part;
+  ids_.emplace(element, id);
+  return id;
+}
+
+std::string svg_of(const Drawing& drawing, std::string_view id) {
+  SharedParts own(std::string(id) + "s");
+  std::string svg = svg_of(drawing, own);
+  const std::string title_end = "</title>";
+  svg.insert(svg.find(title_end) + title_end.size(),
+             "<defs>" + own.parts() + "</defs>");
+  return svg;
+}
+
+std::string svg_of(const Drawing& drawing, SharedParts& shared) {
+  std::string svg = "<svg viewBox=\"0 0 ";
+  put(svg, drawing_width);
+  svg += ' ';
+  put(svg, drawing.height);
+  svg += "\" role=\"img\"><title>" + escape_html(drawing.title) + "</title>";
+
+  // The axis and its scale, as on an axis at height 0: the same in every
+  // picture of the same range.
+  PathData axis;
+  axis.move(axis_start - 10, 0);
+  axis.line(axis_end + 10, 0);
+  std::string scale = "<g>";
+  for (const Tick& tick : drawing.ticks) {
+    axis.move(tick.x, 0);
+    axis.line(tick.x, tick_length);
+    scale += "<text x=\"";
+    put(scale, tick.x);
+    scale += "\" y=\"";
+    put(scale, label_drop);
+    scale += "\">" + std::to_string(tick.value) + "</text>";
+  }
+  add_use(svg, shared.id_of("<path d=\"" + axis.d + "\"/>"), "ax",
+          drawing.axis_y);
+  add_use(svg, shared.id_of(scale + "</g>"), "sc", drawing.axis_y);
+
+  // The current center's guide, up through the elements.
+  for (const PassLine& pass : drawing.passes) {
+    if (!pass.current) continue;
+    PathData guide;
+    guide.move(pass.center_x, pass.interval.y - 12);
+    guide.line(pass.center_x, top_margin);
+    add_path(svg, "gd", guide.d);
+  }
+
+  // Dots are zero-length lines with round caps, a few bytes a dot, placed
+  // as over an axis at height 0. A ring, for an element outside or left,
+  // is such a dot with a smaller one of the page's colour drawn over it.
+  DotPath members, rings, taxa[taxon_inks];
+  for (const Dot& dot : drawing.dots) {
+    const std::size_t ink = static_cast<std::size_t>(taxon_ink(dot.taxon) - 1);
+    DotPath& path = dot.kind == DotKind::member  ? members
+                    : dot.kind == DotKind::taxon ? taxa[ink]
+                                                 : rings;
+    path.add(dot.x, dot.y - drawing.axis_y);
+  }
+  const double dot_width = 2 * drawing.dot_radius;
+  const auto add_dots = [&](const DotPath& dots, std::string_view css_class) {
+    if (dots.d.empty()) return;
+    const std::string part = shared.id_of("<path d=\"" + dots.d + "\"/>");
+    add_use(svg, part, css_class, drawing.axis_y, dot_width);
+    if (css_class == "do")
+      add_use(svg, part, "dh", drawing.axis_y, dot_width - 4);
+  };
+  add_dots(members, "dm");
+  add_dots(rings, "do");
+  for (std::size_t i = 0; i < taxon_inks; i++)
+    add_dots(taxa[i], "d" + std::to_string(i + 1));
+
+  for (const PassLine& pass : drawing.passes) {
+    PathData interval, center;
+    if (pass.holds_values) add_bracket(interval, pass.interval);
+    add_triangle(center, pass.center_x, pass.interval.y);
+    add_path(svg, pass.current ? "ic" : "ie", interval.d);
+    add_path(svg, pass.current ? "cc" : "ce", center.d);
+    if (pass.label) add_text(svg, pass.current ? "lc" : "le", *pass.label);
+  }
+
+  for (const TaxonBand& band : drawing.bands) {
+    PathData extent;
+    add_bracket(extent, band.extent);
+    const std::string ink = std::to_string(taxon_ink(band.taxon));
+    add_path(svg, "b" + ink, extent.d);
+    add_text(svg, "n" + ink, band.number);
+  }
+  return svg + "</svg>";
+}
+
+}  // namespace rules
