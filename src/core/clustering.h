@@ -12,8 +12,10 @@
 
 namespace rules {
 
-constexpr int nn = 100;            // the list's capacity, and the table's
-constexpr int most_taxa = nn - 1;  // row 0 of the table was the first view's
+// The working list's capacity, and the table's: the one capacity, which
+// the measures and the data files take as theirs.
+constexpr int nn = 100;
+constexpr int most_taxa = nn - 1;  // taxa count from 1; tac[0] stays empty
 
 // The live elements strictly inside (center - radius, center + radius),
 // in list order.

@@ -9,13 +9,15 @@
 #include <span>
 #include <vector>
 
+#include "core/clustering.h"
+
 namespace rules {
 
 // The taxon of an element that no taxon took.
 constexpr int no_taxon = -1;
 
-// A sample's capacity, and so the most elements and taxa a run has.
-constexpr std::size_t most_elements = 100;
+// The working list's capacity, and so the most elements and taxa a run has.
+constexpr std::size_t most_elements = nn;
 
 // One run's partition, as the run ended: every element of the sample, the
 // taxon each joined, and each taxon formed (empty ones too) with its last
