@@ -125,13 +125,15 @@ Radius next_radius(Clustering& run);
 void start_taxon(Clustering& run, int index);
 
 // One pass around ct: its members into view, their center of weight into M,
-// and the next center, M truncated.
+// and the next center, M truncated. Whether the interval has come to rest
+// depends on the pass count as well as on M.
 struct PassResult {
   float center_of_weight;
   int16_t next_center;
-  // The same M as the pass before: the interval has come to rest. The
-  // first pass of a taxon never settles, whatever M it brought along, so
-  // that the taxon listed is the set taken out.
+  // A pass after the taxon's first that found the same M as the pass
+  // before. The first never settles, whatever M it brought along from
+  // the set-up or the taxon before, so that the taxon listed is the set
+  // taken out.
   bool settled;
 };
 PassResult pass(Clustering& run);
