@@ -44,7 +44,8 @@ struct Measures {
   double wss = 0;            // of (x - mean)^2, the taxon's exact mean
   double best_wss = 0;       // the least WSS into as many groups
   // The mean silhouette, for 2 to members - 1 taxa; a member alone in its
-  // taxon counts 0.
+  // taxon counts 0, and so does one whose mean distances to its own taxon
+  // and to the nearest other are both 0.
   std::optional<double> silhouette;
   // Davies-Bouldin: the mean over taxa of the largest (s_i + s_j) / d_ij,
   // s the mean distance to a taxon's mean, d the distance between means;
