@@ -36,6 +36,19 @@ TEST(ComparisonPicture, MarksEachValueUnderItsColumn) {
                                 "1-9 a-z A-Z + tacsons"}));
 }
 
+// A line ends at its last mark, never in the blanks that pad its label:
+// a partition that holds nothing here is its label alone.
+TEST(ComparisonPicture, EndsEachLineAtItsLastMark) {
+  TwoPartitions p;
+  p.partitions.push_back({"R=1", {}, {}});
+  const std::vector<std::string> lines =
+      texts(rules::comparison_picture(p.values, p.partitions, 10, 30, false));
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[3], "R=1");
+  for (const std::string& line : lines)
+    EXPECT_EQ(line.find_last_not_of(' ') + 1, line.size()) << line;
+}
+
 // Each taxon's mark in its colour, where it stands after the label.
 TEST(ComparisonPicture, ColoursEachTaxonsMarks) {
   const TwoPartitions p;

@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PercentCase{199, 200, "99%"}, PercentCase{1, 200, "1%"},
                       PercentCase{97, 200, "49%"},  // 48.5, a tie, up
                       PercentCase{1, 3, "33%"}, PercentCase{2, 3, "67%"},
+                      PercentCase{1, 1000, "1%"},  // 0.1%, which rounds to 0
                       PercentCase{0, 0, "-"}));
 
 TEST(SizesText, ListsMembersThenEmptyTaxaThenElementsLeft) {
@@ -118,6 +119,9 @@ TEST(ComparisonTable, BecomesBlocksWhereARowDoesNotFit) {
       "  silh.=-  DB=-  same=0%  ARI=0.00"};
   EXPECT_EQ(rules::comparison_lines(choices(), Varied::coefficient, 40),
             blocks);
+  // Its longest line, K=0.7's, is 39 columns: at 39 it still fits whole.
+  EXPECT_EQ(rules::comparison_lines(choices(), Varied::coefficient, 39),
+            blocks);
   std::vector<rules::ComparedChoice> unseeded = {choices()[0]};
   unseeded[0].value = "10";
   unseeded[0].seeds = 0;
@@ -126,6 +130,13 @@ TEST(ComparisonTable, BecomesBlocksWhereARowDoesNotFit) {
                 "R=10: 1 tacson, 18",
                 "  sum|x-c|=40.0  WSS=120.2  best=120.2  silh.=-  DB=-  "
                 "same=-  ARI=-"}));
+  // At 10 columns "best=120.2" fills a line, and "ARI=1.00" what the
+  // indent leaves of one: each whole on its line, and nothing after.
+  EXPECT_EQ(
+      rules::comparison_blocks({choices()[0]}, Varied::coefficient, 10),
+      (std::vector<std::string>{"K=0.5:", "1 tacson,", "  18", "sum|x-c|=4",
+                                "0.0", "WSS=120.2", "best=120.2", "  silh.=-",
+                                "  DB=-", "same=100%", "  ARI=1.00"}));
 }
 
 TEST(CommonerLines, NameTheResultAndItsFirstSeed) {
@@ -240,6 +251,19 @@ TEST(ComparisonCsv, HasEveryFigureInFullAndEmptyFieldsForUndefined) {
             "silhouette,davies_bouldin,same,seeds,mean_ari\n"
             "\"1,\"\"2\"\"\",4294967295,0,,0,4,40.000000,120.250000,"
             "120.250000,,,,0,\n");
+}
+
+// A line end in a field would start a row of its own unless quoted.
+TEST(ComparisonCsv, QuotesAFieldThatHoldsALineEnd) {
+  for (const std::string value : {"1\n2", "1\r2"}) {
+    std::vector<rules::ComparedChoice> odd = {choices()[0]};
+    odd[0].value = value;
+    const std::string csv = rules::comparison_csv(odd, Varied::radius, 7);
+    EXPECT_EQ(csv.substr(csv.find('\n') + 1),
+              "\"" + value +
+                  "\",7,1,18,0,0,40.000000,120.250000,120.250000,,,200,200,"
+                  "1.000000\n");
+  }
 }
 
 }  // namespace

@@ -146,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"WhereOnly", 5, 12, false, false, 29,
                    "Looking back: pause 5 of 12."},
         StatusCase{"NameOnly", 5, 12, false, false, 28, "Looking back:"},
+        StatusCase{"NameJustFits", 5, 12, false, false, 14, "Looking back:"},
         StatusCase{"TooNarrow", 5, 12, false, false, 13, ""},
         StatusCase{"NoWidth", 5, 12, false, false, 0, ""},
         StatusCase{"First", 1, 12, true, true, 80,
@@ -257,6 +258,37 @@ TEST(Record, DropsTheOldestWaitsPastItsCap) {
   EXPECT_EQ((record.wait(oldest).number - 1) % 3, 0);
   EXPECT_LT(oldest, 3u);
   EXPECT_EQ(record.page(record.kept() - 1), std::string(3 * 10000, 'x'));
+}
+
+// What the record holds in memory, its books included: for each wait
+// kept, and the one in the making, the wait's own, its bytes, and a Piece
+// per change of source.
+std::size_t held(const PageRecord& record) {
+  const auto held_by = [](const rules::WaitRecord& wait) {
+    return sizeof wait + wait.bytes.size() +
+           wait.pieces.size() * sizeof(rules::Piece);
+  };
+  std::size_t bytes = held_by(record.since_last_wait());
+  for (std::size_t i = 0; i < record.kept(); i++)
+    bytes += held_by(record.wait(i));
+  return bytes;
+}
+
+// The cap holds what the record takes, not only its bytes: waits of many
+// short pieces, and many waits of nothing, are dropped as well.
+TEST(Record, CountsItsBooksAgainstItsCap) {
+  PageRecord pieces;
+  for (int wait = 0; wait < 40; wait++) {
+    for (int i = 0; i < 10000; i++)
+      pieces.add(i % 2 ? Source::listener : Source::dialogue, "x");
+    pieces.close_wait(true);
+  }
+  PageRecord empty;
+  for (int wait = 0; wait < 100000; wait++) empty.close_wait(false);
+  for (const PageRecord* record : {&pieces, &empty}) {
+    EXPECT_LT(record->kept(), static_cast<std::size_t>(record->waits()));
+    EXPECT_LE(held(*record), PageRecord::cap + sizeof(rules::WaitRecord));
+  }
 }
 
 // The newest wait stays, however large: it is the page on the screen.

@@ -1,6 +1,7 @@
-// The FOREL arithmetic that the stages and the pictures share: which values
-// an interval holds, the weight factor, the center of weight and the
-// truncation, each formed exactly as the program has always formed it.
+// The FOREL arithmetic that the clustering, the dialogue, the pictures and
+// the explanations share: which values an interval holds, the weight
+// factor, the center of weight and the truncation, each formed exactly as
+// the program has always formed it.
 #pragma once
 
 #include <cstddef>

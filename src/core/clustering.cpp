@@ -57,8 +57,9 @@ View view_of(const Clustering& run, int16_t center, int16_t radius) {
   return view;
 }
 
-// A radius of 0 or less is kept as it is, with no product: it stays so
-// whatever the coefficient, and no taxon could take an element.
+// A radius of 0 or less is kept as it is, whatever the coefficient, and
+// its product only told: no interval of it holds an element, and the run
+// stops there.
 Radius next_radius(Clustering& run) {
   Radius radius;
   if (run.n <= 0) {

@@ -12,8 +12,10 @@
 
 namespace rules {
 
-constexpr int nn = 100;            // the list's capacity, and the table's
-constexpr int most_taxa = nn - 1;  // row 0 of the table was the first view's
+// The working list's capacity, and the table's: the one capacity, which
+// the measures and the data files take as theirs.
+constexpr int nn = 100;
+constexpr int most_taxa = nn - 1;  // taxa count from 1; tac[0] stays empty
 
 // The live elements strictly inside (center - radius, center + radius),
 // in list order.
@@ -123,13 +125,15 @@ Radius next_radius(Clustering& run);
 void start_taxon(Clustering& run, int index);
 
 // One pass around ct: its members into view, their center of weight into M,
-// and the next center, M truncated.
+// and the next center, M truncated. Whether the interval has come to rest
+// depends on the pass count as well as on M.
 struct PassResult {
   float center_of_weight;
   int16_t next_center;
-  // The same M as the pass before: the interval has come to rest. The
-  // first pass of a taxon never settles, whatever M it brought along, so
-  // that the taxon listed is the set taken out.
+  // A pass after the taxon's first that found the same M as the pass
+  // before. The first never settles, whatever M it brought along from
+  // the set-up or the taxon before, so that the taxon listed is the set
+  // taken out.
   bool settled;
 };
 PassResult pass(Clustering& run);

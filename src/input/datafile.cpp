@@ -4,6 +4,8 @@
 
 namespace rules {
 
+static_assert(data_values_cap == 100, "the faults say the list holds 100");
+
 namespace {
 
 bool is_separator(char c) {

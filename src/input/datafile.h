@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/clustering.h"
+
 namespace rules {
 
 // The most of a file that is read. A file of at most 100 numbers, with
 // comments, is far smaller; the cap keeps an endless file or FIFO bounded.
 constexpr std::size_t data_file_cap = 1 << 20;
-constexpr std::size_t data_values_cap = 100;  // what the working list holds
+constexpr std::size_t data_values_cap = nn;  // what the working list holds
 constexpr int data_value_max = 32767;
 
 struct DataFault {

@@ -11,6 +11,7 @@ namespace {
 
 // Counts and sums of whole values stay exact in 64 bits: 100 values of at
 // most 32767 give squares below 2^37, and count times squares below 2^44.
+static_assert(most_elements * most_elements * 32767 * 32767 < (1ull << 44));
 struct Sums {
   int64_t count = 0, sum = 0, squares = 0;
   void add(int64_t x) {

@@ -9,13 +9,15 @@
 #include <span>
 #include <vector>
 
+#include "core/clustering.h"
+
 namespace rules {
 
 // The taxon of an element that no taxon took.
 constexpr int no_taxon = -1;
 
-// A sample's capacity, and so the most elements and taxa a run has.
-constexpr std::size_t most_elements = 100;
+// The working list's capacity, and so the most elements and taxa a run has.
+constexpr std::size_t most_elements = nn;
 
 // One run's partition, as the run ended: every element of the sample, the
 // taxon each joined, and each taxon formed (empty ones too) with its last
@@ -42,7 +44,8 @@ struct Measures {
   double wss = 0;            // of (x - mean)^2, the taxon's exact mean
   double best_wss = 0;       // the least WSS into as many groups
   // The mean silhouette, for 2 to members - 1 taxa; a member alone in its
-  // taxon counts 0.
+  // taxon counts 0, and so does one whose mean distances to its own taxon
+  // and to the nearest other are both 0.
   std::optional<double> silhouette;
   // Davies-Bouldin: the mean over taxa of the largest (s_i + s_j) / d_ij,
   // s the mean distance to a taxon's mean, d the distance between means;

@@ -28,6 +28,10 @@ struct Grouping {
 
   bool operator==(const Grouping&) const = default;
 };
+// Every element's group, and the count of elements, fit a byte below left;
+// the pairs of one group of all the elements fit pairs.
+static_assert(most_elements <= Grouping::left);
+static_assert(most_elements * (most_elements - 1) / 2 <= UINT16_MAX);
 
 // The grouping of a partition's first most_elements elements; a taxon
 // index from most_elements up counts as no taxon.

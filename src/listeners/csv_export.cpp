@@ -1,10 +1,7 @@
 #include "listeners/csv_export.h"
 
-#include "console/console.h"
-#include "console/terminal.h"
 #include "judging/comparison_csv.h"
 #include "text/formatting.h"
-#include "text/printable.h"
 
 namespace listeners {
 
@@ -36,7 +33,6 @@ std::string csv_text(const std::vector<CsvRow>& rows) {
 }
 
 std::string CsvExport::open(const std::string& path) {
-  name_ = rules::printable(path);
   return file_.open(path, "--csv");
 }
 
@@ -59,16 +55,10 @@ void CsvExport::heard(const events::TaxonTaken& event) {
 // FILE takes the rows only once the report is all out without error: a
 // reader that went away, or a full disk, leaves it as it was. Told last,
 // after what the other listeners add to the report.
-void CsvExport::heard(const events::Ended&) { commit(csv_text(rows_)); }
+void CsvExport::heard(const events::Ended&) { file_.commit(csv_text(rows_)); }
 
 void CsvExport::heard(const events::ChoicesCompared& event) {
-  commit(rules::comparison_csv(event.choices, event.varied, event.seed));
-}
-
-void CsvExport::commit(const std::string& text) {
-  con::flush();
-  const std::string failed = file_.commit(text);
-  if (!failed.empty()) con::die(1, name_ + ": " + failed);
+  file_.commit(rules::comparison_csv(event.choices, event.varied, event.seed));
 }
 
 }  // namespace listeners

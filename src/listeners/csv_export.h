@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/file.h"
 #include "listeners/events.h"
+#include "listeners/export_file.h"
 
 namespace listeners {
 
@@ -37,10 +37,7 @@ class CsvExport final : public events::Listener {
   void heard(const events::ChoicesCompared& event) override;
 
  private:
-  void commit(const std::string& text);
-
-  con::ReplacingFile file_;
-  std::string name_;          // the file's, printable
+  ExportFile file_;
   std::vector<CsvRow> rows_;  // in the order of the first listing
 };
 

@@ -3,9 +3,6 @@
 #include <span>
 #include <utility>
 
-#include "console/terminal.h"
-#include "text/printable.h"
-
 namespace listeners {
 
 namespace {
@@ -33,7 +30,6 @@ HtmlExport::HtmlExport(std::string source, std::optional<int> radius,
 HtmlExport::~HtmlExport() { con::watch_pages(nullptr); }
 
 std::string HtmlExport::open(const std::string& path) {
-  name_ = rules::printable(path);
   const std::string failed = file_.open(path, "--html");
   if (failed.empty()) con::watch_pages(this);
   return failed;
@@ -107,7 +103,8 @@ void HtmlExport::heard(const events::ChoicesCompared& event) {
 }
 
 // FILE takes the page only once the report is all out without error, as
-// --csv's file does.
+// --csv's file does. The output goes out first here as well, since only
+// what went out is in the record of pages that the last section is.
 void HtmlExport::finish() {
   if (finished_) return;
   finished_ = true;
@@ -117,8 +114,7 @@ void HtmlExport::finish() {
     add_section(rest);
   if (const std::optional<uint32_t> seed = con::seed())
     page_.heading.seed = seed;
-  const std::string failed = file_.commit(rules::page_document(page_));
-  if (!failed.empty()) con::die(1, name_ + ": " + failed);
+  file_.commit(rules::page_document(page_));
 }
 
 }  // namespace listeners

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/file.h"
 #include "listeners/events.h"
 #include "listeners/explanations.h"
+#include "listeners/export_file.h"
 #include "pages/page.h"
 
 namespace listeners {
@@ -56,8 +56,7 @@ class HtmlExport final : public events::Listener,
   // The section of a wait, or of what came since the last.
   void add_section(const rules::WaitRecord& wait);
 
-  con::ReplacingFile file_;
-  std::string name_;  // the file's, printable
+  ExportFile file_;
   rules::Page page_;
   // What the section in the making has besides its text.
   rules::PagePicture picture_;

@@ -49,7 +49,8 @@ struct WaitRecord {
 
 class PageRecord {
  public:
-  // What is kept at most; beyond it the oldest waits are dropped.
+  // What is kept at most, but for the newest wait, which stays whatever its
+  // size: it is the page on the screen. Past it the oldest waits go.
   static constexpr std::size_t cap = 1 << 20;
   // What a wait keeps of the lines typed at its entries, echoed or not:
   // the program's own output is bounded by the program, and what is typed

@@ -1,4 +1,5 @@
-// forel: the FOREL taxonomy algorithm, step by step, on a random sample.
+// The program's entry point: the command line read, a --data file loaded,
+// the listeners its options ask for added, and the stages run in order.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

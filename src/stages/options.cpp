@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/clustering.h"
 #include "input/scan.h"
 #include "text/printable.h"
 
@@ -219,7 +220,7 @@ struct WholeOption {
   std::optional<std::string> Options::*answer;
 };
 constexpr WholeOption whole_options[] = {
-    {opt_count, "count", 100, &Options::count},
+    {opt_count, "count", rules::nn, &Options::count},
     {opt_range, "range", 32767, &Options::range},
     {opt_radius, "radius", 32767, &Options::radius},
 };
@@ -327,6 +328,7 @@ std::string comparison_fault(const Options& options) {
   return "";
 }
 
+static_assert(rules::nn == 100, "the help says the list holds 100");
 const char usage_before_data_dir[] =
     "Usage: forel [--seed N] [--data FILE] [--count N] [--range R]\n"
     "             [--coefficient K] [--radius R] [--batch] [--csv FILE]\n"

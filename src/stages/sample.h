@@ -1,4 +1,5 @@
-// The sample: asking for it, generating it, and listing the working list.
+// The sample: asking for it and drawing it, or taking a --data file's, and
+// listing the working list.
 #pragma once
 
 #include "core/clustering.h"
