@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/point.h"
 #include "input/scan.h"
 #include "text/printable.h"
 
@@ -30,7 +31,8 @@ enum : int {
   opt_delay,
   opt_compare,
   opt_compare_radius,
-  opt_html
+  opt_html,
+  opt_plane
 };
 
 const option long_options[] = {
@@ -52,6 +54,7 @@ const option long_options[] = {
     {"compare", required_argument, nullptr, opt_compare},
     {"compare-radius", required_argument, nullptr, opt_compare_radius},
     {"html", required_argument, nullptr, opt_html},
+    {"plane", no_argument, nullptr, opt_plane},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -475,6 +478,9 @@ Options parse_options(int argc, char* argv[]) {
       case opt_batch:
         options.batch = true;
         break;
+      case opt_plane:
+        options.plane = true;
+        break;
       case opt_compare:
       case opt_compare_radius: {
         const std::string fault = take_choices(options, got, optarg);
@@ -534,6 +540,13 @@ Options parse_options(int argc, char* argv[]) {
           "'--range' and '--data' do not go together: the file gives "
           "the Range");
   }
+  if (options.action == Options::run && options.plane && options.range &&
+      whole_value(*options.range) >
+          rules::PointTraits<rules::Point>::most_range)
+    return fail(
+        invalid(options.range->c_str(), "range",
+                whole_needed(rules::PointTraits<rules::Point>::most_range) +
+                    " in the plane"));
   if (options.action == Options::run) {
     const std::string fault = options.compare || options.compare_radius
                                   ? comparison_fault(options)
