@@ -76,6 +76,7 @@ struct PassDoneOf {
   HeldPoint<P> center;
   int radius;
   std::span<const P> inside;  // the members, in list order
+  std::span<const P> live;    // every live element
   CenterOf<P> center_of_weight;
   HeldPoint<P> next_center;
   bool settled;

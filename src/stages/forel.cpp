@@ -58,6 +58,7 @@ void form_taxon(rules::ClusteringOf<P>& run, const rules::Radius& radius) {
                               .center = run.view.center,
                               .radius = run.r,
                               .inside = run.view.values(),
+                              .live = rules::live(run),
                               .center_of_weight = pass.center_of_weight,
                               .next_center = pass.next_center,
                               .settled = pass.settled});
