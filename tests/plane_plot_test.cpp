@@ -299,4 +299,180 @@ TEST(Views, ColourTheMembersTheCenterAndTheCircle) {
   EXPECT_EQ(top.spans[0].length, 5u);
 }
 
+// A report over Range 16 on 4 rows: tacson 1 at the bottom left, where a
+// point left shares its cell; tacson 2 at the top right; tacson 3 empty.
+TEST(PlaneReports, MarkEveryTaxonAndSumItUp) {
+  const std::vector<int16_t> ax = {1, 2}, ay = {1, 2}, bx = {15, 13},
+                             by = {16, 11}, lx = {1, 9}, ly = {3, 9};
+  const PlanePoints taxa[] = {{ax, ay}, {bx, by}, {}};
+  const PlaneCircle circles[] = {{2, 2, 3}, {14, 14, 4}, {9, 9, 0}};
+  const std::vector<std::string> expected = {
+      "----------",
+      "|    oo 2|",
+      "|    -o2o|",
+      "|        |",
+      "|*o      |",
+      "----------",
+      "x, y 1 to 16",
+      "1-9 a-z A-Z + tacsons  * shared  - left without a tacson  o last "
+      "circles",
+      "1 tacson 1: 2 points, x 1-2, y 1-2, center of weight "
+      "(1.500000,1.500000)",
+      "2 tacson 2: 2 points, x 13-15, y 11-16, center of weight "
+      "(14.000000,13.500000)",
+      "3 tacson 3: no points",
+      "1 tacson has no element",
+  };
+  EXPECT_EQ(texts(rules::plane_report_picture(taxa, {lx, ly}, circles, 16, 80,
+                                              {4, false, false})),
+            expected);
+}
+
+struct SummaryCase {
+  const char* name;
+  std::vector<int16_t> x, y;
+  int width;
+  std::string line;
+};
+
+// The summary's line for tacson 1 (the fourth line after the field).
+TEST(PlaneReports, SayEachTaxonsCountRangesAndCenterOfWeight) {
+  const SummaryCase cases[] = {
+      // Each axis weighed as the clustering weighs it: 1/3 is the float
+      // 0.33333334, so 5, 6 and 7 make 6.000000 and 1, 1 and 2 make
+      // 1.333333.
+      {"Three",
+       {5, 6, 7},
+       {1, 1, 2},
+       80,
+       "1 tacson 1: 3 points, x 5-7, y 1-2, center of weight "
+       "(6.000000,1.333333)"},
+      {"One",
+       {9},
+       {3},
+       80,
+       "1 tacson 1: 1 point, x 9, y 3, center of weight (9.000000,3.000000)"},
+      {"WithoutTheWordsWhereTheyDoNotFit",
+       {1000, 9999},
+       {1000, 9999},
+       76,
+       "1 tacson 1: 2 points, x 1000-9999, y 1000-9999, "
+       "(5499.500000,5499.500000)"},
+      {"AsManyWordsAsFitOnANarrowScreen",
+       {1000, 9999},
+       {1000, 9999},
+       40,
+       "1 tacson 1: 2 points, x 1000-9999, y"},
+  };
+  for (const SummaryCase& c : cases) {
+    const PlanePoints taxa[] = {{c.x, c.y}};
+    const PlaneCircle circles[] = {{c.x[0], c.y[0], 1}};
+    const std::vector<Line> lines = rules::plane_report_picture(
+        taxa, {}, circles, 9999, c.width, {8, true, false});
+    ASSERT_EQ(lines.size(), 8u + 5u) << c.name;
+    EXPECT_EQ(lines.back().text, c.line) << c.name;
+  }
+}
+
+TEST(PlaneReports, SayHowManyMoreThereAre) {
+  std::vector<std::vector<int16_t>> at;
+  for (int16_t i = 1; i <= 12; i++) at.push_back({i});
+  std::vector<PlanePoints> taxa;
+  std::vector<PlaneCircle> circles;
+  for (const std::vector<int16_t>& point : at) {
+    taxa.push_back({point, point});
+    circles.push_back({point[0], point[0], 1});
+  }
+  const std::vector<Line> lines =
+      rules::plane_report_picture(taxa, {}, circles, 12, 80, {8, true, false});
+  ASSERT_EQ(lines.size(), 8u + 4u + rules::summary_lines + 1u);
+  EXPECT_EQ(lines.back().text, "and 2 more tacsons, listed above");
+}
+
+// Taxa past 61 are all +, as on the line.
+TEST(PlaneReports, TaxaPastTheAlphabetsArePlus) {
+  std::vector<std::vector<int16_t>> at;
+  for (int16_t i = 1; i <= 63; i++) at.push_back({i});
+  std::vector<PlanePoints> taxa;
+  for (const std::vector<int16_t>& point : at) taxa.push_back({point, point});
+  // 126 cells across, 63 rows: a cell a value.
+  const std::vector<Line> lines =
+      rules::plane_report_picture(taxa, {}, {}, 63, 200, {63, true, false});
+  const auto glyph_of = [&](int i) {  // the point (i, i), in cell 2(i - 1)
+    return lines[static_cast<std::size_t>(64 - i)]
+        .text[static_cast<std::size_t>(2 * (i - 1) + 1)];
+  };
+  EXPECT_EQ(glyph_of(1), '1');
+  EXPECT_EQ(glyph_of(10), 'a');
+  EXPECT_EQ(glyph_of(36), 'A');
+  EXPECT_EQ(glyph_of(61), 'Z');
+  EXPECT_EQ(glyph_of(62), '+');
+  EXPECT_EQ(glyph_of(63), '+');
+}
+
+// Random partitions: colour changes no glyph, each taxon's cells are in
+// its own colour, and taxa within two cells of each other differ.
+TEST(PlaneReports, NearTaxaNeverShareAColour) {
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 100; trial++) {
+    const int range = std::uniform_int_distribution(5, 200)(random);
+    const int count = std::uniform_int_distribution(
+        9, 16)(random);  // colours come round again
+    std::vector<std::vector<int16_t>> x(static_cast<std::size_t>(count)),
+        y(static_cast<std::size_t>(count));
+    std::vector<PlanePoints> taxa;
+    std::vector<PlaneCircle> circles;
+    for (int t = 0; t < count; t++) {
+      const auto at = static_cast<std::size_t>(t);
+      const int cx = std::uniform_int_distribution(1, range)(random);
+      const int cy = std::uniform_int_distribution(1, range)(random);
+      for (int i = 0; i < 5; i++) {
+        x[at].push_back(static_cast<int16_t>(std::clamp(
+            cx + std::uniform_int_distribution(-5, 5)(random), 1, range)));
+        y[at].push_back(static_cast<int16_t>(std::clamp(
+            cy + std::uniform_int_distribution(-5, 5)(random), 1, range)));
+      }
+      taxa.push_back({x[at], y[at]});
+      circles.push_back({cx, cy, 6});
+    }
+    const FieldStyle plain{10, true, false}, coloured{10, true, true};
+    const std::vector<Line> lines =
+        rules::plane_report_picture(taxa, {}, circles, range, 80, coloured);
+    ASSERT_EQ(texts(lines), texts(rules::plane_report_picture(
+                                taxa, {}, circles, range, 80, plain)));
+    // The colour of each field cell that shows a taxon's glyph.
+    std::vector<std::vector<int>> colour(10, std::vector<int>(20, -1));
+    for (int row = 0; row < 10; row++) {
+      const Line& line = lines[static_cast<std::size_t>(row + 1)];
+      for (const rules::Span& span : line.spans) {
+        if (span.length != 1) continue;
+        const char glyph = line.text[span.from];
+        if (glyph != rules::taxon_glyph(span.taxon)) continue;
+        // Braille takes three bytes: the column is its characters before.
+        const std::size_t column =
+            rules::text_columns(
+                std::string_view(line.text).substr(0, span.from)) -
+            1;
+        colour[static_cast<std::size_t>(row)][column] =
+            span.colour * 100 + span.taxon;
+      }
+    }
+    for (int row = 0; row < 10; row++)
+      for (int column = 0; column < 20; column++) {
+        const int here = colour[static_cast<std::size_t>(row)]
+                               [static_cast<std::size_t>(column)];
+        if (here < 0) continue;
+        for (int r = std::max(0, row - 2); r <= std::min(9, row + 2); r++)
+          for (int c = std::max(0, column - 2); c <= std::min(19, column + 2);
+               c++) {
+            const int there = colour[static_cast<std::size_t>(r)]
+                                    [static_cast<std::size_t>(c)];
+            if (there < 0 || there % 100 == here % 100) continue;
+            EXPECT_NE(there / 100, here / 100)
+                << "tacsons " << here % 100 << " and " << there % 100;
+          }
+      }
+  }
+}
+
 }  // namespace

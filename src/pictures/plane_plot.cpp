@@ -5,8 +5,10 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/arithmetic.h"
 #include "pictures/braille.h"
 #include "text/formatting.h"
+#include "text/words.h"
 
 namespace rules {
 
@@ -241,6 +243,216 @@ std::vector<Line> plane_view_picture(PlanePoints points, int range,
                                      int width, const FieldStyle& style) {
   Picture picture;
   plane_view_picture(points, range, view, path, width, style, picture);
+  return std::move(picture).take();
+}
+
+namespace {
+
+// Who holds each cell of a partition's field: 0 nobody, -1 points left,
+// else the taxon, from 1; shared_owner once two meet there.
+constexpr int shared_owner = -2;
+std::vector<int> cell_owners(const Field& field,
+                             std::span<const PlanePoints> taxa,
+                             PlanePoints left) {
+  std::vector<int> owner(field.size(), 0);
+  const auto claim = [&](PlanePoints points, int who) {
+    for (std::size_t i = 0; i < points.size(); i++) {
+      int& cell = owner[field.cell_of(points.x[i], points.y[i])];
+      cell = cell == 0 || cell == who ? who : shared_owner;
+    }
+  };
+  claim(left, -1);
+  for (std::size_t t = 0; t < taxa.size(); t++)
+    claim(taxa[t], static_cast<int>(t) + 1);
+  return owner;
+}
+
+// Taxa are neighbours where their cells lie within two cells of each
+// other, across, down or aslant: near enough to be read as one colour.
+std::vector<int> partition_colours(const Field& field,
+                                   const std::vector<int>& owner, int taxa) {
+  constexpr int near = 2;
+  const std::size_t count = static_cast<std::size_t>(taxa);
+  std::vector<std::vector<int>> neighbours(count);
+  std::vector<bool> met(count * count, false);
+  for (int row = 0; row < field.rows; row++)
+    for (int column = 0; column < field.cells; column++) {
+      const int who =
+          owner[static_cast<std::size_t>(row * field.cells + column)];
+      if (who <= 0) continue;
+      for (int r = std::max(0, row - near);
+           r <= std::min(field.rows - 1, row + near); r++)
+        for (int c = std::max(0, column - near);
+             c <= std::min(field.cells - 1, column + near); c++) {
+          const int other =
+              owner[static_cast<std::size_t>(r * field.cells + c)];
+          if (other <= 0 || other == who) continue;
+          const std::size_t pair = static_cast<std::size_t>(who - 1) * count +
+                                   static_cast<std::size_t>(other - 1);
+          if (met[pair]) continue;
+          met[pair] = true;
+          neighbours[static_cast<std::size_t>(who - 1)].push_back(other);
+        }
+    }
+  return colours_apart(neighbours);
+}
+
+Span taxon_tint(int taxon, const std::vector<int>& colours) {
+  return {0, 1, Tint::taxon, taxon,
+          colours[static_cast<std::size_t>(taxon - 1)]};
+}
+
+// A partition's cells: each owner's glyph, and every taxon's circle; in
+// colour (colours not empty), each taxon's cells and the cells of its
+// circle where no other circle crosses them.
+void put_partition(const Field& field, const std::vector<int>& owner,
+                   std::span<const PlaneCircle> circles,
+                   const std::vector<int>& colours, FieldCells& cells) {
+  for (std::size_t at = 0; at < field.size(); at++) {
+    const int who = owner[at];
+    if (who == 0) continue;
+    cells.glyph[at] = who == -1             ? left_alone
+                      : who == shared_owner ? shared_column
+                                            : taxon_glyph(who);
+    if (!colours.empty() && who > 0) cells.tint[at] = taxon_tint(who, colours);
+  }
+  if (colours.empty()) {
+    for (const PlaneCircle& circle : circles)
+      cells.circles.add_circle(field.dot_circle(circle));
+    return;
+  }
+  std::vector<int> circle_owner(field.size(), 0);
+  BrailleCanvas one;
+  for (std::size_t t = 0; t < circles.size(); t++) {
+    one.reset(field.cells, field.rows);
+    one.add_circle(field.dot_circle(circles[t]));
+    for (int row = 0; row < field.rows; row++)
+      for (int column = 0; column < field.cells; column++) {
+        const uint8_t dots = one.cell(column, row);
+        if (dots == 0) continue;
+        const std::size_t at =
+            static_cast<std::size_t>(row * field.cells + column);
+        int& holder = circle_owner[at];
+        holder = holder == 0 ? static_cast<int>(t) + 1 : shared_owner;
+        for (int dy = 0; dy < 4; dy++)
+          for (int dx = 0; dx < 2; dx++)
+            if (dots & braille_bit(dx, dy))
+              cells.circles.set(2 * column + dx, 4 * row + dy);
+      }
+  }
+  for (std::size_t at = 0; at < field.size(); at++)
+    if (owner[at] == 0 && circle_owner[at] > 0 &&
+        static_cast<std::size_t>(circle_owner[at]) <= colours.size())
+      cells.tint[at] = taxon_tint(circle_owner[at], colours);
+}
+
+// "x 3-40" of one axis of a taxon's points: its least and greatest.
+void append_extent(std::string& text, char axis,
+                   std::span<const int16_t> values) {
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  text += axis;
+  text += ' ';
+  append_int(text, *low);
+  if (*high != *low) {
+    text += '-';
+    append_int(text, *high);
+  }
+}
+
+// A taxon's line: its glyph, its number, its count, its x and y ranges and
+// its center of weight as %f writes it, each axis weighed as the
+// clustering weighs it; without the words "center of weight" where they
+// do not fit, and as many words as fit where even that does not.
+std::string taxon_summary(int number, PlanePoints points, int width) {
+  std::string text(1, taxon_glyph(number));
+  text += " tacson ";
+  append_int(text, number);
+  text += ':';
+  if (points.size() == 0) return fit_words(text + " no points", width);
+  text += ' ';
+  append_int(text, static_cast<int>(points.size()));
+  text += points.size() == 1 ? " point, " : " points, ";
+  append_extent(text, 'x', points.x);
+  text += ", ";
+  append_extent(text, 'y', points.y);
+  text += ", ";
+  std::string center = "(";
+  append_fixed(center, center_of_weight(points.x));
+  center += ',';
+  append_fixed(center, center_of_weight(points.y));
+  center += ')';
+  const std::size_t most = static_cast<std::size_t>(std::max(width, 0));
+  if (text.size() + 17 + center.size() <= most)
+    return text + "center of weight " + center;
+  return fit_words(text + center, most);
+}
+
+constexpr std::string_view braille_circles_part = "dotted: last circles";
+constexpr std::string_view ascii_circles_part = "o last circles";
+
+// The partition's field, framed, and the colours its taxa took.
+std::vector<int> put_partition_field(std::span<const PlanePoints> taxa,
+                                     PlanePoints left,
+                                     std::span<const PlaneCircle> circles,
+                                     const Field& field,
+                                     const FieldStyle& style,
+                                     Picture& picture) {
+  const std::vector<int> owner = cell_owners(field, taxa, left);
+  const std::vector<int> colours =
+      style.colour
+          ? partition_colours(field, owner, static_cast<int>(taxa.size()))
+          : std::vector<int>{};
+  FieldCells cells(field);
+  put_partition(field, owner, circles, colours, cells);
+  put_edge(field, picture.add());
+  put_rows(field, cells, style, picture);
+  put_edge(field, picture.add());
+  return colours;
+}
+
+}  // namespace
+
+void plane_report_picture(std::span<const PlanePoints> taxa, PlanePoints left,
+                          std::span<const PlaneCircle> circles, int range,
+                          int width, const FieldStyle& style,
+                          Picture& picture) {
+  picture.clear();
+  if (style.rows < 1 || field_width(style.rows) > width) return;
+  const Field field(range, style.rows);
+  const std::vector<int> colours =
+      put_partition_field(taxa, left, circles, field, style, picture);
+  picture.add().text = range_words(field.top);
+  const std::string_view legend[] = {
+      report_legend[0], report_legend[1], report_legend[2],
+      style.braille ? braille_circles_part : ascii_circles_part};
+  picture.add().text = legend_line(legend, width);
+
+  const std::size_t shown = std::min(taxa.size(), summary_lines);
+  for (std::size_t t = 0; t < shown; t++) {
+    const int number = static_cast<int>(t) + 1;
+    Line& line = picture.add();
+    line.text = taxon_summary(number, taxa[t], width);
+    if (!colours.empty()) {
+      Span tint = taxon_tint(number, colours);
+      tint.length = line.text.size();
+      line.spans.push_back(tint);
+    }
+  }
+  const std::size_t empty = static_cast<std::size_t>(std::count_if(
+      taxa.begin(), taxa.end(),
+      [](const PlanePoints& points) { return points.size() == 0; }));
+  const std::string end = summary_end(taxa.size() - shown, empty);
+  if (!end.empty())
+    picture.add().text = fit_words(end, static_cast<std::size_t>(width));
+}
+
+std::vector<Line> plane_report_picture(std::span<const PlanePoints> taxa,
+                                       PlanePoints left,
+                                       std::span<const PlaneCircle> circles,
+                                       int range, int width,
+                                       const FieldStyle& style) {
+  Picture picture;
+  plane_report_picture(taxa, left, circles, range, width, style, picture);
   return std::move(picture).take();
 }
 

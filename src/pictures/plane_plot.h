@@ -89,4 +89,23 @@ std::vector<Line> plane_view_picture(PlanePoints points, int range,
                                      PlaneCircle view, PlanePoints path,
                                      int width, const FieldStyle& style);
 
+// The report's picture in the plane: the field with every taxon's points
+// marked with its glyph (taxon_glyph), the points no taxon took with
+// left_alone, a cell that two share (two taxa, or a taxon and points left)
+// with shared_column, and in the other cells every taxon's last circle
+// (circles, in taxon order) in braille; under it the range, the legend,
+// and a line for each taxon, up to summary_lines, with its count, its x
+// and y ranges and its center of weight, then summary_end. In colour,
+// each taxon's cells, its circle where no other crosses it, and its line;
+// taxa whose cells are near each other never share a colour. Nothing
+// where the field is wider than width.
+void plane_report_picture(std::span<const PlanePoints> taxa, PlanePoints left,
+                          std::span<const PlaneCircle> circles, int range,
+                          int width, const FieldStyle& style, Picture& picture);
+std::vector<Line> plane_report_picture(std::span<const PlanePoints> taxa,
+                                       PlanePoints left,
+                                       std::span<const PlaneCircle> circles,
+                                       int range, int width,
+                                       const FieldStyle& style);
+
 }  // namespace rules
