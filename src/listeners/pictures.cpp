@@ -14,7 +14,8 @@ namespace {
 
 static_assert(std::size(escapes::sgr_taxa) == rules::taxon_colours);
 
-// How a span looks: the interval's members, the center, and each taxon
+// How a span looks: the interval's members, the center, the plane's
+// circle, and each taxon
 // the palette colour the picture chose for it.
 std::string_view sgr_of(const rules::Span& span) {
   switch (span.tint) {
@@ -22,6 +23,8 @@ std::string_view sgr_of(const rules::Span& span) {
       return escapes::sgr_members;
     case rules::Tint::center:
       return escapes::sgr_center;
+    case rules::Tint::circle:
+      return escapes::sgr_circle;
     case rules::Tint::taxon:
       break;
   }
