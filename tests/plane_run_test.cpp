@@ -1,7 +1,14 @@
 // --plane through the built program: the dialogue of a small sample against
 // figures worked by hand, the point files it refuses, its Range, and every
 // mode once.
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +144,122 @@ TEST_F(Plane, WithoutItAFileOfPairsIsValues) {
       test::run_forel("", {"--data", path, "--seed", "2", "--batch"});
   ASSERT_TRUE(test::exited_with(r, 0));
   EXPECT_NE(r.out.find("N=10; Range=1--10 ..."), std::string::npos);
+}
+
+// ---- Every mode in the plane
+// ---------------------------------------------------
+
+std::string read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One row per point, in the order of the first listing, as taxa took them
+// in the small run above.
+TEST_F(Plane, CsvHasARowPerPointWithItsXAndY) {
+  const std::string data = file("groups.txt", two_groups);
+  const std::string csv = folder_ + "/taxa.csv";
+  const test::Result r = test::run_forel(
+      "", {"--plane", "--data", data, "--seed", "2", "--batch", "--csv", csv});
+  ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
+  EXPECT_EQ(read(csv),
+            "element,x,y,taxon,radius,center_of_weight_x,center_of_weight_y\n"
+            "1,1,1,1,7,2.000000,2.000000\n"
+            "2,9,9,2,6,9.500000,8.500000\n"
+            "3,3,1,1,7,2.000000,2.000000\n"
+            "4,10,8,2,6,9.500000,8.500000\n"
+            "5,2,4,1,7,2.000000,2.000000\n");
+}
+
+// The membership as sums of squares: in taxon 1's first pass around (1,1),
+// (2,4) is the farthest member and (9,9) the nearest point outside.
+TEST_F(Plane, ExplainShowsMembershipAsSumsOfSquares) {
+  const std::string data = file("groups.txt", two_groups);
+  const test::Result r = test::run_forel(
+      "", {"--plane", "--data", data, "--seed", "2", "--batch", "--explain"});
+  ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
+  for (const char* said :
+       {"-- The farthest member: (2-1)^2 + (4-1)^2 = 10 < 7^2 = 49: inside.",
+        "-- The nearest point outside: (9-1)^2 + (9-1)^2 = 128 >= 7^2 = 49: "
+        "outside.",
+        "-- Sum of x 6, count 3: 6 / 3 = 2.",
+        "-- Sum of y 6, count 3: 6 / 3 = 2.",
+        "-- Sum of x 19, count 2: 19 / 2 = 9.5.",
+        "isqrt(50) + 1 = 8, the least radius whose circle holds the field's"})
+    EXPECT_NE(r.out.find(said), std::string::npos) << said;
+}
+
+// Through a pipe the field is 20 cells by 10 rows in a frame; ASCII where
+// the locale is not UTF-8, braille where it is.
+TEST_F(Plane, PlotDrawsEachViewsField) {
+  const std::string data = file("groups.txt", two_groups);
+  const char* const kept = std::getenv("LANG");
+  const std::string lang_before = kept ? kept : "";
+  unsetenv("LC_ALL");
+  unsetenv("LC_CTYPE");
+  for (const char* lang : {"C", "C.UTF-8"}) {
+    setenv("LANG", lang, 1);
+    const test::Result r =
+        test::run_forel("", {"--plane", "--data", data, "--seed", "2",
+                             "--batch", "--plot", "--color=never"});
+    ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
+    EXPECT_EQ(test::count(r.out, "\n----------------------\n"), 2 * 6) << lang;
+    EXPECT_NE(r.out.find("x, y 1 to 10; center (1,1), R=7"), std::string::npos);
+    EXPECT_EQ(r.out.find("\xE2\xA0") != std::string::npos,
+              std::string(lang) == "C.UTF-8");
+  }
+  if (kept)
+    setenv("LANG", lang_before.c_str(), 1);
+  else
+    unsetenv("LANG");
+}
+
+TEST_F(Plane, ColourMarksThePictureOnly) {
+  const std::string data = file("groups.txt", two_groups);
+  const std::vector<std::string> args = {
+      "--plane", "--data", data, "--seed", "2", "--batch", "--plot"};
+  std::vector<std::string> coloured = args;
+  coloured.push_back("--color=always");
+  const test::Result plain = test::run_forel("", args);
+  const test::Result r = test::run_forel("", coloured);
+  ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
+  EXPECT_NE(r.out.find("\x1b["), std::string::npos);
+  EXPECT_EQ(test::without_sgr(r.out), plain.out);
+}
+
+TEST_F(Plane, HtmlHasTheRunPauseByPause) {
+  const std::string data = file("groups.txt", two_groups);
+  const std::string html = folder_ + "/run.html";
+  const test::Result r = test::run_forel(
+      "",
+      {"--plane", "--data", data, "--seed", "2", "--batch", "--html", html});
+  ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
+  const std::string page = read(html);
+  EXPECT_NE(page.find("N=5; Range=1--10"), std::string::npos);
+  EXPECT_NE(page.find("Center of weight: (9.500000,8.500000)"),
+            std::string::npos);
+}
+
+// The shipped sets of points: the close pair splits at radius 12 and is
+// taken at once at radius 20.
+TEST(PlaneSampleSets, TheRadiusDecidesTheClosePair) {
+  for (const auto& [radius, taxa] : {std::pair{"12", 2}, std::pair{"20", 1}}) {
+    const test::Result r = test::run_forel(
+        "", {"--plane", "--data", FOREL_SOURCE "/data/plane-close-pair.txt",
+             "--radius", radius, "--seed", "1", "--batch"});
+    ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
+    const std::string report = r.out.substr(r.out.rfind("List of All"));
+    EXPECT_EQ(test::count(report, "\nTacson "), taxa) << radius;
+  }
+  const test::Result three = test::run_forel(
+      "", {"--plane", "--data", FOREL_SOURCE "/data/plane-three-groups.txt",
+           "--coefficient", "0.5", "--seed", "1", "--batch"});
+  ASSERT_TRUE(test::exited_with(three, 0));
+  EXPECT_EQ(test::count(three.out.substr(three.out.rfind("List of All")),
+                        "\nTacson "),
+            3);
 }
 
 }  // namespace
