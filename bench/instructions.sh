@@ -3,7 +3,8 @@
 # mode, at Range 100 and at Range 32767, under callgrind, and those of cat
 # writing the same transcripts, the cost of the bytes alone; and counts the
 # write() calls of each run against its waits (strace); and a comparison
-# of four coefficients, 804 runs, at both Ranges.
+# of four coefficients, 804 runs, at both Ranges; and plane runs with
+# their pictures.
 # Instruction counts, unlike times, do not depend on what else the machine
 # is doing. A measurement, not a test.
 set -euo pipefail
@@ -39,7 +40,9 @@ waits() {
     /Data printing\.\.\. |Tacson: |Tacson [0-9]+: |Left without tacsons: / {
       close_listing()
     }
-    !/^-- / { entries += gsub(/  -?[0-9][0-9]+=-?[0-9][0-9]+/, "&") }
+    !/^-- / {
+      entries += gsub(/  -?[0-9][0-9]+=(-?[0-9][0-9]+|\(-?[0-9][0-9]+,-?[0-9][0-9]+\))/, "&")
+    }
     { prompts += gsub(/Complite \(press any key for continue\)\.|M\[data\]=|Center of weight: |Number of elements: |Range 1\.\.\. |Takson koeficient = /, "&") }
     END { close_listing(); print prompts + pauses + 1 }' "$1"
 }
@@ -95,6 +98,12 @@ measure "\`--data data/three-groups.txt\` with all three" 'kk0.5\n' --seed 1 \
   --data data/three-groups.txt "${all[@]}"
 measure "\`--data\` of 100 values up to 32767 with all three" 'kk0.5\n' \
   --seed 1 --data "$work/wide.txt" "${all[@]}"
+# The plane: 100 points drawn, each view a field with its circle in
+# braille, at most 1.5 times cat.
+for range in 100 9999; do
+  LC_ALL=C.UTF-8 measure "Plane, Range $range, \`--plane --plot\`" \
+    "100\n$range\n" --seed 1 --plane --plot
+done
 # A comparison runs each of its four choices from the seed and from start
 # seeds 1 to 200: at most 40 million instructions, at any Range.
 for range in 100 32767; do

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -155,10 +156,9 @@ TEST(TerminalColours, TheMatricesKeepWhiteAndBlack) {
   }
 }
 
-// At least seven colours, and every pair apart, since any two may stand
-// side by side.
-TEST(TerminalColours, EveryPairStaysApartForEveryone) {
-  ASSERT_GE(std::size(escapes::sgr_taxa), 7u);
+// Every pair of the colours apart, under normal vision and the common
+// colour-vision deficiencies.
+void expect_apart(std::span<const std::string_view> colours) {
   struct Vision {
     const char* name;
     const Matrix* matrix;
@@ -166,11 +166,11 @@ TEST(TerminalColours, EveryPairStaysApartForEveryone) {
   const Vision visions[] = {{"normal vision", &normal},
                             {"deuteranopia", &deuteranopia},
                             {"protanopia", &protanopia}};
-  for (std::size_t i = 0; i < std::size(escapes::sgr_taxa); i++) {
-    const int first = index_of(escapes::sgr_taxa[i]);
+  for (std::size_t i = 0; i < colours.size(); i++) {
+    const int first = index_of(colours[i]);
     ASSERT_GE(first, 16) << i;
-    for (std::size_t j = i + 1; j < std::size(escapes::sgr_taxa); j++) {
-      const int second = index_of(escapes::sgr_taxa[j]);
+    for (std::size_t j = i + 1; j < colours.size(); j++) {
+      const int second = index_of(colours[j]);
       ASSERT_GE(second, 16) << j;
       for (const Vision& vision : visions) {
         const double difference =
@@ -181,6 +181,20 @@ TEST(TerminalColours, EveryPairStaysApartForEveryone) {
       }
     }
   }
+}
+
+// At least seven colours, and every pair apart, since any two may stand
+// side by side.
+TEST(TerminalColours, EveryPairStaysApartForEveryone) {
+  ASSERT_GE(std::size(escapes::sgr_taxa), 7u);
+  expect_apart(escapes::sgr_taxa);
+}
+
+// A view's members, center and circle share its picture.
+TEST(TerminalColours, AViewsColoursStayApartForEveryone) {
+  const std::string_view view[] = {escapes::sgr_members, escapes::sgr_center,
+                                   escapes::sgr_circle};
+  expect_apart(view);
 }
 
 }  // namespace

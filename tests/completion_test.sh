@@ -33,7 +33,7 @@ expect() {
   fi
 }
 
-expect 'forel --p' '--plot'
+expect 'forel --p' '--plane --plot'
 expect 'forel --s' '--seed'
 expect 'forel --e' '--explain'
 expect 'forel --col' '--color --color='

@@ -177,4 +177,93 @@ INSTANTIATE_TEST_SUITE_P(
                 "'x' is not a whole number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- Points of the plane (--plane)
+// -------------------------------------------
+
+struct PointCase {
+  const char* name;
+  std::string bytes;
+  std::vector<rules::Point> points;  // when it parses
+  int line = -1;                     // when it does not: the fault's line
+  const char* what = "";
+};
+
+class PointFiles : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(PointFiles, ParseSo) {
+  const PointCase& c = GetParam();
+  const rules::DataFileOf<rules::Point> got =
+      rules::parse_points(c.bytes, true);
+  if (c.line < 0) {
+    EXPECT_FALSE(got.faulty) << got.fault.what;
+    EXPECT_EQ(got.values, c.points);
+  } else {
+    EXPECT_TRUE(got.faulty);
+    EXPECT_EQ(got.fault.line, c.line);
+    EXPECT_EQ(got.fault.what, c.what);
+  }
+}
+
+std::string pairs(int count) {
+  std::string text;
+  for (int i = 1; i <= count; i++)
+    text += std::to_string(i) + " " + std::to_string(i) + "\n";
+  return text;
+}
+
+std::vector<rules::Point> diagonal(int count) {
+  std::vector<rules::Point> points;
+  for (int i = 1; i <= count; i++)
+    points.push_back({static_cast<int16_t>(i), static_cast<int16_t>(i)});
+  return points;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PointFiles,
+    ::testing::Values(
+        PointCase{"APairALine", "20 5\n3,9\n", {{20, 5}, {3, 9}}},
+        PointCase{"TheLinesSeparators",
+                  "\xEF\xBB\xBF# x y\r\n1;2 # one\r\n\r\n+3\t4\r5,6,\n",
+                  {{1, 2}, {3, 4}, {5, 6}}},
+        PointCase{"TheLargestCoordinate", "9999 1", {{9999, 1}}},
+        PointCase{"AHundred", pairs(100), diagonal(100)},
+        PointCase{"ThreeNumbers",
+                  "1 2\n3 4 5\n",
+                  {},
+                  2,
+                  "a point is two numbers, x and y: this line has 3"},
+        PointCase{"OneNumber",
+                  "1 2\n3\n4 5\n",
+                  {},
+                  2,
+                  "a point is two numbers, x and y: this line has 1"},
+        PointCase{"OneNumberLast",
+                  "1 2\n# end\n3",
+                  {},
+                  3,
+                  "a point is two numbers, x and y: this line has 1"},
+        PointCase{"APointSplitOverTwoLines",
+                  "1\n2\n",
+                  {},
+                  1,
+                  "a point is two numbers, x and y: this line has 1"},
+        PointCase{"ACoordinateTooLarge",
+                  "1 2\n10000 3\n",
+                  {},
+                  2,
+                  "'10000' is above 9999: coordinates run from 1 to 9999"},
+        PointCase{"ACoordinateBelowOne",
+                  "1 0\n",
+                  {},
+                  1,
+                  "'0' is below 1: coordinates run from 1 to 9999"},
+        PointCase{"AWord", "1 2\n3 y\n", {}, 2, "'y' is not a whole number"},
+        PointCase{"HundredAndOne",
+                  pairs(101),
+                  {},
+                  101,
+                  "more than 100 points: the list holds 100"},
+        PointCase{"Empty", "# nothing\n", {}, 0, "no points in it"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

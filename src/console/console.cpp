@@ -385,6 +385,8 @@ bool at_line_start() {
 
 int columns() { return console.device->columns(); }
 
+int rows() { return console.device->rows(); }
+
 void set_pause_hint(std::string_view hint) { console.pause_hint = hint; }
 
 bool next_entry_is_typed() {

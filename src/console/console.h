@@ -67,6 +67,8 @@ void run_straight_through();
 bool at_line_start();
 // How wide a line may be: the window's width on a terminal, else 80.
 int columns();
+// How many rows the window has on a terminal; 0 off one.
+int rows();
 // What a listing pause shows while it waits; none when empty.
 void set_pause_hint(std::string_view hint);
 // Whether the next number entry will read a line typed for it: not when
@@ -164,6 +166,7 @@ class Device {
   }
   virtual void quit(int status) = 0;    // must not return to the stage
   virtual int columns() { return 80; }  // how wide a line may be
+  virtual int rows() { return 0; }      // the window's, on a terminal
 
   // Drawing pages again: keys typed at a terminal, on a screen that takes
   // escape codes.

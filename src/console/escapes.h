@@ -36,6 +36,8 @@ constexpr std::string_view sgr_reset = "\x1b[0m";
 // never a pair. The glyphs alone carry everything the colours say.
 constexpr std::string_view sgr_members = "\x1b[1;38;5;32m";  // bold blue
 constexpr std::string_view sgr_center = "\x1b[1;38;5;214m";  // bold orange
+// The circle of a view in the plane: reddish purple.
+constexpr std::string_view sgr_circle = "\x1b[38;5;175m";
 // The report's taxa, each the colour its picture chooses: bluish green,
 // vermillion, blue, orange, mauve, sky blue, brown, plum. The report has a
 // screen of its own, so it may share the views' hues. Every pair stays

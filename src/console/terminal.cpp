@@ -26,6 +26,7 @@
 #include "console/escapes.h"
 #include "console/undo.h"
 #include "input/input.h"
+#include "pictures/plane_plot.h"
 
 namespace con {
 
@@ -286,6 +287,13 @@ class StandardStreams final : public Device {
     return std::min<int>(size.ws_col, 160);
   }
 
+  int rows() override {
+    winsize size{};
+    if (!stdout_is_terminal || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0)
+      return 0;
+    return size.ws_row;
+  }
+
  private:
   const bool stdout_is_screen_;
   std::size_t column_ = 0;  // where the cursor is, as far as bytes tell
@@ -347,6 +355,11 @@ void fail_io(const char* what, int error) { fail(what, error, true); }
 bool colour_by_default() {
   const char* no_colour = std::getenv("NO_COLOR");
   return stdout_is_screen() && !(no_colour && *no_colour);
+}
+
+bool braille_by_default() {
+  return rules::locale_is_utf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                               std::getenv("LANG"));
 }
 
 uint32_t seed_from_clock() { return clock_seconds(); }

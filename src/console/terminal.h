@@ -28,6 +28,10 @@ uint32_t seed_from_clock();
 // dumb), and only when NO_COLOR is unset or empty.
 bool colour_by_default();
 
+// The plane's pictures draw circles in braille where the locale's
+// characters are UTF-8, else in ASCII.
+bool braille_by_default();
+
 // Every fatal message: undoes the changes to the terminal, says
 // "forel: <message>" on standard error and ends the program with status.
 [[noreturn]] void die(int status, std::string_view message);

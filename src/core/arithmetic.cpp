@@ -20,6 +20,17 @@ float center_of_weight(std::span<const int16_t> members) {
   return sum;
 }
 
+PlaneCenter center_of_weight(std::span<const Point> members) {
+  if (members.empty()) return {};
+  const float p = weight(static_cast<int32_t>(members.size()));
+  PlaneCenter sum;
+  for (const Point point : members) {
+    sum.x = static_cast<float>(point.x * double(p) + sum.x);
+    sum.y = static_cast<float>(point.y * double(p) + sum.y);
+  }
+  return sum;
+}
+
 // A NaN cannot arise (the entry rules give finite numbers only), but its
 // conversion would be undefined, so it is held too.
 int16_t trunc16(double x) {

@@ -8,11 +8,22 @@
 #include <cstdint>
 #include <span>
 
+#include "core/point.h"
+
 namespace rules {
 
 // Strictly inside (ct - r, ct + r). In 64 bits, since ct + r may pass 32767.
 constexpr bool inside(int64_t value, int64_t ct, int64_t r) {
   return ct - r < value && value < ct + r;
+}
+
+// Strictly inside the circle of radius r around ct: the squared distance
+// below r^2, exact in 64 bits, where a float square would round above
+// 4096. A point on the circle is outside, as an end of the interval is.
+constexpr bool inside(Point p, Point ct, int64_t r) {
+  if (r <= 0) return false;  // as no interval of radius 0 or less holds one
+  const int64_t dx = int64_t{p.x} - ct.x, dy = int64_t{p.y} - ct.y;
+  return dx * dx + dy * dy < r * r;
 }
 
 // The first and last whole values inside; first > last when there are none.
@@ -33,8 +44,13 @@ float weight(int32_t count);
 // count, summed in list order in double and stored as a float at every
 // step. 0 for no member, the empty sum.
 float center_of_weight(std::span<const int16_t> members);
+// The same for each axis of the plane.
+PlaneCenter center_of_weight(std::span<const Point> members);
 
 // Toward zero, held within the 16-bit range.
 int16_t trunc16(double x);
+// A center of weight made the next center: each axis truncated.
+inline int16_t truncate(float m) { return trunc16(m); }
+inline Point truncate(PlaneCenter m) { return {trunc16(m.x), trunc16(m.y)}; }
 
 }  // namespace rules

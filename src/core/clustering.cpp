@@ -9,8 +9,9 @@ namespace rules {
 
 namespace {
 
-void find_members(const Clustering& run, int16_t center, int16_t radius,
-                  View& view) {
+template <class P>
+void find_members(const ClusteringOf<P>& run, P center, int16_t radius,
+                  ViewOf<P>& view) {
   view.center = center;
   view.radius = radius;
   view.k = 0;
@@ -24,8 +25,9 @@ void find_members(const Clustering& run, int16_t center, int16_t radius,
 
 }  // namespace
 
-void load(Clustering& run, std::span<const int16_t> sample, int16_t rz) {
-  run = Clustering{};
+template <class P>
+void load(ClusteringOf<P>& run, std::span<const P> sample, int16_t rz) {
+  run = ClusteringOf<P>{};
   run.rz = rz;
   run.n = static_cast<int16_t>(std::min<std::size_t>(sample.size(), nn));
   for (int16_t i = 0; i < run.n; i++) {
@@ -36,23 +38,56 @@ void load(Clustering& run, std::span<const int16_t> sample, int16_t rz) {
 
 // Summed when the program is built (core/derived.h), since at Range 32767
 // the sum alone would cost more than the rest of a run.
-float range_mean(int16_t rz) { return rz < 0 ? 0 : tables::range_means[rz]; }
+float PointTraits<int16_t>::range_mean(int16_t rz) {
+  return rz < 0 ? 0 : tables::range_means[rz];
+}
 
-int16_t first_radius(int16_t rz) {
+int16_t PointTraits<int16_t>::first_radius(int16_t rz) {
   return static_cast<int16_t>((int32_t{rz} + 1) / 2);
 }
 
-void set_up(Clustering& run, float kof, float mean,
+PlaneCenter PointTraits<Point>::range_mean(int16_t rz) {
+  const float mean = PointTraits<int16_t>::range_mean(rz);
+  return {mean, mean};
+}
+
+int16_t PointTraits<Point>::first_radius(int16_t rz) {
+  const int64_t c = trunc16(PointTraits<int16_t>::range_mean(rz));
+  const int64_t m = std::max<int64_t>({c - 1, rz - c, 0});
+  return trunc16(static_cast<double>(isqrt(2 * m * m) + 1));
+}
+
+// Digit by digit, two bits at a time.
+int64_t isqrt(int64_t square) {
+  if (square <= 0) return 0;
+  int64_t rest = square, root = 0, bit = int64_t{1} << 62;
+  while (bit > rest) bit >>= 2;
+  for (; bit != 0; bit >>= 2) {
+    if (rest >= root + bit) {
+      rest -= root + bit;
+      root = (root >> 1) + bit;
+    } else {
+      root >>= 1;
+    }
+  }
+  return root;
+}
+
+template <class P>
+void set_up(ClusteringOf<P>& run, float kof,
+            typename PointTraits<P>::Center mean,
             std::optional<int16_t> radius) {
   run.kof = kof;
   run.M = mean;
-  run.r_min = first_radius(run.rz);
+  run.r_min = PointTraits<P>::first_radius(run.rz);
   run.r = run.r_min;
   run.given_radius = radius;
 }
 
-View view_of(const Clustering& run, int16_t center, int16_t radius) {
-  View view;
+template <class P>
+ViewOf<P> view_of(const ClusteringOf<P>& run, std::type_identity_t<P> center,
+                  int16_t radius) {
+  ViewOf<P> view;
   find_members(run, center, radius, view);
   return view;
 }
@@ -60,7 +95,8 @@ View view_of(const Clustering& run, int16_t center, int16_t radius) {
 // A radius of 0 or less is kept as it is, whatever the coefficient, and
 // its product only told: no interval of it holds an element, and the run
 // stops there.
-Radius next_radius(Clustering& run) {
+template <class P>
+Radius next_radius(ClusteringOf<P>& run) {
   Radius radius;
   if (run.n <= 0) {
     radius.stop = Stop::empty;
@@ -78,7 +114,8 @@ Radius next_radius(Clustering& run) {
   return radius;
 }
 
-void start_taxon(Clustering& run, int index) {
+template <class P>
+void start_taxon(ClusteringOf<P>& run, int index) {
   if (run.n <= 0) return;
   run.ct = run.d[std::clamp(index, 0, run.n - 1)];
   run.nt++;
@@ -92,19 +129,21 @@ void start_taxon(Clustering& run, int index) {
 // where it puts M just below a whole number: the center then lands one
 // lower, or at radius 1 off every element and on to 0, where the passes
 // repeat.
-PassResult pass(Clustering& run) {
-  const float Mo = run.M;
+template <class P>
+PassResultOf<P> pass(ClusteringOf<P>& run) {
+  const typename PointTraits<P>::Center Mo = run.M;
   find_members(run, run.ct, run.r, run.view);
   run.M = center_of_weight(run.view.values());
   run.passes++;
-  run.ct = trunc16(run.M);
+  run.ct = truncate(run.M);
   return {run.M, run.ct, run.passes > 1 && run.M == Mo};
 }
 
 // A settled pass was centered on trunc(Mo), which is trunc(M): the set
 // taken out is its members, which the taxon's listing showed.
-void take_taxon(Clustering& run) {
-  Taxon& taxon = run.tac[run.nt];
+template <class P>
+void take_taxon(ClusteringOf<P>& run) {
+  TaxonOf<P>& taxon = run.tac[run.nt];
   taxon.first = run.taken;
   taxon.radius = run.r;
   taxon.center_of_weight = run.M;
@@ -124,19 +163,39 @@ void take_taxon(Clustering& run) {
   run.n = kept;
 }
 
-std::span<const int16_t> members(const Clustering& run, int t) {
-  const Taxon& taxon = run.tac[t];
+template <class P>
+std::span<const P> members(const ClusteringOf<P>& run, int t) {
+  const TaxonOf<P>& taxon = run.tac[t];
   return {run.taken_value + taxon.first, static_cast<std::size_t>(taxon.count)};
 }
 
-std::span<const int16_t> elements(const Clustering& run, int t) {
-  const Taxon& taxon = run.tac[t];
+template <class P>
+std::span<const int16_t> elements(const ClusteringOf<P>& run, int t) {
+  const TaxonOf<P>& taxon = run.tac[t];
   return {run.taken_element + taxon.first,
           static_cast<std::size_t>(taxon.count)};
 }
 
-std::span<const int16_t> live(const Clustering& run) {
+template <class P>
+std::span<const P> live(const ClusteringOf<P>& run) {
   return {run.d, static_cast<std::size_t>(std::max<int16_t>(run.n, 0))};
 }
+
+// The two kinds of point, made here once.
+#define FOREL_CLUSTERING_OF(P)                                             \
+  template void load(ClusteringOf<P>&, std::span<const P>, int16_t);       \
+  template void set_up(ClusteringOf<P>&, float, PointTraits<P>::Center,    \
+                       std::optional<int16_t>);                            \
+  template ViewOf<P> view_of(const ClusteringOf<P>&, P, int16_t);          \
+  template Radius next_radius(ClusteringOf<P>&);                           \
+  template void start_taxon(ClusteringOf<P>&, int);                        \
+  template PassResultOf<P> pass(ClusteringOf<P>&);                         \
+  template void take_taxon(ClusteringOf<P>&);                              \
+  template std::span<const P> members(const ClusteringOf<P>&, int);        \
+  template std::span<const int16_t> elements(const ClusteringOf<P>&, int); \
+  template std::span<const P> live(const ClusteringOf<P>&);
+FOREL_CLUSTERING_OF(int16_t)
+FOREL_CLUSTERING_OF(Point)
+#undef FOREL_CLUSTERING_OF
 
 }  // namespace rules

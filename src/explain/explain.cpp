@@ -92,6 +92,11 @@ std::string text_of(const Parts&... parts) {
   return text;
 }
 
+// A point as the pass headings show a center: (100,72).
+std::string point_text(Point point) {
+  return text_of("(", int{point.x}, ",", int{point.y}, ")");
+}
+
 // One sentence more, of the parts.
 template <class... Parts>
 void say(Lines& lines, const Parts&... parts) {
@@ -138,7 +143,11 @@ Lines defaulted(const EntryRecord& entry, std::string_view what,
 
 Lines explain_sample(bool given, int count, int range,
                      const EntryRecord& count_entry,
-                     const EntryRecord& range_entry) {
+                     const EntryRecord& range_entry, bool plane) {
+  if (given && plane)
+    return sentence("The ", count_of(count, "point comes", "points come"),
+                    " from the file; the Range is their largest coordinate, ",
+                    range, ".");
   if (given)
     return sentence("The ", count_of(count, "number comes", "numbers come"),
                     " from the file; the Range is the largest of them, ", range,
@@ -162,6 +171,10 @@ Lines explain_sample(bool given, int count, int range,
   else if (range < 1)
     say(lines, "With a Range below 1, every one of the ",
         count_of(count, "number", "numbers"), " drawn is 1 or less.");
+  else if (plane)
+    say(lines, count_of(count, "point was", "points were"),
+        " drawn at random, x and then y each from 1 to ", range,
+        ", the Range.");
   else
     say(lines, count_of(count, "number was", "numbers were"),
         " drawn at random, each from 1 to ", range, ", the Range.");
@@ -173,14 +186,36 @@ ListedEntry listed_entry(std::span<const int16_t> values) {
   const std::size_t at = std::min<std::size_t>(values.size(), 7) - 1;
   ListedEntry example;
   example.position = static_cast<int>(at) + 1;
-  example.value = values[at];
+  example.value = text_of(int{values[at]});
   append_formatted<int, int>(example.entry, "%.2d=%.2d", example.position,
-                             example.value);
+                             values[at]);
   return example;
 }
 
-Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
-                     int center, const ListedEntry& example) {
+ListedEntry listed_entry(std::span<const Point> points) {
+  if (points.empty()) return {};
+  const std::size_t at = std::min<std::size_t>(points.size(), 7) - 1;
+  ListedEntry example;
+  example.position = static_cast<int>(at) + 1;
+  example.value = point_text(points[at]);
+  example.what = "point";
+  append_formatted<int, int, int>(example.entry, "%.2d=(%.2d,%.2d)",
+                                  example.position, points[at].x, points[at].y);
+  return example;
+}
+
+namespace {
+
+// What the set-up says of the first view: the line's interval, or the
+// plane's circle, its center and its radius.
+struct FirstView {
+  const char* shape;  // "interval", "circle"
+  std::string center;
+  Lines radius;
+};
+
+Lines set_up(const EntryRecord& entry, float kof, int range,
+             const FirstView& view, const ListedEntry& example) {
   Lines lines;
   const std::string value = text_of(shortest(kof));
   if (entry.kind == EntryRecord::stopped) {
@@ -198,25 +233,52 @@ Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
         "A coefficient of 0 or less makes every radius 0 or "
         "less: no taxon can form.");
   if (range >= 1)
-    say(lines, "M[data], the middle of 1 to ", range + 1,
-        ", puts the first interval's center at ", center, ".");
+    say(lines, "M[data], the middle of 1 to ", range + 1, ", puts the first ",
+        view.shape, "'s center at ", view.center, ".");
   else
-    say(lines, "The first interval's center is M[data] truncated, ", center,
-        ".");
-  say(lines, "Its radius is Rmin = (Range + 1) / 2 = (", range,
-      " + 1) / 2 = ", r_min, ", truncated.");
+    say(lines, "The first ", view.shape, "'s center is M[data] truncated, ",
+        view.center, ".");
+  lines.add(view.radius);
   lines.add(
       "The whole-range view that follows only shows the elements within "
       "Rmin of the range's middle: it forms no tacson.");
   if (!example.empty())
     say(lines, "A listed entry such as ", example.entry, " is position ",
-        example.position, " in the data list, and its value, ", example.value,
+        example.position, " in the data list, and its ", example.what, ", ",
+        example.value,
         "; in the report, the number before = counts a tacson's members.");
   return lines;
 }
 
-Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
-                          int radius, int center) {
+}  // namespace
+
+Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
+                     int center, const ListedEntry& example) {
+  return set_up(entry, kof, range,
+                {"interval", text_of(center),
+                 sentence("Its radius is Rmin = (Range + 1) / 2 = (", range,
+                          " + 1) / 2 = ", r_min, ", truncated.")},
+                example);
+}
+
+Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
+                     Point center, const ListedEntry& example) {
+  const int64_t c = center.x;
+  const int64_t m = std::max<int64_t>({c - 1, range - c, 0});
+  return set_up(
+      entry, kof, range,
+      {"circle", point_text(center),
+       sentence("Its radius is Rmin = isqrt(2m^2) + 1, where m = max(", c,
+                " - 1, ", range, " - ", c, ") = ", m, ": isqrt(", 2 * m * m,
+                ") + 1 = ", r_min,
+                ", the least radius whose circle holds the field's corners.")},
+      example);
+}
+
+namespace {
+
+Lines taxon_start(int taxon, int old_radius, float kof, double product,
+                  int radius, const std::string& center) {
   Lines lines;
   if (kof == 1) {
     say(lines, "Tacson ", taxon, ": with the coefficient 1, its radius stays ",
@@ -234,13 +296,31 @@ Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
   return lines;
 }
 
-Lines explain_given_radius(int taxon, int radius, int center) {
+Lines given_radius(int taxon, int radius, const std::string& center) {
   Lines lines;
   say(lines, "Tacson ", taxon, ": its radius, ", radius,
       ", was given on the command line.");
   say(lines, "Its start center, ", center,
       ", is a remaining element picked at random.");
   return lines;
+}
+
+}  // namespace
+
+Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
+                          int radius, int center) {
+  return taxon_start(taxon, old_radius, kof, product, radius, text_of(center));
+}
+Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
+                          int radius, Point center) {
+  return taxon_start(taxon, old_radius, kof, product, radius,
+                     point_text(center));
+}
+Lines explain_given_radius(int taxon, int radius, int center) {
+  return given_radius(taxon, radius, text_of(center));
+}
+Lines explain_given_radius(int taxon, int radius, Point center) {
+  return given_radius(taxon, radius, point_text(center));
 }
 
 Lines explain_coefficient_question() {
@@ -287,6 +367,101 @@ std::string exact_fixed(int64_t sum, int64_t count) {
 
 }  // namespace
 
+namespace {
+
+// The sum and count behind a center of weight, the line's or one axis's,
+// and why the float differs where it does. of: "" or "x", "y".
+void say_mean(Lines& lines, std::string_view of, int64_t sum, int members,
+              float center_of_weight, int next) {
+  std::string& sums = lines.next();
+  if (of.empty())
+    write(sums, "Sum ", sum, ", count ", members, ": ", sum, " / ", members,
+          " = ");
+  else
+    write(sums, "Sum of ", of, " ", sum, ", count ", members, ": ", sum, " / ",
+          members, " = ");
+  put_exact_quotient(sums, sum, members);
+  sums += '.';
+  // Where the float sum is not the exact quotient as far as it shows,
+  // on the screen or in its truncation, say why.
+  std::string shown;
+  append_fixed(shown, center_of_weight);
+  const std::string exact = exact_fixed(sum, members);
+  const auto why = [&](std::string& text) {
+    write(text, ": each value is multiplied by 1/", members,
+          " held as a 32-bit float, ",
+          shortest(static_cast<double>(weight(members))),
+          ", and the products are added as floats.");
+  };
+  if (shown != exact) {
+    std::string& text = lines.next();
+    write(text, "The screen shows ", shown, ", not ", exact);
+    why(text);
+  } else if (sum / members != next) {
+    std::string& text = lines.next();
+    write(text, "The float sum is ", shortest(center_of_weight),
+          ", just below ");
+    put_exact_quotient(text, sum, members);
+    write(text, ", which the screen rounds to ", shown);
+    why(text);
+  }
+}
+
+// Where the pass leaves the interval, or circle: settled, or moving on.
+struct Outcome {
+  bool settled;
+  int members, taxon;
+  const char* shape;  // "interval", "circle"
+  std::string next;   // the next center, as shown
+  bool moves;
+};
+
+void say_outcome(Lines& lines, const Outcome& o) {
+  if (o.settled) {
+    say(lines, "The same center of weight came twice, truncating to ", o.next,
+        ": the ", o.shape, " has settled.");
+    if (o.members == 0) {
+      say(lines, "Tacson ", o.taxon,
+          " has no element, and nothing is taken out of the data.");
+      return;
+    }
+    say(lines, "Its ",
+        count_of(o.members, "element becomes", "elements become"), " tacson ",
+        o.taxon, "; the next key takes ", o.members == 1 ? "it" : "them",
+        " out of the data.");
+    return;
+  }
+  if (o.moves) {
+    say(lines, "The center of weight truncates to ", o.next, ": the ", o.shape,
+        " moves there.");
+    say(lines, "The next key shows the pass around ", o.next, ".");
+  } else {
+    say(lines, "The center of weight truncates to ", o.next, ", where the ",
+        o.shape, " is already.");
+    lines.add(
+        "The next key shows one more pass: the center of weight "
+        "must come twice.");
+  }
+}
+
+int64_t squared_distance(Point a, Point b) {
+  const int64_t dx = int64_t{a.x} - b.x, dy = int64_t{a.y} - b.y;
+  return dx * dx + dy * dy;
+}
+
+// "(2-28)^2 + (35-25)^2 = 776 < 32^2 = 1024: inside"
+void say_membership(Lines& lines, std::string_view which, Point point,
+                    const PlanePass& pass) {
+  const int64_t d = squared_distance(point, pass.center);
+  const int64_t r = pass.radius;
+  const bool in = d < r * r;
+  say(lines, which, ": (", int{point.x}, "-", int{pass.center.x}, ")^2 + (",
+      int{point.y}, "-", int{pass.center.y}, ")^2 = ", d,
+      in ? " < " : " >= ", r, "^2 = ", r * r, in ? ": inside." : ": outside.");
+}
+
+}  // namespace
+
 // The center of weight itself stands on the line above.
 Lines explain_pass(const Pass& pass) {
   Lines lines;
@@ -301,59 +476,57 @@ Lines explain_pass(const Pass& pass) {
   } else {
     int64_t sum = 0;
     for (const int16_t value : pass.members) sum += value;
-    std::string& sums = lines.next();
-    write(sums, "Sum ", sum, ", count ", members, ": ", sum, " / ", members,
-          " = ");
-    put_exact_quotient(sums, sum, members);
-    sums += '.';
-    // Where the float sum is not the exact quotient as far as it shows,
-    // on the screen or in its truncation, say why.
-    std::string shown;
-    append_fixed(shown, pass.center_of_weight);
-    const std::string exact = exact_fixed(sum, members);
-    const auto why = [&](std::string& text) {
-      write(text, ": each value is multiplied by 1/", members,
-            " held as a 32-bit float, ",
-            shortest(static_cast<double>(weight(members))),
-            ", and the products are added as floats.");
-    };
-    if (shown != exact) {
-      std::string& text = lines.next();
-      write(text, "The screen shows ", shown, ", not ", exact);
-      why(text);
-    } else if (sum / members != next) {
-      std::string& text = lines.next();
-      write(text, "The float sum is ", shortest(pass.center_of_weight),
-            ", just below ");
-      put_exact_quotient(text, sum, members);
-      write(text, ", which the screen rounds to ", shown);
-      why(text);
-    }
+    say_mean(lines, "", sum, members, pass.center_of_weight, next);
   }
-  if (pass.settled) {
-    say(lines, "The same center of weight came twice, truncating to ", next,
-        ": the interval has settled.");
-    if (members == 0) {
-      say(lines, "Tacson ", pass.taxon,
-          " has no element, and nothing is taken out of the data.");
-      return lines;
-    }
-    say(lines, "Its ", count_of(members, "element becomes", "elements become"),
-        " tacson ", pass.taxon, "; the next key takes ",
-        members == 1 ? "it" : "them", " out of the data.");
-    return lines;
-  }
-  if (next != pass.center) {
-    say(lines, "The center of weight truncates to ", next,
-        ": the interval moves there.");
-    say(lines, "The next key shows the pass around ", next, ".");
+  say_outcome(lines, {pass.settled, members, pass.taxon, "interval",
+                      text_of(next), next != pass.center});
+  return lines;
+}
+
+Lines explain_pass(const PlanePass& pass) {
+  Lines lines;
+  const int members = static_cast<int>(pass.members.size());
+  if (pass.radius <= 0) {
+    lines.add("A circle of radius 0 or less holds no point.");
   } else {
-    say(lines, "The center of weight truncates to ", next,
-        ", where the interval is already.");
-    lines.add(
-        "The next key shows one more pass: the center of weight "
-        "must come twice.");
+    say(lines, "Points closer to ", point_text(pass.center), " than ",
+        pass.radius, " are inside: the squared distance must be below ",
+        pass.radius, "^2, and a point on the circle is outside.");
+    // The farthest member, and the nearest point outside, the first of
+    // each in list order.
+    const Point* farthest = nullptr;
+    const Point* nearest = nullptr;
+    for (const Point& point : pass.live) {
+      const int64_t d = squared_distance(point, pass.center);
+      const bool in = d < int64_t{pass.radius} * pass.radius;
+      if (in && (!farthest || d > squared_distance(*farthest, pass.center)))
+        farthest = &point;
+      if (!in && (!nearest || d < squared_distance(*nearest, pass.center)))
+        nearest = &point;
+    }
+    if (farthest) say_membership(lines, "The farthest member", *farthest, pass);
+    if (nearest)
+      say_membership(lines, "The nearest point outside", *nearest, pass);
   }
+  if (members == 0) {
+    lines.add(
+        "No element lies inside the circle, so the center of weight is "
+        "(0,0).");
+  } else {
+    // Axis by axis, as the line's.
+    int64_t x = 0, y = 0;
+    for (const Point point : pass.members) {
+      x += point.x;
+      y += point.y;
+    }
+    say_mean(lines, "x", x, members, pass.center_of_weight.x,
+             pass.next_center.x);
+    say_mean(lines, "y", y, members, pass.center_of_weight.y,
+             pass.next_center.y);
+  }
+  say_outcome(lines,
+              {pass.settled, members, pass.taxon, "circle",
+               point_text(pass.next_center), pass.next_center != pass.center});
   return lines;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/point.h"
 #include "input/entry.h"
 
 namespace rules {
@@ -43,30 +44,40 @@ class Lines {
   std::size_t count_ = 0;
 };
 
-// After the announcement. given: the sample came from a file.
+// After the announcement. given: the sample came from a file; plane: of
+// points.
 Lines explain_sample(bool given, int count, int range,
                      const EntryRecord& count_entry,
-                     const EntryRecord& range_entry);
+                     const EntryRecord& range_entry, bool plane);
 // A listed entry of the data, for an example: "07=49", position 7, value
-// 49; none for an empty list.
+// 49; or "07=(20,05)", point (20,5). None for an empty list.
 struct ListedEntry {
   std::string entry;
-  int position = 0, value = 0;
+  int position = 0;
+  std::string value;
+  const char* what = "value";
   bool empty() const { return entry.empty(); }
 };
-// The entry at position 7 of the listing of values, or the last one when
-// there are fewer.
+// The entry at position 7 of the listing, or the last one when there are
+// fewer.
 ListedEntry listed_entry(std::span<const int16_t> values);
+ListedEntry listed_entry(std::span<const Point> points);
 
-// After "M[data]=": the coefficient, then the first interval, and what a
-// listed entry says, with example, when there is one.
+// After "M[data]=": the coefficient, then the first interval (in the
+// plane, circle), and what a listed entry says, with example, when there
+// is one.
 Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
                      int center, const ListedEntry& example);
+Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
+                     Point center, const ListedEntry& example);
 // Before a taxon's first pass: its radius, product and start center.
 Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
                           int radius, int center);
+Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
+                          int radius, Point center);
 // The same, when the radius was given on the command line (--radius).
 Lines explain_given_radius(int taxon, int radius, int center);
+Lines explain_given_radius(int taxon, int radius, Point center);
 // Before "Takson koeficient = ", when it is read: what to type.
 Lines explain_coefficient_question();
 
@@ -83,6 +94,20 @@ struct Pass {
 // behind the center of weight and what exact arithmetic makes of them,
 // and where the interval goes, or that it settled.
 Lines explain_pass(const Pass& pass);
+// A pass in the plane: the membership as sums of squares, for the
+// farthest member and the nearest point outside, and the center of weight
+// axis by axis.
+struct PlanePass {
+  std::span<const Point> members;  // in list order
+  std::span<const Point> live;     // every live point
+  Point center;
+  int radius;
+  PlaneCenter center_of_weight;
+  Point next_center;
+  bool settled;
+  int taxon;
+};
+Lines explain_pass(const PlanePass& pass);
 // Before the closing prompt of a listing of the data left.
 Lines explain_left(int left);
 // A pass whose float sum of equal values fell just below them, so that

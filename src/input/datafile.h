@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/clustering.h"
+#include "core/point.h"
 
 namespace rules {
 
@@ -17,17 +18,20 @@ namespace rules {
 constexpr std::size_t data_file_cap = 1 << 20;
 constexpr std::size_t data_values_cap = nn;  // what the working list holds
 constexpr int data_value_max = 32767;
+constexpr int data_coordinate_max = PointTraits<Point>::most_range;
 
 struct DataFault {
   int line;          // 1 and up; 0 when the fault is the file's as a whole
   std::string what;  // printable: nothing of the file reaches it raw
 };
 
-struct DataFile {
-  std::vector<int16_t> values;
+template <class P>
+struct DataFileOf {
+  std::vector<P> values;
   bool faulty = false;
   DataFault fault;
 };
+using DataFile = DataFileOf<int16_t>;
 
 // Whole decimal numbers, 1 to 32767, an optional '+' before each,
 // separated by white space, commas or semicolons; '#' starts a comment
@@ -36,5 +40,9 @@ struct DataFile {
 // first data_file_cap bytes of a longer one, which is a fault unless an
 // earlier one stands before it.
 DataFile parse_data(std::string_view bytes, bool complete);
+
+// The same for points of the plane: every line that holds a number holds
+// two, x then y, each 1 to 9999.
+DataFileOf<Point> parse_points(std::string_view bytes, bool complete);
 
 }  // namespace rules

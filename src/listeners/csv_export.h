@@ -14,16 +14,21 @@
 namespace listeners {
 
 // One element of the sample and the taxon that took it.
-struct CsvRow {
-  int value;
+template <class P>
+struct CsvRowOf {
+  P value;
   int taxon = 0;  // 0: left without a taxon, with no radius or center
   int radius = 0;
-  float center_of_weight = 0;
+  events::CenterOf<P> center_of_weight{};
 };
+using CsvRow = CsvRowOf<int16_t>;
+using PlaneCsvRow = CsvRowOf<rules::Point>;
 
 // The rows as CSV (RFC 4180, "\n" line ends), under a header, each with
-// its position in the first listing.
-std::string csv_text(const std::vector<CsvRow>& rows);
+// its position in the first listing; in the plane, each point's x and y
+// and its center of weight's.
+template <class P>
+std::string csv_text(const std::vector<CsvRowOf<P>>& rows);
 
 class CsvExport final : public events::Listener {
  public:
@@ -33,12 +38,17 @@ class CsvExport final : public events::Listener {
 
   void heard(const events::SampleReady& event) override;
   void heard(const events::TaxonTaken& event) override;
+  void heard(const events::PlaneSampleReady& event) override;
+  void heard(const events::PlaneTaxonTaken& event) override;
   void heard(const events::Ended& event) override;
   void heard(const events::ChoicesCompared& event) override;
 
  private:
   ExportFile file_;
-  std::vector<CsvRow> rows_;  // in the order of the first listing
+  // In the order of the first listing: the line's, or the plane's.
+  std::vector<CsvRow> rows_;
+  std::vector<PlaneCsvRow> plane_rows_;
+  bool plane_ = false;
 };
 
 }  // namespace listeners

@@ -9,55 +9,83 @@
 #include <string_view>
 #include <vector>
 
+#include "core/point.h"
 #include "judging/comparison.h"
 #include "judging/comparison_picture.h"
 
 namespace events {
 
+// How an event holds a point: the line's as an int, as it always has.
+template <class P>
+struct Held {
+  using type = P;
+};
+template <>
+struct Held<int16_t> {
+  using type = int;
+};
+template <class P>
+using HeldPoint = typename Held<P>::type;
+template <class P>
+using CenterOf = typename rules::PointTraits<P>::Center;
+
 // The sample is listed next: drawn, or given in a file.
-struct SampleReady {
+template <class P>
+struct SampleReadyOf {
   bool given;
   int count, range;
-  std::span<const int16_t> values;
+  std::span<const P> values;
 };
 // The coefficient's question comes next; answered: on the command line.
 struct CoefficientAsked {
   bool answered;
 };
 // The coefficient has been read and the range mean shown.
-struct SetUpDone {
+template <class P>
+struct SetUpDoneOf {
   float kof;
-  int range, r_min, center;
+  int range, r_min;
+  HeldPoint<P> center;
 };
 // A taxon starts: its radius, given or from the last one, and its start
 // center.
-struct TaxonStarted {
+template <class P>
+struct TaxonStartedOf {
   int taxon;
   bool radius_given;  // on the command line, for the first taxon
   int last_radius;
   float kof;
   double product;  // last_radius times kof, before the truncation
-  int radius, center;
+  int radius;
+  HeldPoint<P> center;
 };
 // A view's members are listed, up to its count: the whole-range view
 // (taxon 0) or a pass of a taxon.
-struct ViewShown {
+template <class P>
+struct ViewShownOf {
   int taxon;
-  std::span<const int16_t> values;  // the live elements
-  int range, center, radius;
+  std::span<const P> values;  // the live elements
+  int range;
+  HeldPoint<P> center;
+  int radius;
 };
 // A pass has given its center of weight.
-struct PassDone {
-  int taxon, center, radius;
-  std::span<const int16_t> inside;  // the members, in list order
-  float center_of_weight;
-  int next_center;
+template <class P>
+struct PassDoneOf {
+  int taxon;
+  HeldPoint<P> center;
+  int radius;
+  std::span<const P> inside;  // the members, in list order
+  std::span<const P> live;    // every live element
+  CenterOf<P> center_of_weight;
+  HeldPoint<P> next_center;
   bool settled;
 };
 // A taxon's elements have been taken out of the data.
-struct TaxonTaken {
+template <class P>
+struct TaxonTakenOf {
   int taxon, radius;
-  float center_of_weight;             // its last
+  CenterOf<P> center_of_weight;       // its last
   std::span<const int16_t> elements;  // their places in the sample, from 0
 };
 // A listing of the data is complete, up to its closing prompt.
@@ -70,15 +98,33 @@ struct Stopped {
   bool table_full;
 };
 // The report is listed: every taxon's members, and the elements left.
-struct Reported {
-  std::span<const std::span<const int16_t>> taxa;
-  std::span<const int16_t> left;
+template <class P>
+struct ReportedOf {
+  std::span<const std::span<const P>> taxa;
+  std::span<const P> left;
   int range;
 };
 // The last wait comes next.
 struct Ended {
   int taxa;
 };
+
+// The number line's events, which its listeners know by these names.
+using SampleReady = SampleReadyOf<int16_t>;
+using SetUpDone = SetUpDoneOf<int16_t>;
+using TaxonStarted = TaxonStartedOf<int16_t>;
+using ViewShown = ViewShownOf<int16_t>;
+using PassDone = PassDoneOf<int16_t>;
+using TaxonTaken = TaxonTakenOf<int16_t>;
+using Reported = ReportedOf<int16_t>;
+// The plane's.
+using PlaneSampleReady = SampleReadyOf<rules::Point>;
+using PlaneSetUpDone = SetUpDoneOf<rules::Point>;
+using PlaneTaxonStarted = TaxonStartedOf<rules::Point>;
+using PlaneViewShown = ViewShownOf<rules::Point>;
+using PlanePassDone = PassDoneOf<rules::Point>;
+using PlaneTaxonTaken = TaxonTakenOf<rules::Point>;
+using PlaneReported = ReportedOf<rules::Point>;
 
 // A comparison's runs are made, after its heading: one per choice, on
 // one sample, from one seed; and the runs of each from `seeds` start seeds.
@@ -119,6 +165,14 @@ class Listener {
   virtual void heard(const ChoicesRun&) {}
   virtual void heard(const ChoicesTabled&) {}
   virtual void heard(const ChoicesCompared&) {}
+  // The plane's: a listener hears those it has something for.
+  virtual void heard(const PlaneSampleReady&) {}
+  virtual void heard(const PlaneSetUpDone&) {}
+  virtual void heard(const PlaneTaxonStarted&) {}
+  virtual void heard(const PlaneViewShown&) {}
+  virtual void heard(const PlanePassDone&) {}
+  virtual void heard(const PlaneTaxonTaken&) {}
+  virtual void heard(const PlaneReported&) {}
 };
 
 // main adds the listeners that the options ask for; tests start afresh.

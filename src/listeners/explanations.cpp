@@ -56,11 +56,20 @@ rules::EntryRecord Explanations::entry_back(std::size_t n) const {
   return entries_[entries_.size() - n];
 }
 
-void Explanations::heard(const events::SampleReady& event) {
+template <class P>
+void Explanations::sample_ready(const events::SampleReadyOf<P>& event,
+                                bool plane) {
   sample_size_ = std::max(event.count, 0);
   example_ = rules::listed_entry(event.values);
   say(rules::explain_sample(event.given, event.count, event.range,
-                            entry_back(2), entry_back(1)));
+                            entry_back(2), entry_back(1), plane));
+}
+
+void Explanations::heard(const events::SampleReady& event) {
+  sample_ready(event, false);
+}
+void Explanations::heard(const events::PlaneSampleReady& event) {
+  sample_ready(event, true);
 }
 
 // Only when the coefficient will be typed: not when it is answered on the
@@ -71,12 +80,24 @@ void Explanations::heard(const events::CoefficientAsked& event) {
     say(rules::explain_coefficient_question());
 }
 
-void Explanations::heard(const events::SetUpDone& event) {
+template <class P>
+void Explanations::set_up(const events::SetUpDoneOf<P>& event) {
   say(rules::explain_set_up(entry_back(1), event.kof, event.range, event.r_min,
                             event.center, example_));
 }
 
+void Explanations::heard(const events::SetUpDone& event) { set_up(event); }
+void Explanations::heard(const events::PlaneSetUpDone& event) { set_up(event); }
+
 void Explanations::heard(const events::TaxonStarted& event) {
+  taxon_started(event);
+}
+void Explanations::heard(const events::PlaneTaxonStarted& event) {
+  taxon_started(event);
+}
+
+template <class P>
+void Explanations::taxon_started(const events::TaxonStartedOf<P>& event) {
   clustering_ = true;
   last_members_ = {};
   if (event.radius_given)
@@ -105,6 +126,21 @@ void Explanations::heard(const events::PassDone& event) {
                            .next_center = event.next_center,
                            .settled = event.settled,
                            .taxon = event.taxon}));
+}
+
+// The float sum that falls below equal values, which the end explains,
+// is the line's story; the plane's empty taxa are counted all the same.
+void Explanations::heard(const events::PlanePassDone& event) {
+  if (event.inside.empty() && event.settled) empty_taxa_++;
+  say(rules::explain_pass(
+      rules::PlanePass{.members = event.inside,
+                       .live = event.live,
+                       .center = event.center,
+                       .radius = event.radius,
+                       .center_of_weight = event.center_of_weight,
+                       .next_center = event.next_center,
+                       .settled = event.settled,
+                       .taxon = event.taxon}));
 }
 
 // The first listing is the sample's own, which the announcement explained.

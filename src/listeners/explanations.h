@@ -40,8 +40,20 @@ class Explanations final : public events::Listener, public con::EntryWatcher {
   void heard(const events::Ended& event) override;
   void heard(const events::ChoicesRun& event) override;
   void heard(const events::ChoicesTabled& event) override;
+  // The plane's say the same, of points.
+  void heard(const events::PlaneSampleReady& event) override;
+  void heard(const events::PlaneSetUpDone& event) override;
+  void heard(const events::PlaneTaxonStarted& event) override;
+  void heard(const events::PlanePassDone& event) override;
 
  private:
+  template <class P>
+  void sample_ready(const events::SampleReadyOf<P>& event, bool plane);
+  template <class P>
+  void set_up(const events::SetUpDoneOf<P>& event);
+  template <class P>
+  void taxon_started(const events::TaxonStartedOf<P>& event);
+
   // The entry n back from the last (1 the last), or one that failed before
   // when there are not so many.
   rules::EntryRecord entry_back(std::size_t n) const;

@@ -59,6 +59,15 @@ void HtmlExport::heard(const events::SetUpDone& event) {
   page_.heading.coefficient = event.kof;
 }
 
+void HtmlExport::heard(const events::PlaneSampleReady& event) {
+  page_.heading.count = event.count;
+  page_.heading.range = event.range;
+}
+
+void HtmlExport::heard(const events::PlaneSetUpDone& event) {
+  page_.heading.coefficient = event.kof;
+}
+
 void HtmlExport::heard(const events::TaxonStarted&) { path_.clear(); }
 
 void HtmlExport::heard(const events::ViewShown& event) {

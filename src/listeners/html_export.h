@@ -51,6 +51,10 @@ class HtmlExport final : public events::Listener,
   void heard(const events::Ended& event) override;
   void heard(const events::ChoicesRun& event) override;
   void heard(const events::ChoicesCompared& event) override;
+  // The plane's run has its heading and its text, pause by pause; its
+  // sections have no picture yet.
+  void heard(const events::PlaneSampleReady& event) override;
+  void heard(const events::PlaneSetUpDone& event) override;
 
  private:
   // The section of a wait, or of what came since the last.

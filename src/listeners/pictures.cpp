@@ -14,7 +14,8 @@ namespace {
 
 static_assert(std::size(escapes::sgr_taxa) == rules::taxon_colours);
 
-// How a span looks: the interval's members, the center, and each taxon
+// How a span looks: the interval's members, the center, the plane's
+// circle, and each taxon
 // the palette colour the picture chose for it.
 std::string_view sgr_of(const rules::Span& span) {
   switch (span.tint) {
@@ -22,6 +23,8 @@ std::string_view sgr_of(const rules::Span& span) {
       return escapes::sgr_members;
     case rules::Tint::center:
       return escapes::sgr_center;
+    case rules::Tint::circle:
+      return escapes::sgr_circle;
     case rules::Tint::taxon:
       break;
   }
@@ -31,7 +34,10 @@ std::string_view sgr_of(const rules::Span& span) {
 }  // namespace
 
 // Room for the largest picture at once.
-Pictures::Pictures(bool colour) : colour_(colour) { text_.reserve(1 << 12); }
+Pictures::Pictures(bool colour, bool braille)
+    : colour_(colour), braille_(braille) {
+  text_.reserve(1 << 12);
+}
 
 void Pictures::heard(const events::TaxonStarted&) { path_size_ = 0; }
 
@@ -59,6 +65,91 @@ void Pictures::heard(const events::Reported& event) {
 void Pictures::heard(const events::ChoicesRun& event) {
   show(rules::comparison_picture(event.values, event.runs, event.range,
                                  con::columns(), colour_));
+}
+
+// ---- The plane ----
+
+namespace {
+
+// Points of the plane, axis by axis, into xs and ys from at; the span of
+// them.
+rules::PlanePoints split(std::span<const rules::Point> points, int16_t* xs,
+                         int16_t* ys) {
+  for (std::size_t i = 0; i < points.size(); i++) {
+    xs[i] = points[i].x;
+    ys[i] = points[i].y;
+  }
+  return {{xs, points.size()}, {ys, points.size()}};
+}
+
+// The lines on the screen at a view's pause besides the field's rows: the
+// two headings, the listing, the blank before the picture, the picture's
+// own, the count, the prompt and the line the cursor waits on.
+int lines_besides_field(int listed, bool whole_range) {
+  return 2 + (listed + 4) / 5 + 1 +
+         rules::view_lines_besides_rows(whole_range) + 3;
+}
+
+}  // namespace
+
+rules::FieldStyle Pictures::field_style(int listed, bool whole_range) const {
+  rules::FieldStyle style;
+  style.braille = braille_;
+  style.colour = colour_;
+  if (const int window = con::rows(); window > 0)
+    style.rows = rules::field_rows(window, con::columns(),
+                                   lines_besides_field(listed, whole_range));
+  return style;
+}
+
+void Pictures::heard(const events::PlaneTaxonStarted&) { plane_path_size_ = 0; }
+
+// The circle's members are counted from the points, as the view's listing
+// counts them.
+void Pictures::heard(const events::PlaneViewShown& event) {
+  const bool whole_range = event.taxon == 0;
+  if (!whole_range) {
+    if (plane_path_size_ == std::size(path_x_)) {
+      std::copy(path_x_ + 1, path_x_ + plane_path_size_, path_x_);
+      std::copy(path_y_ + 1, path_y_ + plane_path_size_, path_y_);
+      plane_path_size_--;
+    }
+    path_x_[plane_path_size_] = event.center.x;
+    path_y_[plane_path_size_++] = event.center.y;
+  }
+  int listed = 0;
+  for (const rules::Point point : event.values)
+    listed += rules::inside(point, event.center, event.radius);
+  const rules::PlanePoints path = {{path_x_, plane_path_size_},
+                                   {path_y_, plane_path_size_}};
+  rules::plane_view_picture(split(event.values, xs_, ys_), event.range,
+                            {event.center.x, event.center.y, event.radius},
+                            path, con::columns(),
+                            field_style(listed, whole_range), picture_);
+  show(picture_.lines());
+}
+
+// The center a taxon is taken around: its last pass's next center.
+void Pictures::heard(const events::PlanePassDone& event) {
+  last_center_ = event.next_center;
+}
+
+void Pictures::heard(const events::PlaneTaxonTaken& event) {
+  circles_.push_back({last_center_.x, last_center_.y, event.radius});
+}
+
+// The report has a screen of its own: the field takes the window's rows.
+void Pictures::heard(const events::PlaneReported& event) {
+  std::vector<rules::PlanePoints> taxa;
+  std::size_t at = 0;
+  for (const std::span<const rules::Point> taxon : event.taxa) {
+    taxa.push_back(split(taxon, xs_ + at, ys_ + at));
+    at += taxon.size();
+  }
+  const rules::PlanePoints left = split(event.left, xs_ + at, ys_ + at);
+  rules::plane_report_picture(taxa, left, circles_, event.range, con::columns(),
+                              field_style(0, true), picture_);
+  show(picture_.lines());
 }
 
 // A blank line, then the lines; what follows ends the last of them. Each

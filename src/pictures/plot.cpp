@@ -367,25 +367,10 @@ std::vector<Line> view_picture(std::span<const int16_t> values, int range,
   return std::move(picture).take();
 }
 
-namespace {
-
-// A colour for each taxon (index t - 1), so that taxa that are neighbours
-// on the taxon line never share one: each takes its turn in the palette,
-// or the next colour after it that no neighbour coloured before it has.
-// Only a taxon with as many neighbours as there are colours keeps its
-// turn regardless.
-std::vector<int> neighbour_colours(const std::vector<int>& owner, int taxa) {
-  std::vector<std::vector<int>> neighbours(static_cast<std::size_t>(taxa));
-  int before = 0;
-  for (const int who : owner) {
-    if (who <= 0) continue;  // nobody, elements left, or shared
-    if (before != 0 && before != who) {
-      neighbours[static_cast<std::size_t>(before - 1)].push_back(who);
-      neighbours[static_cast<std::size_t>(who - 1)].push_back(before);
-    }
-    before = who;
-  }
-  std::vector<int> colours(static_cast<std::size_t>(taxa), -1);
+std::vector<int> colours_apart(
+    const std::vector<std::vector<int>>& neighbours) {
+  const int taxa = static_cast<int>(neighbours.size());
+  std::vector<int> colours(neighbours.size(), -1);
   for (int t = 1; t <= taxa; t++) {
     const std::vector<int>& near = neighbours[static_cast<std::size_t>(t - 1)];
     const int turn = (t - 1) % taxon_colours;
@@ -402,6 +387,24 @@ std::vector<int> neighbour_colours(const std::vector<int>& owner, int taxa) {
     }
   }
   return colours;
+}
+
+namespace {
+
+// The colours of the taxa on a taxon line of owners: neighbours are the
+// taxa next to each other along it, gaps apart.
+std::vector<int> neighbour_colours(const std::vector<int>& owner, int taxa) {
+  std::vector<std::vector<int>> neighbours(static_cast<std::size_t>(taxa));
+  int before = 0;
+  for (const int who : owner) {
+    if (who <= 0) continue;  // nobody, elements left, or shared
+    if (before != 0 && before != who) {
+      neighbours[static_cast<std::size_t>(before - 1)].push_back(who);
+      neighbours[static_cast<std::size_t>(who - 1)].push_back(before);
+    }
+    before = who;
+  }
+  return colours_apart(neighbours);
 }
 
 // A taxon's summary, one to a line: its glyph, its number, its count, its
@@ -452,25 +455,6 @@ void clip_spans(Line& line) {
   std::erase_if(line.spans, [](const Span& span) { return span.length == 0; });
 }
 
-std::string tacsons(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " tacson" : " tacsons");
-}
-
-// The summary's last line: the taxa it leaves out, and how many taxa have
-// no element; empty when neither.
-std::string summary_end(std::size_t more, std::size_t empty) {
-  std::string text;
-  if (more > 0) {
-    text = "and " + std::to_string(more) +
-           (more == 1 ? " more tacson" : " more tacsons") + ", listed above";
-  }
-  if (empty > 0) {
-    if (!text.empty()) text += "; ";
-    text += tacsons(empty) + (empty == 1 ? " has" : " have") + " no element";
-  }
-  return text;
-}
-
 // Who holds each column of the axis: 0 nobody, -1 elements left, else the
 // taxon (taxa holds each one's members); shared_owner once two meet there.
 constexpr int shared_owner = -2;
@@ -508,7 +492,24 @@ void put_owners(const Axis& axis, const std::vector<int>& owner,
   trim(line.text);
 }
 
+std::string tacsons(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " tacson" : " tacsons");
+}
+
 }  // namespace
+
+std::string summary_end(std::size_t more, std::size_t empty) {
+  std::string text;
+  if (more > 0) {
+    text = "and " + std::to_string(more) +
+           (more == 1 ? " more tacson" : " more tacsons") + ", listed above";
+  }
+  if (empty > 0) {
+    if (!text.empty()) text += "; ";
+    text += tacsons(empty) + (empty == 1 ? " has" : " have") + " no element";
+  }
+  return text;
+}
 
 NumberLine density_line(std::span<const int16_t> values, int range, int width) {
   if (width < narrowest) return NumberLine{};

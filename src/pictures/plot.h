@@ -49,8 +49,9 @@ constexpr std::string_view short_summary_heading =
 constexpr int taxon_colours = 8;
 constexpr int narrowest = 3;  // a frame and one cell: less shows nothing
 
-// What a span shows: the interval's members, the center, or a taxon.
-enum class Tint { members, center, taxon };
+// What a span shows: the interval's members, the center, a taxon, or the
+// circle of a view in the plane.
+enum class Tint { members, center, taxon, circle };
 struct Span {
   std::size_t from, length;
   Tint tint;
@@ -123,6 +124,17 @@ Line taxon_line(const NumberLine& line,
                 std::span<const int16_t> left, int range, bool colour);
 // As many of a legend's parts as fit in width, two spaces apart.
 std::string legend_line(std::span<const std::string_view> parts, int width);
+
+// A colour for each taxon (index t - 1) among taxon_colours, so that
+// neighbours never share one (neighbours[t - 1] lists taxon t's, from 1):
+// each takes its turn in the palette, or the next colour after it that no
+// neighbour coloured before it has. Only a taxon with as many neighbours
+// as there are colours keeps its turn regardless.
+std::vector<int> colours_apart(const std::vector<std::vector<int>>& neighbours);
+
+// The summary's last line: the taxa it leaves out (more), and how many
+// taxa have no element; empty when neither.
+std::string summary_end(std::size_t more, std::size_t empty);
 
 // The lines of a view's picture: the density line, then an interval line
 // for each center in path, oldest first and at most history_passes, each

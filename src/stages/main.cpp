@@ -32,13 +32,22 @@ int print(const char* text) {
   return 0;
 }
 
+rules::DataFile parse(std::string_view bytes, bool complete, int16_t) {
+  return rules::parse_data(bytes, complete);
+}
+rules::DataFileOf<rules::Point> parse(std::string_view bytes, bool complete,
+                                      rules::Point) {
+  return rules::parse_points(bytes, complete);
+}
+
 // The sample in the file at path, or the one-line error and status 2,
 // before the terminal is touched.
-GivenSample load_sample(const char* path) {
+template <class P>
+GivenSampleOf<P> load_sample(const char* path) {
   const std::string name = rules::printable(path);
   const con::FileStart file = con::read_file_start(path, rules::data_file_cap);
   if (file.error != 0) con::die(2, name + ": " + std::strerror(file.error));
-  rules::DataFile data = rules::parse_data(file.bytes, file.complete);
+  rules::DataFileOf<P> data = parse(file.bytes, file.complete, P{});
   if (data.faulty) {
     const std::string where = data.fault.line > 0
                                   ? name + ":" + std::to_string(data.fault.line)
@@ -57,6 +66,14 @@ void refuse_overwriting(const std::optional<std::string>& data,
     con::die(2, "'--" + std::string(option) +
                     "' names the '--data' file, which it would overwrite\n"
                     "Try 'forel --help'.");
+}
+
+// The dialogue, the same for either kind of point.
+template <class P>
+void run_on(StateOf<P>& state) {
+  Dat_Create(state);
+  Dat_Out(state.run);
+  Forel(state);
 }
 
 }  // namespace
@@ -84,9 +101,17 @@ int main(int argc, char* argv[]) {
     con::die(2,
              "'--html' and '--csv' name the same file, which each would "
              "replace\nTry 'forel --help'.");
+  // The sample from a file is read before the terminal is touched.
   State state;
-  if (options.data_path) state.given = load_sample(options.data_path->c_str());
-  Answers& answers = state.answers;
+  std::optional<PlaneState> plane;
+  if (options.plane) {
+    plane.emplace();
+    if (options.data_path)
+      plane->given = load_sample<rules::Point>(options.data_path->c_str());
+  } else if (options.data_path) {
+    state.given = load_sample<int16_t>(options.data_path->c_str());
+  }
+  Answers answers;
   if (options.count)
     answers.count = {*options.count, whole_value(*options.count)};
   if (options.range)
@@ -113,7 +138,8 @@ int main(int argc, char* argv[]) {
   std::optional<listeners::Explanations> explanations;
   std::optional<listeners::CsvExport> csv;
   // A comparison has a picture of its own, with --plot or without.
-  if (options.plot || comparing) events::add_listener(pictures.emplace(colour));
+  if (options.plot || comparing)
+    events::add_listener(pictures.emplace(colour, con::braille_by_default()));
   if (options.explain) events::add_listener(explanations.emplace());
   // Before the first question, so that a file that cannot be written
   // fails at once; last, so that it is told the run ended once the others
@@ -139,13 +165,18 @@ int main(int argc, char* argv[]) {
   }
 
   if (comparing) {
+    state.answers = answers;
     Compare(state, {options.compare ? rules::Varied::coefficient
                                     : rules::Varied::radius,
                     options.choices, *seed});
     return 0;
   }
-  Dat_Create(state);
-  Dat_Out(state.run);
-  Forel(state);
+  if (plane) {
+    plane->answers = answers;
+    run_on(*plane);
+  } else {
+    state.answers = answers;
+    run_on(state);
+  }
   return 0;
 }

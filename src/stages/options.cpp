@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "core/clustering.h"
+#include "core/point.h"
 #include "input/scan.h"
 #include "text/printable.h"
 
@@ -31,7 +32,8 @@ enum : int {
   opt_delay,
   opt_compare,
   opt_compare_radius,
-  opt_html
+  opt_html,
+  opt_plane
 };
 
 const option long_options[] = {
@@ -53,6 +55,7 @@ const option long_options[] = {
     {"compare", required_argument, nullptr, opt_compare},
     {"compare-radius", required_argument, nullptr, opt_compare_radius},
     {"html", required_argument, nullptr, opt_html},
+    {"plane", no_argument, nullptr, opt_plane},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -316,6 +319,9 @@ std::string comparison_fault(const Options& options) {
   if (options.compare_radius && options.radius)
     return "'--compare-radius' and '--radius' do not go together: each of "
            "its runs has a radius of the list";
+  if (options.plane)
+    return "'--plane' and '" + std::string(option) +
+           "' do not go together: a comparison runs on the number line only";
   if (!options.data_path && !(options.count && options.range))
     return "'" + std::string(option) +
            "' needs a sample: '--data FILE', or '--count N' with '--range R'";
@@ -333,7 +339,7 @@ const char usage_before_data_dir[] =
     "Usage: forel [--seed N] [--data FILE] [--count N] [--range R]\n"
     "             [--coefficient K] [--radius R] [--batch] [--csv FILE]\n"
     "             [--plot] [--color[=WHEN]] [--explain] [--review]\n"
-    "             [--delay S] [--html FILE]\n"
+    "             [--delay S] [--html FILE] [--plane]\n"
     "       forel (--compare K,K,... | --compare-radius R,R,...)\n"
     "             (--data FILE | --count N --range R) [--seed N]\n"
     "             [--radius R | --coefficient K] [--csv FILE]\n"
@@ -385,6 +391,9 @@ const char usage_after_data_dir[] =
     "                 always (--color alone) or never; NO_COLOR turns auto "
     "off\n"
     "  --explain      say in words what each step does and why\n"
+    "  --plane        cluster points (x, y) of the square [1, Range]^2, with\n"
+    "                 circles (Range at most 9999); with --data, two numbers\n"
+    "                 a line, x then y\n"
     "  --review       let every pause look back at the pauses already shown,\n"
     "                 and forward again (keys above), on a terminal\n"
     "  --delay S      every pause goes on by itself after S seconds (0.1 to\n"
@@ -477,6 +486,9 @@ Options parse_options(int argc, char* argv[]) {
       case opt_batch:
         options.batch = true;
         break;
+      case opt_plane:
+        options.plane = true;
+        break;
       case opt_compare:
       case opt_compare_radius: {
         const std::string fault = take_choices(options, got, optarg);
@@ -536,6 +548,13 @@ Options parse_options(int argc, char* argv[]) {
           "'--range' and '--data' do not go together: the file gives "
           "the Range");
   }
+  if (options.action == Options::run && options.plane && options.range &&
+      whole_value(*options.range) >
+          rules::PointTraits<rules::Point>::most_range)
+    return fail(
+        invalid(options.range->c_str(), "range",
+                whole_needed(rules::PointTraits<rules::Point>::most_range) +
+                    " in the plane"));
   if (options.action == Options::run) {
     const std::string fault = options.compare || options.compare_radius
                                   ? comparison_fault(options)

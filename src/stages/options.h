@@ -16,6 +16,7 @@ struct Options {
   bool plot = false;             // --plot: a number line at every view
   Colour colour = colour_auto;   // --color[=WHEN]: colour in the pictures
   bool explain = false;          // --explain: every step said in words
+  bool plane = false;            // --plane: points (x, y), not values
   std::optional<std::string> data_path;  // --data FILE: the sample from FILE
   // Answers to the three questions, as given (--count, --range,
   // --coefficient), and the first taxon's radius (--radius).

@@ -11,10 +11,12 @@
 
 // A sample given instead of drawn (--data FILE): it answers the count and
 // the Range.
-struct GivenSample {
+template <class P>
+struct GivenSampleOf {
   std::string name;  // the file's, printable
-  std::vector<int16_t> values;
+  std::vector<P> values;
 };
+using GivenSample = GivenSampleOf<int16_t>;
 
 // The questions answered on the command line, each as given and as read,
 // and the first taxon's radius when it is given.
@@ -30,8 +32,12 @@ struct Answers {
 };
 
 // main makes one and passes it to the stages; a fresh one is a fresh run.
-struct State {
-  rules::Clustering run;  // n, rz, d, r_min, M, the taxon table tac
-  std::optional<GivenSample> given;
+// Over the kind of point: the line's values or the plane's points.
+template <class P>
+struct StateOf {
+  rules::ClusteringOf<P> run;  // n, rz, d, r_min, M, the taxon table tac
+  std::optional<GivenSampleOf<P>> given;
   Answers answers;
 };
+using State = StateOf<int16_t>;
+using PlaneState = StateOf<rules::Point>;

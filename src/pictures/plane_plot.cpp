@@ -1,0 +1,459 @@
+#include "pictures/plane_plot.h"
+
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+#include <utility>
+
+#include "core/arithmetic.h"
+#include "pictures/braille.h"
+#include "text/formatting.h"
+#include "text/words.h"
+
+namespace rules {
+
+int field_rows(int window_rows, int window_columns, int other_lines) {
+  int rows = fewest_field_rows;
+  for (int h = most_field_rows; h > fewest_field_rows; h--) {
+    if (h + other_lines <= window_rows && field_width(h) <= window_columns) {
+      rows = h;
+      break;
+    }
+  }
+  while (rows > 0 && field_width(rows) > window_columns) rows--;
+  return rows;
+}
+
+bool locale_is_utf8(const char* lc_all, const char* lc_ctype,
+                    const char* lang) {
+  for (const char* value : {lc_all, lc_ctype, lang}) {
+    if (value == nullptr || *value == '\0') continue;  // unset, as for libc
+    std::string_view name = value;
+    name = name.substr(0, name.find('@'));
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos) name.remove_prefix(dot + 1);
+    std::string codeset(name);
+    for (char& c : codeset)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return codeset == "utf-8" || codeset == "utf8";
+  }
+  return false;
+}
+
+namespace {
+
+// Strictly inside the circle, exact in 64 bits: a point on it is outside,
+// as the clustering has it.
+bool inside_circle(int64_t x, int64_t y, const PlaneCircle& circle) {
+  if (circle.radius <= 0) return false;
+  const int64_t dx = x - circle.x, dy = y - circle.y;
+  return dx * dx + dy * dy < int64_t{circle.radius} * circle.radius;
+}
+
+// Where the field's cells and dots fall: 2 * rows cells across and rows
+// down, each 2 dots by 4, so 4 * rows dots both ways; each cell and each
+// dot covers an equal share of the values 1 to top on its axis, as on the
+// line (column_of), y counted from the bottom.
+struct Field {
+  Field(int range, int rows_)
+      : top(std::max(range, 1)),
+        rows(rows_),
+        cells(2 * rows_),
+        dots(4 * rows_) {}
+
+  std::size_t cell_of(int x, int y) const {
+    const int row = rows - 1 - column_of(y, top, rows);
+    return static_cast<std::size_t>(row * cells + column_of(x, top, cells));
+  }
+  int64_t dot_x(int x) const { return column_of(x, top, dots); }
+  int64_t dot_y(int y) const { return dots - 1 - column_of(y, top, dots); }
+  // A value v lies (v - 1) * dots / top dots from the field's left or
+  // bottom edge, and a dot is top units wide: whole numbers throughout.
+  DotCircle dot_circle(const PlaneCircle& c) const {
+    const int64_t d = dots;
+    return {(c.x - int64_t{1}) * d, d * top - (c.y - int64_t{1}) * d,
+            c.radius * d, top};
+  }
+  std::size_t size() const { return static_cast<std::size_t>(cells * rows); }
+
+  int top, rows, cells, dots;
+};
+
+// What each cell of a field shows: a glyph, or where it has none (a
+// blank) the dots of the circles and of the path; and each cell's tint,
+// a span of length 0 where it has none.
+struct FieldCells {
+  explicit FieldCells(const Field& field)
+      : glyph(field.size(), ' '),
+        tint(field.size(), Span{0, 0, Tint::members}),
+        circles(field.cells, field.rows),
+        path(field.cells, field.rows) {}
+
+  std::vector<char> glyph;
+  std::vector<Span> tint;
+  BrailleCanvas circles, path;
+};
+
+bool same_tint(const Span& a, const Span& b) {
+  return a.tint == b.tint && a.taxon == b.taxon && a.colour == b.colour;
+}
+
+// The edge above or below the field.
+void put_edge(const Field& field, Line& line) {
+  line.text.assign(static_cast<std::size_t>(field_width(field.rows)),
+                   field_edge);
+}
+
+// The field's rows, framed, into picture: each cell its glyph, else its
+// dots in braille, else in ASCII the path's mark or the circle's; a span
+// for each run of cells of one tint.
+void put_rows(const Field& field, const FieldCells& cells,
+              const FieldStyle& style, Picture& picture) {
+  for (int row = 0; row < field.rows; row++) {
+    Line& line = picture.add();
+    line.text.reserve(static_cast<std::size_t>(field.cells) * braille_bytes +
+                      2);
+    line.text += field_side;
+    for (int column = 0; column < field.cells; column++) {
+      const std::size_t at =
+          static_cast<std::size_t>(row * field.cells + column);
+      const std::size_t from = line.text.size();
+      const uint8_t circle = cells.circles.cell(column, row);
+      const uint8_t path = cells.path.cell(column, row);
+      Span tint = cells.tint[at];
+      if (cells.glyph[at] != ' ' || (circle | path) == 0) {
+        line.text += cells.glyph[at];
+      } else if (style.braille) {
+        append_braille(line.text, circle | path);
+      } else if (path != 0) {
+        line.text += ascii_path;
+        tint.length = 0;  // the path's mark, not the circle's
+      } else {
+        line.text += ascii_circle;
+      }
+      if (!style.colour || tint.length == 0) continue;
+      tint.from = from;
+      tint.length = line.text.size() - from;
+      Span* last = line.spans.empty() ? nullptr : &line.spans.back();
+      if (last && same_tint(*last, tint) && last->from + last->length == from)
+        last->length += tint.length;
+      else
+        line.spans.push_back(tint);
+    }
+    line.text += field_side;
+  }
+}
+
+// The darker density glyph for one more point, up to the darkest.
+char one_more(char glyph) {
+  const std::string_view levels = density_glyphs;
+  const std::size_t at = levels.find(glyph);
+  return at + 1 < levels.size() ? levels[at + 1] : glyph;
+}
+
+void append_point(std::string& text, int x, int y) {
+  text += '(';
+  append_int(text, x);
+  text += ',';
+  append_int(text, y);
+  text += ')';
+}
+
+// The first of texts that fits width, else none.
+void put_first_fitting(std::initializer_list<std::string> texts, int width,
+                       std::string& line) {
+  line.clear();
+  for (const std::string& text : texts) {
+    if (text_columns(text) <= static_cast<std::size_t>(width)) {
+      line = text;
+      return;
+    }
+  }
+}
+
+// "x, y 1 to 100", what the field covers on both axes.
+std::string range_words(int top) {
+  std::string words = "x, y 1 to ";
+  append_int(words, top);
+  return words;
+}
+
+// The axis line under a view: the range, the center and the radius, or
+// as much of them as fits.
+void put_axis_line(const Field& field, const PlaneCircle& view, int width,
+                   std::string& line) {
+  std::string center;
+  append_point(center, view.x, view.y);
+  std::string radius = "R=";
+  append_int(radius, view.radius);
+  put_first_fitting(
+      {range_words(field.top) + "; center " + center + ", " + radius,
+       "center " + center + ", " + radius, center + " " + radius, radius},
+      width, line);
+}
+
+constexpr std::string_view braille_view_legend[] = {
+    ". : # 1, 2, 3+ points", "+ the center", "dotted: the circle"};
+constexpr std::string_view ascii_view_legend[] = {
+    ". : # 1, 2, 3+ points", "+ the center", "o the circle"};
+
+}  // namespace
+
+void plane_view_picture(PlanePoints points, int range, PlaneCircle view,
+                        PlanePoints path, int width, const FieldStyle& style,
+                        Picture& picture) {
+  picture.clear();
+  if (style.rows < 1 || field_width(style.rows) > width) return;
+  const Field field(range, style.rows);
+  FieldCells cells(field);
+  for (std::size_t i = 0; i < points.size(); i++) {
+    const std::size_t at = field.cell_of(points.x[i], points.y[i]);
+    cells.glyph[at] = one_more(cells.glyph[at]);
+    if (inside_circle(points.x[i], points.y[i], view))
+      cells.tint[at] = {0, 1, Tint::members};
+  }
+  const std::size_t center = field.cell_of(view.x, view.y);
+  cells.glyph[center] = plane_center;
+  cells.tint[center] = {0, 1, Tint::center};
+
+  cells.circles.add_circle(field.dot_circle(view));
+  for (std::size_t at = 0; at < field.size(); at++) {
+    const int column = static_cast<int>(at) % field.cells;
+    const int row = static_cast<int>(at) / field.cells;
+    if (cells.glyph[at] == ' ' && cells.circles.cell(column, row) != 0)
+      cells.tint[at] = {0, 1, Tint::circle};
+  }
+  // The earlier centers: all but the last of path, the latest few.
+  const std::size_t earlier = path.size() == 0 ? 0 : path.size() - 1;
+  for (std::size_t i = earlier - std::min(earlier, plane_history); i < earlier;
+       i++)
+    cells.path.set(field.dot_x(path.x[i]), field.dot_y(path.y[i]));
+
+  put_edge(field, picture.add());
+  put_rows(field, cells, style, picture);
+  put_edge(field, picture.add());
+  put_axis_line(field, view, width, picture.add().text);
+  if (path.size() == 0)
+    picture.add().text = legend_line(
+        style.braille ? braille_view_legend : ascii_view_legend, width);
+}
+
+std::vector<Line> plane_view_picture(PlanePoints points, int range,
+                                     PlaneCircle view, PlanePoints path,
+                                     int width, const FieldStyle& style) {
+  Picture picture;
+  plane_view_picture(points, range, view, path, width, style, picture);
+  return std::move(picture).take();
+}
+
+namespace {
+
+// Who holds each cell of a partition's field: 0 nobody, -1 points left,
+// else the taxon, from 1; shared_owner once two meet there.
+constexpr int shared_owner = -2;
+std::vector<int> cell_owners(const Field& field,
+                             std::span<const PlanePoints> taxa,
+                             PlanePoints left) {
+  std::vector<int> owner(field.size(), 0);
+  const auto claim = [&](PlanePoints points, int who) {
+    for (std::size_t i = 0; i < points.size(); i++) {
+      int& cell = owner[field.cell_of(points.x[i], points.y[i])];
+      cell = cell == 0 || cell == who ? who : shared_owner;
+    }
+  };
+  claim(left, -1);
+  for (std::size_t t = 0; t < taxa.size(); t++)
+    claim(taxa[t], static_cast<int>(t) + 1);
+  return owner;
+}
+
+// Taxa are neighbours where their cells lie within two cells of each
+// other, across, down or aslant: near enough to be read as one colour.
+std::vector<int> partition_colours(const Field& field,
+                                   const std::vector<int>& owner, int taxa) {
+  constexpr int near = 2;
+  const std::size_t count = static_cast<std::size_t>(taxa);
+  std::vector<std::vector<int>> neighbours(count);
+  std::vector<bool> met(count * count, false);
+  for (int row = 0; row < field.rows; row++)
+    for (int column = 0; column < field.cells; column++) {
+      const int who =
+          owner[static_cast<std::size_t>(row * field.cells + column)];
+      if (who <= 0) continue;
+      for (int r = std::max(0, row - near);
+           r <= std::min(field.rows - 1, row + near); r++)
+        for (int c = std::max(0, column - near);
+             c <= std::min(field.cells - 1, column + near); c++) {
+          const int other =
+              owner[static_cast<std::size_t>(r * field.cells + c)];
+          if (other <= 0 || other == who) continue;
+          const std::size_t pair = static_cast<std::size_t>(who - 1) * count +
+                                   static_cast<std::size_t>(other - 1);
+          if (met[pair]) continue;
+          met[pair] = true;
+          neighbours[static_cast<std::size_t>(who - 1)].push_back(other);
+        }
+    }
+  return colours_apart(neighbours);
+}
+
+Span taxon_tint(int taxon, const std::vector<int>& colours) {
+  return {0, 1, Tint::taxon, taxon,
+          colours[static_cast<std::size_t>(taxon - 1)]};
+}
+
+// A partition's cells: each owner's glyph, and every taxon's circle; in
+// colour (colours not empty), each taxon's cells and the cells of its
+// circle where no other circle crosses them.
+void put_partition(const Field& field, const std::vector<int>& owner,
+                   std::span<const PlaneCircle> circles,
+                   const std::vector<int>& colours, FieldCells& cells) {
+  for (std::size_t at = 0; at < field.size(); at++) {
+    const int who = owner[at];
+    if (who == 0) continue;
+    cells.glyph[at] = who == -1             ? left_alone
+                      : who == shared_owner ? shared_column
+                                            : taxon_glyph(who);
+    if (!colours.empty() && who > 0) cells.tint[at] = taxon_tint(who, colours);
+  }
+  if (colours.empty()) {
+    for (const PlaneCircle& circle : circles)
+      cells.circles.add_circle(field.dot_circle(circle));
+    return;
+  }
+  std::vector<int> circle_owner(field.size(), 0);
+  BrailleCanvas one;
+  for (std::size_t t = 0; t < circles.size(); t++) {
+    one.reset(field.cells, field.rows);
+    one.add_circle(field.dot_circle(circles[t]));
+    for (int row = 0; row < field.rows; row++)
+      for (int column = 0; column < field.cells; column++) {
+        const uint8_t dots = one.cell(column, row);
+        if (dots == 0) continue;
+        const std::size_t at =
+            static_cast<std::size_t>(row * field.cells + column);
+        int& holder = circle_owner[at];
+        holder = holder == 0 ? static_cast<int>(t) + 1 : shared_owner;
+        for (int dy = 0; dy < 4; dy++)
+          for (int dx = 0; dx < 2; dx++)
+            if (dots & braille_bit(dx, dy))
+              cells.circles.set(2 * column + dx, 4 * row + dy);
+      }
+  }
+  for (std::size_t at = 0; at < field.size(); at++)
+    if (owner[at] == 0 && circle_owner[at] > 0 &&
+        static_cast<std::size_t>(circle_owner[at]) <= colours.size())
+      cells.tint[at] = taxon_tint(circle_owner[at], colours);
+}
+
+// "x 3-40" of one axis of a taxon's points: its least and greatest.
+void append_extent(std::string& text, char axis,
+                   std::span<const int16_t> values) {
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  text += axis;
+  text += ' ';
+  append_int(text, *low);
+  if (*high != *low) {
+    text += '-';
+    append_int(text, *high);
+  }
+}
+
+// A taxon's line: its glyph, its number, its count, its x and y ranges and
+// its center of weight as %f writes it, each axis weighed as the
+// clustering weighs it; without the words "center of weight" where they
+// do not fit, and as many words as fit where even that does not.
+std::string taxon_summary(int number, PlanePoints points, int width) {
+  std::string text(1, taxon_glyph(number));
+  text += " tacson ";
+  append_int(text, number);
+  text += ':';
+  if (points.size() == 0) return fit_words(text + " no points", width);
+  text += ' ';
+  append_int(text, static_cast<int>(points.size()));
+  text += points.size() == 1 ? " point, " : " points, ";
+  append_extent(text, 'x', points.x);
+  text += ", ";
+  append_extent(text, 'y', points.y);
+  text += ", ";
+  std::string center = "(";
+  append_fixed(center, center_of_weight(points.x));
+  center += ',';
+  append_fixed(center, center_of_weight(points.y));
+  center += ')';
+  const std::size_t most = static_cast<std::size_t>(std::max(width, 0));
+  if (text.size() + 17 + center.size() <= most)
+    return text + "center of weight " + center;
+  return fit_words(text + center, most);
+}
+
+constexpr std::string_view braille_circles_part = "dotted: last circles";
+constexpr std::string_view ascii_circles_part = "o last circles";
+
+// The partition's field, framed, and the colours its taxa took.
+std::vector<int> put_partition_field(std::span<const PlanePoints> taxa,
+                                     PlanePoints left,
+                                     std::span<const PlaneCircle> circles,
+                                     const Field& field,
+                                     const FieldStyle& style,
+                                     Picture& picture) {
+  const std::vector<int> owner = cell_owners(field, taxa, left);
+  const std::vector<int> colours =
+      style.colour
+          ? partition_colours(field, owner, static_cast<int>(taxa.size()))
+          : std::vector<int>{};
+  FieldCells cells(field);
+  put_partition(field, owner, circles, colours, cells);
+  put_edge(field, picture.add());
+  put_rows(field, cells, style, picture);
+  put_edge(field, picture.add());
+  return colours;
+}
+
+}  // namespace
+
+void plane_report_picture(std::span<const PlanePoints> taxa, PlanePoints left,
+                          std::span<const PlaneCircle> circles, int range,
+                          int width, const FieldStyle& style,
+                          Picture& picture) {
+  picture.clear();
+  if (style.rows < 1 || field_width(style.rows) > width) return;
+  const Field field(range, style.rows);
+  const std::vector<int> colours =
+      put_partition_field(taxa, left, circles, field, style, picture);
+  picture.add().text = range_words(field.top);
+  const std::string_view legend[] = {
+      report_legend[0], report_legend[1], report_legend[2],
+      style.braille ? braille_circles_part : ascii_circles_part};
+  picture.add().text = legend_line(legend, width);
+
+  const std::size_t shown = std::min(taxa.size(), summary_lines);
+  for (std::size_t t = 0; t < shown; t++) {
+    const int number = static_cast<int>(t) + 1;
+    Line& line = picture.add();
+    line.text = taxon_summary(number, taxa[t], width);
+    if (!colours.empty()) {
+      Span tint = taxon_tint(number, colours);
+      tint.length = line.text.size();
+      line.spans.push_back(tint);
+    }
+  }
+  const std::size_t empty = static_cast<std::size_t>(std::count_if(
+      taxa.begin(), taxa.end(),
+      [](const PlanePoints& points) { return points.size() == 0; }));
+  const std::string end = summary_end(taxa.size() - shown, empty);
+  if (!end.empty())
+    picture.add().text = fit_words(end, static_cast<std::size_t>(width));
+}
+
+std::vector<Line> plane_report_picture(std::span<const PlanePoints> taxa,
+                                       PlanePoints left,
+                                       std::span<const PlaneCircle> circles,
+                                       int range, int width,
+                                       const FieldStyle& style) {
+  Picture picture;
+  plane_report_picture(taxa, left, circles, range, width, style, picture);
+  return std::move(picture).take();
+}
+
+}  // namespace rules

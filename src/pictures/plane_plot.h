@@ -1,0 +1,111 @@
+// Pictures in the plane: the square field [1, Range]^2 as 2H cells by H
+// rows of text, y upwards, so that on a cell of about 1:2 it looks square.
+// Points are glyphs; circles and the path of earlier centers are braille
+// dots (pictures/braille.h), or ASCII where the terminal takes no UTF-8.
+// A taxon view, the report's partition, and a comparison's partitions.
+// Pure: points in, lines out, colour as spans as on the line
+// (pictures/plot.h).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pictures/plot.h"
+
+namespace rules {
+
+// Points of the plane: point i is (x[i], y[i]).
+struct PlanePoints {
+  std::span<const int16_t> x, y;
+  std::size_t size() const { return x.size(); }
+};
+
+struct PlaneCircle {
+  int x, y, radius;  // a point on the circle is outside it
+};
+
+// Cell glyphs besides the line's (density_glyphs, taxon_glyph, left_alone,
+// shared_column): the center, and the ASCII circle and path.
+constexpr char plane_center = '+', ascii_circle = 'o', ascii_path = 'x';
+// The frame around the field: a line of these above and below it, a bar
+// either side.
+constexpr char field_edge = '-', field_side = '|';
+
+// Earlier centers drawn in a view, besides its own.
+constexpr std::size_t plane_history = 6;
+
+// The field's rows: through a pipe, and the least and most on a terminal.
+constexpr int piped_field_rows = 10;
+constexpr int fewest_field_rows = 8, most_field_rows = 30;
+
+// The columns that a field of rows takes, its frame included.
+constexpr int field_width(int rows) { return 2 * rows + 2; }
+
+// The field's rows on a terminal of window_rows by window_columns, where
+// other_lines are the lines the screen holds at the pause besides the
+// field's own rows (the view's heading, its listing, the frame's two, the
+// axis line, the count, the prompt): the most, from fewest_field_rows to
+// most_field_rows, that fit the window, else fewest_field_rows; then
+// fewer where the field would be wider than the window, down to 0 where
+// not even one row fits.
+int field_rows(int window_rows, int window_columns, int other_lines);
+
+// Whether the terminal's characters are UTF-8, so braille can be drawn:
+// the first of LC_ALL, LC_CTYPE and LANG that is set and not empty
+// decides, as the C library takes them, by its character set (after a
+// dot, before any @), "UTF-8" or "utf8" in any case. None set is the C
+// locale: not UTF-8. Each null where unset.
+bool locale_is_utf8(const char* lc_all, const char* lc_ctype, const char* lang);
+
+// How a field is drawn.
+struct FieldStyle {
+  int rows = piped_field_rows;
+  bool braille = true;  // else the ASCII circle and path
+  bool colour = false;
+};
+
+// The lines a view's picture takes besides its field's rows: the frame's
+// two, the axis line, and for the whole-range view the legend.
+constexpr int view_lines_besides_rows(bool whole_range) {
+  return whole_range ? 4 : 3;
+}
+
+// A view's picture: the field of the live points, a cell holding 1, 2 or
+// 3 and more showing . : # (density_glyphs); the center plane_center;
+// and in the other cells the circle and the last plane_history centers
+// of path before its own, as braille dots. path holds the centers of the
+// taxon's passes so far, oldest first, this view's own the last, as on the
+// line; empty for the whole-range view, whose picture adds the legend.
+// Under the field, the axis line names the range, the center and the
+// radius. In colour, the cells of members (points inside the circle),
+// the center and the circle. Nothing where the field is wider than width.
+void plane_view_picture(PlanePoints points, int range, PlaneCircle view,
+                        PlanePoints path, int width, const FieldStyle& style,
+                        Picture& picture);
+std::vector<Line> plane_view_picture(PlanePoints points, int range,
+                                     PlaneCircle view, PlanePoints path,
+                                     int width, const FieldStyle& style);
+
+// The report's picture in the plane: the field with every taxon's points
+// marked with its glyph (taxon_glyph), the points no taxon took with
+// left_alone, a cell that two share (two taxa, or a taxon and points left)
+// with shared_column, and in the other cells every taxon's last circle
+// (circles, in taxon order) in braille; under it the range, the legend,
+// and a line for each taxon, up to summary_lines, with its count, its x
+// and y ranges and its center of weight, then summary_end. In colour,
+// each taxon's cells, its circle where no other crosses it, and its line;
+// taxa whose cells are near each other never share a colour. Nothing
+// where the field is wider than width.
+void plane_report_picture(std::span<const PlanePoints> taxa, PlanePoints left,
+                          std::span<const PlaneCircle> circles, int range,
+                          int width, const FieldStyle& style, Picture& picture);
+std::vector<Line> plane_report_picture(std::span<const PlanePoints> taxa,
+                                       PlanePoints left,
+                                       std::span<const PlaneCircle> circles,
+                                       int range, int width,
+                                       const FieldStyle& style);
+
+}  // namespace rules
