@@ -11,6 +11,7 @@
 #include "console/escapes.h"
 #include "listeners/explanations.h"
 #include "listeners/pictures.h"
+#include "rules/page.h"
 #include "rules/review.h"
 #include "script.h"
 #include "stages/forel.h"
@@ -367,6 +368,19 @@ TEST_F(Pauses, AHeldRightStopsAtTheLivePause) {
             std::string::npos);
   EXPECT_EQ(script.drawn[1].find('|'), std::string::npos);
   EXPECT_EQ(script.keys.size(), 1u);  // the last Right went on
+}
+
+// What the record keeps of a line typed at an entry is what a screen
+// shows of it: control bytes in their caret forms, never raw, so neither
+// a page drawn again nor the --html page's section sends or shows them.
+TEST_F(Pauses, ALineTypedIsKeptAsTheScreenShowsIt) {
+  script.lines = {"3\n", "2\x1b]2;PWNED\x07\x1b(0\x7f\n"};
+  con::keep_pages();
+  Dat_Create(state);
+  const std::string text = rules::section_text(con::pages().wait(0));
+  EXPECT_NE(text.find("Range 1... 2^[]2;PWNED^G^[(0^?\n"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find_first_of("\x1b\x07\x7f"), std::string::npos);
 }
 
 // No key goes on from a page looked back at, and Escape there brings the

@@ -95,6 +95,14 @@ void record(rules::Source source, std::string_view bytes) {
   if (console.pages) console.pages->add(source, bytes);
 }
 
+// A line read at an entry, as a terminal shows it: the record holds what
+// the screen showed, never the control bytes typed.
+[[gnu::noinline, gnu::cold]] void record_line(const std::string& line) {
+  record(console.device->echoes_lines() ? rules::Source::echo
+                                        : rules::Source::typed,
+         rules::echoed(line));
+}
+
 // The pending output into the record, as it goes out.
 [[gnu::noinline, gnu::cold]] void record_pending() {
   std::size_t from = 0;
@@ -130,9 +138,7 @@ void read_number(T& value, ScanResult (*scan)(std::string_view, T&)) {
     reader.at = 0;
     while (got.status == Scan::need_more &&
            console.device->read_line(reader.line)) {
-      record(console.device->echoes_lines() ? rules::Source::echo
-                                            : rules::Source::typed,
-             reader.line);
+      if (console.pages) record_line(reader.line);
       got = scan(reader.line, value);
     }
   }
