@@ -428,13 +428,14 @@ TEST_F(Pauses, WithoutRedrawsReviewChangesNothing) {
 
 // --delay: each wait is for the time left of it: a key that does nothing
 // does not start the clock again, the clock stands while looking back,
-// and it starts again when the live pause is back.
+// and it starts again when the live pause is back. The clock counts whole
+// milliseconds, so what is left is rounded up: 401, never short.
 TEST_F(Pauses, ADelayedWaitIsForTheTimeLeft) {
   script.keys = {left, 'k', left, 'k'};
   script.key_times = {100, 300, 400, 1000};
   con::continue_after(500);
   up_to_the_listing();
-  EXPECT_EQ(script.key_timeouts, (std::vector<int>{500, 400, 500, -1, 500}));
+  EXPECT_EQ(script.key_timeouts, (std::vector<int>{500, 401, 500, -1, 500}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -281,8 +282,10 @@ int paced_pause(bool prompted) {
     }
     int timeout = -1;
     if (delay >= 0) {
-      const int64_t left = started + delay - device.milliseconds();
-      timeout = static_cast<int>(std::max<int64_t>(left, 0));
+      // The clock counts whole milliseconds: the time left may be up to
+      // one more than they say, and the pause never ends before its time.
+      const int64_t left = started + delay - device.milliseconds() + 1;
+      timeout = static_cast<int>(std::clamp<int64_t>(left, 0, delay));
     }
     const rules::Key key = read_live_key(prompted, timeout);
     if (!review) return key.code;

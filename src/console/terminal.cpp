@@ -87,6 +87,16 @@ bool output_failed = false;  // a write to standard output has failed
   die(1, message);
 }
 
+// A timed wait for typed keys stops in the background as a read does.
+// The kernel stops a background job that reads its terminal (SIGTTIN),
+// but not one that only polls it, which would go on through its pauses
+// over the shell's prompt; so the job stops itself, as the kernel would.
+// Where the kernel discards the stop (an orphaned job), the wait goes on.
+void stop_if_in_background(int fd) {
+  if (fd == STDIN_FILENO && stdin_is_terminal && !undo::in_foreground(fd))
+    kill(0, SIGTTIN);
+}
+
 // Waits until fd is ready, at most timeout_ms (for ever when negative),
 // through interruptions by signals; the time counts again from a stop's
 // end. True when ready, false on time-out; a failing poll is a read or
@@ -96,14 +106,16 @@ bool wait_until_ready(int fd, short events, int timeout_ms) {
   auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   long stops = undo::stops();
   for (;;) {
+    if (events == POLLIN && timeout_ms > 0) stop_if_in_background(fd);
     if (undo::stops() != stops) {
       stops = undo::stops();
       deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     }
     int left = -1;
     if (timeout_ms >= 0) {
-      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - Clock::now());
+      // Rounded up: a wait never ends before its time.
+      const auto ms =
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
       left = ms.count() > 0 ? static_cast<int>(ms.count()) : 0;
     }
     pollfd p{fd, events, 0};
