@@ -370,6 +370,20 @@ TEST_F(Pauses, AHeldRightStopsAtTheLivePause) {
   EXPECT_EQ(script.keys.size(), 1u);  // the last Right went on
 }
 
+// On a busy machine the live pause may take long to draw: the Rights of
+// the same burst, there already when it is drawn, are dropped all the
+// same, though they are read long after the one that brought it back.
+TEST_F(Pauses, AHeldRightStopsThereHoweverLongTheDrawTakes) {
+  script.keys = {'k', left, right, right, right, right, 'k'};
+  script.key_times = {0, 1000, 1030, 1060, 1090, 1120, 3000};
+  script.draw_ms = 400;
+  up_to_the_listing();
+  ASSERT_EQ(script.drawn.size(), 2u);
+  EXPECT_EQ(script.drawn[1].find('|'), std::string::npos);
+  EXPECT_EQ(script.keys.size(), 0u);  // the 'k', long after, went on
+  EXPECT_EQ(script.waits, 7);         // the listing's wait took them all
+}
+
 // What the record keeps of a line typed at an entry is what a screen
 // shows of it: control bytes in their caret forms, never raw, so neither
 // a page drawn again nor the --html page's section sends or shows them.

@@ -1649,12 +1649,10 @@ enum class LookBack {
   stdout_piped,   // --review with a piped stdout does nothing
 };
 
-class Review : public Pty, public ::testing::WithParamInterface<LookBack> {
+// A run with --review, and what its pages were live.
+class Reviewing : public Pty {
  protected:
-  Review() {
-    job_.args = {"--review", "--plot", "--color=always"};
-    job_.stdout_to_pipe = GetParam() == LookBack::stdout_piped;
-  }
+  Reviewing() { job_.args = {"--review", "--plot", "--color=always"}; }
 
   // The wait reached: its page is complete on the screen.
   void at_a_wait() {
@@ -1710,6 +1708,12 @@ class Review : public Pty, public ::testing::WithParamInterface<LookBack> {
       "7\x1b[H\x1b[2K\x1b"
       "8";
   std::vector<std::size_t> waits_;
+};
+
+class Review : public Reviewing,
+               public ::testing::WithParamInterface<LookBack> {
+ protected:
+  Review() { job_.stdout_to_pipe = GetParam() == LookBack::stdout_piped; }
 };
 
 TEST_P(Review, WhileLookingBack) {
@@ -1826,6 +1830,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, Review,
                                            LookBack::sigterm, LookBack::ctrl_z,
                                            LookBack::stdout_piped),
                          look_back_name);
+
+// On a busy machine: every write of the program slowed by 300 ms, as
+// strace's fault injection makes it. A held Right's keys are all there
+// long before the live pause is drawn again, and it stops there all the
+// same. No race: every key is there before the draws begin.
+class SlowDraws : public Reviewing {
+ protected:
+  SlowDraws() {
+    job_.wrapper = {"strace",
+                    "-o",
+                    "/dev/null",
+                    "-e",
+                    "trace=write",
+                    "-e",
+                    "inject=write:delay_enter=300000"};
+  }
+  void SetUp() override {
+    NEED_TOOL("strace");
+    Reviewing::SetUp();
+  }
+};
+
+TEST_F(SlowDraws, AHeldRightStillStopsAtTheLivePause) {
+  reach_the_fourth_wait();
+  ASSERT_TRUE(settings_become(key_mode));
+  type(left);
+  ASSERT_TRUE(wait_for(status("pause 3 of 4"), 10000));
+  type(left);
+  ASSERT_TRUE(wait_for(status("pause 2 of 4"), 10000));
+  std::string held;
+  for (int i = 0; i < 12; i++) held += right;
+  const std::size_t from = screen_.size();
+  type(held);
+  const std::string drawn =
+      live_page(3) + status("pause 3 of 4") + live_page(4);
+  ASSERT_TRUE(wait_for(drawn, 10000));
+  // At the live pause's read, with everything before it written.
+  ASSERT_TRUE(wait_for_the_pause(screen_.size() - 1, 10000));
+  EXPECT_EQ(screen_.substr(from), drawn);
+  type("k");
+  EXPECT_TRUE(wait_for("Tacson with radius R=44", 10000));
+  kill(forel_pid(), SIGTERM);
+  EXPECT_TRUE(ended_by(SIGTERM));
+}
 
 // ---- --delay: pauses that go on by themselves -------------------------------
 

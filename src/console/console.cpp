@@ -274,6 +274,7 @@ int paced_pause(bool prompted) {
   int64_t started = device.milliseconds();
   long stops = device.stops();
   std::optional<int64_t> last_forward;  // since the live pause came back
+  std::size_t there_until = 0;          // the input there when it came back
   for (;;) {
     // A stop starts the clock again, as a look back does.
     if (device.stops() != stops) {
@@ -287,10 +288,11 @@ int paced_pause(bool prompted) {
       const int64_t left = started + delay - device.milliseconds() + 1;
       timeout = static_cast<int>(std::clamp<int64_t>(left, 0, delay));
     }
+    const bool waiting = device.input_taken() < there_until;
     const rules::Key key = read_live_key(prompted, timeout);
     if (!review) return key.code;
     const int64_t came = device.milliseconds();
-    if (rules::drop_held(key, last_forward.has_value(),
+    if (rules::drop_held(key, last_forward.has_value(), waiting,
                          came - last_forward.value_or(came))) {
       last_forward = came;
       continue;
@@ -303,6 +305,7 @@ int paced_pause(bool prompted) {
     const KeyAt back = look_back(turn.page, oldest);
     last_forward.reset();
     if (rules::is_forward(back.key)) last_forward = back.ms;
+    there_until = device.input_taken() + device.input_there();
     started = device.milliseconds();
     stops = device.stops();
   }

@@ -153,6 +153,13 @@ class StandardInput final : public rules::ByteSource {
     if (stdin_is_terminal && undo::in_foreground(STDIN_FILENO))
       tcflush(STDIN_FILENO, TCIFLUSH);
   }
+
+  std::size_t waiting() override {
+    int bytes = 0;
+    if (!stdin_is_terminal || ioctl(STDIN_FILENO, FIONREAD, &bytes) != 0)
+      return 0;
+    return static_cast<std::size_t>(std::max(bytes, 0));
+  }
 };
 
 // The console's device: standard input and output, whether terminals,
@@ -285,6 +292,9 @@ class StandardStreams final : public Device {
   }
 
   long stops() override { return undo::stops(); }
+
+  std::size_t input_taken() override { return queue_.taken(); }
+  std::size_t input_there() override { return queue_.there(); }
 
   // The undo at exit puts the terminal back.
   void quit(int status) override { std::exit(status); }
