@@ -1957,6 +1957,9 @@ class DelayedTraced : public Pty {
     if (fd >= 0) close(fd);
     trace_ = path;
     job_.wrapper = {"strace", "-o", trace_, "-T", "-e", "trace=poll,ppoll"};
+    // LeakSanitizer cannot work under a tracer: off for the traced run.
+    job_.wrapper.insert(job_.wrapper.end(),
+                        {"-E", "ASAN_OPTIONS=detect_leaks=0"});
     job_.args = {"--delay", "0.1",           "--count", "5",      "--range",
                  "100",     "--coefficient", "0.9",     "--seed", "3"};
   }
