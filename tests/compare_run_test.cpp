@@ -308,6 +308,9 @@ struct RowCase {
   std::string option;             // --compare or --compare-radius
   std::vector<std::string> choices;
   std::vector<std::string> fixed;  // --radius R or --coefficient K, or none
+  // Each choice as it ran, where it was spelt otherwise: what the picture,
+  // the table and the CSV name it by.
+  std::vector<std::string> ran = {};
 };
 
 class Rows : public Comparing, public ::testing::WithParamInterface<RowCase> {};
@@ -336,6 +339,7 @@ TEST_P(Rows, AreTheRunsThatBatchMakes) {
       std::stoi(compared.out.substr(compared.out.find("Range=1--") + 9));
 
   for (std::size_t i = 0; i < c.choices.size(); i++) {
+    const std::string& ran = c.ran.empty() ? c.choices[i] : c.ran.at(i);
     std::vector<std::string> batch = sample;
     batch.insert(
         batch.end(),
@@ -351,14 +355,17 @@ TEST_P(Rows, AreTheRunsThatBatchMakes) {
       sizes += (sizes.empty() ? "" : " ") + std::to_string(size);
     const CsvRow& row = rows[i];
     EXPECT_EQ(row.field.at(c.option == "--compare" ? "coefficient" : "radius"),
-              c.choices[i]);
+              ran);
     EXPECT_EQ(row.field.at("sizes"), sizes) << c.choices[i];
     EXPECT_EQ(row.field.at("empty"), std::to_string(worked.empty));
     EXPECT_EQ(row.field.at("left"), std::to_string(worked.left));
 
     const PictureLine line = picture_line(
-        compared.out, (c.option == "--compare" ? "K=" : "R=") + c.choices[i],
-        range);
+        compared.out, (c.option == "--compare" ? "K=" : "R=") + ran, range);
+    // Its row of the table, or its block where a row does not fit.
+    EXPECT_TRUE(compared.out.find("\n" + ran + " ") != std::string::npos ||
+                compared.out.find("=" + ran + ": ") != std::string::npos)
+        << ran;
     const auto mark_of = [&](int value) {
       const std::size_t at = line.first_cell + value - 1;
       return at < line.text.size() ? line.text[at] : ' ';
@@ -379,8 +386,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "3 4 5 6 30 31 33 34 35 52 53 54 58 60\n",
                 {"--seed", "7"},
                 "--compare",
-                {"0.3", "0.5", ".7", "0.9", "1"},
-                {}},
+                {"0.3", "0.50", ".7", "0.9", "1.0"},
+                {},
+                {"0.3", "0.5", "0.7", "0.9", "1"}},
         RowCase{"DataByCoefficientsFromARadius",
                 "3 4 5 6 30 31 33 34 35 52 53 54 58 60\n",
                 {"--seed", "11"},
@@ -391,8 +399,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "3 4 5 6 30 31 33 34 35 52 53 54 58 60\n",
                 {"--seed", "3"},
                 "--compare-radius",
-                {"1", "2", "5", "010", "40"},
-                {}},
+                {"1", "2", "0x5", "010", "40"},
+                {},
+                {"1", "2", "5", "8", "40"}},
         RowCase{"DataByShrinkingRadii",
                 "3 4 5 6 30 31 33 34 35 52 53 54 58 60\n",
                 {"--seed", "3"},

@@ -57,6 +57,34 @@ INSTANTIATE_TEST_SUITE_P(
                       FigureCase{-0.0, 6, "0.000000"},
                       FigureCase{1e10 / 3, 6, "3333333333.333333"}));
 
+struct ChoiceCase {
+  rules::Varied varied;
+  double value;  // as the option read it
+  const char* text;
+};
+
+class ChoiceFigure : public ::testing::TestWithParam<ChoiceCase> {};
+
+// The value that ran, in the fewest digits that read back as it: a float
+// coefficient is never written with the digits of its double.
+TEST_P(ChoiceFigure, IsTheValueThatRan) {
+  EXPECT_EQ(rules::choice_figure(GetParam().varied, GetParam().value),
+            GetParam().text);
+}
+
+constexpr rules::Varied by_k = rules::Varied::coefficient;
+constexpr rules::Varied by_r = rules::Varied::radius;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChoiceFigure,
+    ::testing::Values(ChoiceCase{by_k, 0.5f, "0.5"},
+                      ChoiceCase{by_k, 0.9f, "0.9"},  // 0.899999976158...
+                      ChoiceCase{by_k, 1, "1"}, ChoiceCase{by_k, 0.1f, "0.1"},
+                      ChoiceCase{by_k, 0.00001f, "0.00001"},  // not 1e-05
+                      ChoiceCase{by_k, 0.33333334f, "0.33333334"},
+                      ChoiceCase{by_r, 8, "8"},
+                      ChoiceCase{by_r, 32767, "32767"}));
+
 struct PercentCase {
   int count, seeds;
   const char* text;

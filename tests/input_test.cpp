@@ -44,6 +44,10 @@ class Chunks final : public rules::ByteSource {
     discards++;
     chunks.clear();
   }
+  // What a terminal holds: the next chunk's bytes.
+  std::size_t waiting() override {
+    return chunks.empty() ? 0 : chunks.front().bytes.size();
+  }
 };
 
 Chunk bytes(std::string text) { return {Fetched::bytes, std::move(text)}; }
@@ -76,6 +80,23 @@ TEST_F(Input, LinesAndKeysShareOneStream) {
   EXPECT_EQ(queue().next_key(), 'k');
   EXPECT_EQ(queue().next_key(), 'k');
   EXPECT_EQ(line(), "0.5\n");
+}
+
+// Where the input stands, in bytes: taken by lines and keys across the
+// source's chunks, and there unread, held here or still at the source.
+TEST_F(Input, CountsTheBytesTakenAndThoseThere) {
+  source.chunks = {bytes("5\n\x1b[C"), bytes("\x1b[Ck"), bytes("x")};
+  InputQueue& input = queue(true);
+  EXPECT_EQ(input.taken(), 0u);
+  EXPECT_EQ(line(), "5\n");
+  EXPECT_EQ(input.taken(), 2u);
+  EXPECT_EQ(input.there(), 3u + 4u);  // Right held, Right and k at the source
+  EXPECT_EQ(input.next_named_key(-1).name, rules::KeyName::right);
+  EXPECT_EQ(input.next_named_key(-1).name, rules::KeyName::right);
+  EXPECT_EQ(input.taken(), 8u);
+  EXPECT_EQ(input.there(), 1u + 1u);
+  EXPECT_EQ(input.next_key(), 'k');
+  EXPECT_EQ(input.taken(), 9u);
 }
 
 TEST_F(Input, APipeAtItsEndEndsForGood) {

@@ -161,6 +161,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadForm{"UnknownLong", {"--bogus"}, "unknown option '--bogus'"},
         BadForm{"UnknownShort", {"-x"}, "unknown option '-x'"},
+        BadForm{"Ambiguous",
+                {"--comp", "0.5"},
+                "option '--comp' is ambiguous: --compare, --compare-radius"},
+        BadForm{"AmbiguousWithItsValue",
+                {"--h=x"},
+                "option '--h' is ambiguous: --help, --html"},
+        BadForm{"AmbiguousAmongMany",
+                {"--c"},
+                "option '--c' is ambiguous: --color, --count, --coefficient, "
+                "--csv, --compare, --compare-radius"},
         BadForm{"SeedMissing", {"--seed"}, "option '--seed' needs a value"},
         BadForm{"SeedNegative",
                 {"--seed", "-1"},

@@ -11,6 +11,7 @@
 #include "console/escapes.h"
 #include "listeners/explanations.h"
 #include "listeners/pictures.h"
+#include "pages/page.h"
 #include "pages/review.h"
 #include "script.h"
 #include "stages/forel.h"
@@ -369,6 +370,33 @@ TEST_F(Pauses, AHeldRightStopsAtTheLivePause) {
   EXPECT_EQ(script.keys.size(), 1u);  // the last Right went on
 }
 
+// On a busy machine the live pause may take long to draw: the Rights of
+// the same burst, there already when it is drawn, are dropped all the
+// same, though they are read long after the one that brought it back.
+TEST_F(Pauses, AHeldRightStopsThereHoweverLongTheDrawTakes) {
+  script.keys = {'k', left, right, right, right, right, 'k'};
+  script.key_times = {0, 1000, 1030, 1060, 1090, 1120, 3000};
+  script.draw_ms = 400;
+  up_to_the_listing();
+  ASSERT_EQ(script.drawn.size(), 2u);
+  EXPECT_EQ(script.drawn[1].find('|'), std::string::npos);
+  EXPECT_EQ(script.keys.size(), 0u);  // the 'k', long after, went on
+  EXPECT_EQ(script.waits, 7);         // the listing's wait took them all
+}
+
+// What the record keeps of a line typed at an entry is what a screen
+// shows of it: control bytes in their caret forms, never raw, so neither
+// a page drawn again nor the --html page's section sends or shows them.
+TEST_F(Pauses, ALineTypedIsKeptAsTheScreenShowsIt) {
+  script.lines = {"3\n", "2\x1b]2;PWNED\x07\x1b(0\x7f\n"};
+  con::keep_pages();
+  Dat_Create(state);
+  const std::string text = rules::section_text(con::pages().wait(0));
+  EXPECT_NE(text.find("Range 1... 2^[]2;PWNED^G^[(0^?\n"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find_first_of("\x1b\x07\x7f"), std::string::npos);
+}
+
 // No key goes on from a page looked back at, and Escape there brings the
 // live pause back instead of ending the run.
 TEST_F(Pauses, EscapeWhileLookingBackBringsTheLivePauseBack) {
@@ -414,13 +442,14 @@ TEST_F(Pauses, WithoutRedrawsReviewChangesNothing) {
 
 // --delay: each wait is for the time left of it: a key that does nothing
 // does not start the clock again, the clock stands while looking back,
-// and it starts again when the live pause is back.
+// and it starts again when the live pause is back. The clock counts whole
+// milliseconds, so what is left is rounded up: 401, never short.
 TEST_F(Pauses, ADelayedWaitIsForTheTimeLeft) {
   script.keys = {left, 'k', left, 'k'};
   script.key_times = {100, 300, 400, 1000};
   con::continue_after(500);
   up_to_the_listing();
-  EXPECT_EQ(script.key_timeouts, (std::vector<int>{500, 400, 500, -1, 500}));
+  EXPECT_EQ(script.key_timeouts, (std::vector<int>{500, 401, 500, -1, 500}));
 }
 
 }  // namespace

@@ -117,4 +117,47 @@ INSTANTIATE_TEST_SUITE_P(Table, PrintableShort,
                                            ShortCase{"abcde", 4, "abcd..."},
                                            ShortCase{"", 0, ""}));
 
+// A typed line as the terminal echoed it: each of the 33 control bytes as
+// its caret form, but the tab and the line's own end.
+TEST(Echoed, WritesEveryControlByteAsItsCaretForm) {
+  std::string line = "0.9";
+  std::string shown = "0.9";
+  for (int byte = 0; byte < 32; byte++) {
+    if (byte == '\n') continue;
+    line += static_cast<char>(byte);
+    shown += byte == '\t' ? std::string("\t")
+                          : std::string{'^', static_cast<char>(byte + 64)};
+  }
+  line += "\x7f\n";
+  shown += "^?\n";
+  EXPECT_EQ(rules::echoed(line), shown);
+  EXPECT_NE(shown.find("^@^A^B"), std::string::npos);
+  EXPECT_NE(shown.find("^Z^[^\\^]^^^_^?"), std::string::npos);
+}
+
+struct EchoCase {
+  const char* name;
+  std::string line;
+  std::string shown;
+};
+
+class Echoed : public ::testing::TestWithParam<EchoCase> {};
+
+TEST_P(Echoed, ShowsTheLineAsTheScreenDid) {
+  EXPECT_EQ(rules::echoed(GetParam().line), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Echoed,
+    ::testing::Values(EchoCase{"Plain", "0.9\n", "0.9\n"},
+                      EchoCase{"TitleAndCharset", "0.9\x1b]2;PWNED\x07\x1b(0\n",
+                               "0.9^[]2;PWNED^G^[(0\n"},
+                      EchoCase{"ArrowKey", "1\x1b[A2\n", "1^[[A2\n"},
+                      EchoCase{"NoLineEnd", "12", "12"},  // Ctrl-D ended it
+                      EchoCase{"NewlineOnly", "\n", "\n"},
+                      EchoCase{"CarriageReturn", "5\r\n", "5^M\n"},
+                      EchoCase{"Utf8AsItIs", "caf\xC3\xA9\n", "caf\xC3\xA9\n"},
+                      EchoCase{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

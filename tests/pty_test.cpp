@@ -68,7 +68,24 @@ struct JobSetup {
   // its process group is orphaned, and the kernel discards Ctrl-Z's stop.
   bool leads_session = false;
   std::vector<std::string> args;  // further arguments
+  // A program that runs forel as its child, with its own arguments before
+  // forel's (strace); none when empty.
+  std::vector<std::string> wrapper;
 };
+
+// A case that needs a tool the machine may lack is skipped without it, but
+// fails under CI=true, where a skip would let a green run hide an untested
+// part. In SetUp, before the job starts.
+bool tool_found(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+#define NEED_TOOL(tool)                                                       \
+  do {                                                                        \
+    if (tool_found(tool)) break;                                              \
+    const char* ci = std::getenv("CI");                                       \
+    if (ci && std::string(ci) == "true") FAIL() << "missing under CI: " tool; \
+    GTEST_SKIP() << "skipped: needs " tool;                                   \
+  } while (false)
 
 bool same_settings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
@@ -111,13 +128,18 @@ bool key_mode(const termios& t) {
     setenv("NO_COLOR", setup.no_colour, 1);
   else
     unsetenv("NO_COLOR");
-  std::vector<const char*> argv = {"forel"};
+  std::vector<const char*> argv;
+  for (const std::string& arg : setup.wrapper) argv.push_back(arg.c_str());
+  argv.push_back(setup.wrapper.empty() ? "forel" : FOREL_BINARY);
   if (setup.plot) argv.push_back("--plot");
   if (setup.explain) argv.push_back("--explain");
   if (setup.colour) argv.push_back(setup.colour);
   for (const std::string& arg : setup.args) argv.push_back(arg.c_str());
   argv.push_back(nullptr);
-  execv(FOREL_BINARY, const_cast<char* const*>(argv.data()));
+  if (setup.wrapper.empty())
+    execv(FOREL_BINARY, const_cast<char* const*>(argv.data()));
+  else
+    execvp(argv[0], const_cast<char* const*>(argv.data()));
   _exit(127);
 }
 
@@ -246,13 +268,23 @@ class Pty : public ::testing::Test {
   // wait: the first field of /proc/PID/syscall is the system call's
   // number, and its second the first argument, here the descriptor.
   bool reading_its_input() const {
-    std::ifstream file("/proc/" + std::to_string(child_) + "/syscall");
+    std::ifstream file("/proc/" + std::to_string(forel_pid()) + "/syscall");
     std::string number, descriptor;
     std::string rest;
     file >> number >> descriptor;
     std::getline(file, rest);
     return number == std::to_string(SYS_read) && descriptor == "0x0";
   }
+  // forel's own process: the job, or the job's child under a wrapper.
+  pid_t forel_pid() const {
+    if (job_.wrapper.empty()) return child_;
+    const std::string task = std::to_string(child_);
+    std::ifstream children("/proc/" + task + "/task/" + task + "/children");
+    pid_t pid = -1;
+    children >> pid;
+    return pid;
+  }
+
   // Waits for the next pause: once forel has written more than the first
   // `after` bytes (every pause has output of its own since the last), it
   // reads its key, with everything it wrote before the read taken in.
@@ -1617,12 +1649,10 @@ enum class LookBack {
   stdout_piped,   // --review with a piped stdout does nothing
 };
 
-class Review : public Pty, public ::testing::WithParamInterface<LookBack> {
+// A run with --review, and what its pages were live.
+class Reviewing : public Pty {
  protected:
-  Review() {
-    job_.args = {"--review", "--plot", "--color=always"};
-    job_.stdout_to_pipe = GetParam() == LookBack::stdout_piped;
-  }
+  Reviewing() { job_.args = {"--review", "--plot", "--color=always"}; }
 
   // The wait reached: its page is complete on the screen.
   void at_a_wait() {
@@ -1678,6 +1708,12 @@ class Review : public Pty, public ::testing::WithParamInterface<LookBack> {
       "7\x1b[H\x1b[2K\x1b"
       "8";
   std::vector<std::size_t> waits_;
+};
+
+class Review : public Reviewing,
+               public ::testing::WithParamInterface<LookBack> {
+ protected:
+  Review() { job_.stdout_to_pipe = GetParam() == LookBack::stdout_piped; }
 };
 
 TEST_P(Review, WhileLookingBack) {
@@ -1795,6 +1831,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, Review,
                                            LookBack::stdout_piped),
                          look_back_name);
 
+// On a busy machine: every write of the program slowed by 300 ms, as
+// strace's fault injection makes it. A held Right's keys are all there
+// long before the live pause is drawn again, and it stops there all the
+// same. No race: every key is there before the draws begin.
+class SlowDraws : public Reviewing {
+ protected:
+  SlowDraws() {
+    job_.wrapper = {"strace",
+                    "-o",
+                    "/dev/null",
+                    "-e",
+                    "trace=write",
+                    "-e",
+                    "inject=write:delay_enter=300000"};
+  }
+  void SetUp() override {
+    NEED_TOOL("strace");
+    Reviewing::SetUp();
+  }
+};
+
+TEST_F(SlowDraws, AHeldRightStillStopsAtTheLivePause) {
+  reach_the_fourth_wait();
+  ASSERT_TRUE(settings_become(key_mode));
+  type(left);
+  ASSERT_TRUE(wait_for(status("pause 3 of 4"), 10000));
+  type(left);
+  ASSERT_TRUE(wait_for(status("pause 2 of 4"), 10000));
+  std::string held;
+  for (int i = 0; i < 12; i++) held += right;
+  const std::size_t from = screen_.size();
+  type(held);
+  const std::string drawn =
+      live_page(3) + status("pause 3 of 4") + live_page(4);
+  ASSERT_TRUE(wait_for(drawn, 10000));
+  // At the live pause's read, with everything before it written.
+  ASSERT_TRUE(wait_for_the_pause(screen_.size() - 1, 10000));
+  EXPECT_EQ(screen_.substr(from), drawn);
+  type("k");
+  EXPECT_TRUE(wait_for("Tacson with radius R=44", 10000));
+  kill(forel_pid(), SIGTERM);
+  EXPECT_TRUE(ended_by(SIGTERM));
+}
+
 // ---- --delay: pauses that go on by themselves -------------------------------
 
 class Delayed : public Pty {
@@ -1835,6 +1915,78 @@ TEST_F(Delayed, ARunGoesToItsEndByItself) {
   EXPECT_GE(bursts.size(), 8u);
   for (std::size_t i = 1; i < bursts.size(); i++)
     EXPECT_GE(bursts[i].first - bursts[i - 1].last, milliseconds(180)) << i;
+}
+
+// bg at a paced pause: the job stops there as it would at a read, by
+// SIGTTIN, writing nothing over the shell's prompt and leaving the
+// terminal to the shell; after fg the pause goes on, its clock started
+// again.
+class DelayedJob : public Pty {
+ protected:
+  DelayedJob() {
+    job_.args = {"--delay",       "2",   "--count", "5", "--range", "100",
+                 "--coefficient", "0.9", "--seed",  "3"};
+  }
+};
+
+TEST_F(DelayedJob, StopsInTheBackgroundAsAReadDoes) {
+  ASSERT_TRUE(wait_for("(press any key for continue)."));
+  press("\x1a");
+  ASSERT_TRUE(stopped_by(SIGTSTP));
+  tell_shell(bg);
+  ASSERT_EQ(next_event_draining(5000).kind, continued);
+  ASSERT_TRUE(stopped_by(SIGTTIN));
+  EXPECT_EQ(screen_.find("Data printing... "), std::string::npos);
+  EXPECT_TRUE(same_settings(settings(), before_));
+  EXPECT_EQ(tcgetpgrp(master_), shell_);
+  const auto resumed = Clock::now();
+  tell_shell(fg);
+  ASSERT_EQ(next_event_draining(5000).kind, continued);
+  EXPECT_TRUE(settings_become(key_mode));
+  ASSERT_TRUE(wait_for("Data printing... ", 10000));
+  EXPECT_GE(Clock::now() - resumed, milliseconds(2000));
+}
+
+// --delay 0.1 never goes on sooner: every timed wait that runs out has
+// lasted its whole time, as strace times each poll of the run.
+class DelayedTraced : public Pty {
+ protected:
+  DelayedTraced() {
+    char path[] = "/tmp/forel-pty-polls-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd >= 0) close(fd);
+    trace_ = path;
+    job_.wrapper = {"strace", "-o", trace_, "-T", "-e", "trace=poll,ppoll"};
+    // LeakSanitizer cannot work under a tracer: off for the traced run.
+    job_.wrapper.insert(job_.wrapper.end(),
+                        {"-E", "ASAN_OPTIONS=detect_leaks=0"});
+    job_.args = {"--delay", "0.1",           "--count", "5",      "--range",
+                 "100",     "--coefficient", "0.9",     "--seed", "3"};
+  }
+  ~DelayedTraced() override { unlink(trace_.c_str()); }
+  void SetUp() override {
+    NEED_TOOL("strace");
+    Pty::SetUp();
+  }
+  std::string trace_;
+};
+
+TEST_F(DelayedTraced, NoPauseEndsBeforeItsTime) {
+  const Event end = next_event_draining(30000);
+  ASSERT_EQ(end.kind, ended);
+  EXPECT_TRUE(WIFEXITED(end.value) && WEXITSTATUS(end.value) == 0);
+  std::ifstream trace(trace_);
+  int timed_out = 0;
+  for (std::string line; std::getline(trace, line);) {
+    // poll(..., 100) = 0 (Timeout) <0.100093>; not a poll that only looks.
+    const std::size_t end = line.find(" = 0 (Timeout) <");
+    if (end == std::string::npos || line.compare(end - 3, 3, ", 0") == 0)
+      continue;
+    timed_out++;
+    const double seconds = std::stod(line.substr(line.rfind('<') + 1));
+    EXPECT_GE(seconds, 0.1) << line;
+  }
+  EXPECT_GE(timed_out, 8);
 }
 
 class DelayedLong : public Pty {

@@ -91,6 +91,7 @@ struct HeldCase {
   const char* name;
   Key key;
   bool forward_before;
+  bool waiting;  // there already when the live pause was drawn
   int64_t ms;
   bool dropped;
 };
@@ -99,20 +100,28 @@ class Held : public ::testing::TestWithParam<HeldCase> {};
 
 TEST_P(Held, ForwardKeysCloseBehindAForwardKeyAreDropped) {
   const HeldCase& c = GetParam();
-  EXPECT_EQ(rules::drop_held(c.key, c.forward_before, c.ms), c.dropped);
+  EXPECT_EQ(rules::drop_held(c.key, c.forward_before, c.waiting, c.ms),
+            c.dropped);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Held,
-    ::testing::Values(HeldCase{"HeldRight", right, true, 30, true},
-                      HeldCase{"HeldSpace", ' ', true, 249, true},
-                      HeldCase{"HeldPageDown", page_down, true, 0, true},
-                      HeldCase{"HeldF", 'f', true, 100, true},
-                      HeldCase{"RightAfterAWhile", right, true, 250, false},
-                      HeldCase{"RightWithNoneBefore", right, false, 30, false},
-                      HeldCase{"EscapeSoonAfter", 27, true, 30, false},
-                      HeldCase{"EndSoonAfter", end, true, 30, false},
-                      HeldCase{"LeftSoonAfter", left, true, 30, false}),
+    ::testing::Values(
+        HeldCase{"HeldRight", right, true, false, 30, true},
+        HeldCase{"HeldSpace", ' ', true, false, 249, true},
+        HeldCase{"HeldPageDown", page_down, true, false, 0, true},
+        HeldCase{"HeldF", 'f', true, false, 100, true},
+        HeldCase{"RightAfterAWhile", right, true, false, 250, false},
+        HeldCase{"RightWithNoneBefore", right, false, false, 30, false},
+        HeldCase{"EscapeSoonAfter", 27, true, false, 30, false},
+        HeldCase{"EndSoonAfter", end, true, false, 30, false},
+        HeldCase{"LeftSoonAfter", left, true, false, 30, false},
+        // A slow draw: what was there when it ended is of the same burst.
+        HeldCase{"RightThereLongAfter", right, true, true, 900, true},
+        HeldCase{"SpaceThereLongAfter", ' ', true, true, 5000, true},
+        HeldCase{"RightThereWithNoneBefore", right, false, true, 900, false},
+        HeldCase{"LeftThereLongAfter", left, true, true, 900, false},
+        HeldCase{"KThereLongAfter", 'k', true, true, 900, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const std::string whole =

@@ -1,5 +1,6 @@
 #include "script.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace test {
@@ -24,8 +25,9 @@ rules::Key Script::read_named_key(int timeout_ms) {
   screen += "[k]";
   key_timeouts.push_back(timeout_ms);
   if (waits == stop_at_wait) stopped++;
+  keys_taken++;
   if (!key_times.empty()) {
-    clock = key_times.front();
+    clock = std::max(clock, key_times.front());
     key_times.pop_front();
   }
   if (keys.empty()) return 'k';
@@ -45,6 +47,13 @@ void Script::draw_page(std::string_view page, std::string_view undo_bytes,
   if (!status.empty()) entry += "|" + std::string(status);
   drawn.push_back(entry);
   undo = undo_bytes;
+  clock += draw_ms;
+}
+
+std::size_t Script::input_there() {
+  return static_cast<std::size_t>(
+      std::count_if(key_times.begin(), key_times.end(),
+                    [&](int64_t time) { return time <= clock; }));
 }
 
 int Picks::next() {

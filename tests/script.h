@@ -34,8 +34,12 @@ class Script final : public con::Device {
   // each page drawn, with its status line after a '|' when it has one.
   bool redraws = false;
   std::vector<std::string> drawn;
-  std::deque<int64_t> key_times;  // when each key comes; the clock stays
+  // When each key comes: the clock goes on to it when it is read, unless
+  // it came while a page was drawn; each draw takes draw_ms of the clock.
+  std::deque<int64_t> key_times;
   int64_t clock = 0;
+  int64_t draw_ms = 0;
+  std::size_t keys_taken = 0;
   long stopped = 0;        // times stopped and gone on
   long stop_at_wait = -1;  // a stop while this key wait (from 1) waits
 
@@ -54,6 +58,9 @@ class Script final : public con::Device {
                  std::string_view status) override;
   int64_t milliseconds() override { return clock; }
   long stops() override { return stopped; }
+  // A key a read: the keys read, and those that have come by now.
+  std::size_t input_taken() override { return keys_taken; }
+  std::size_t input_there() override;
 };
 
 class Picks final : public con::Generator {

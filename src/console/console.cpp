@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -95,6 +96,14 @@ void record(rules::Source source, std::string_view bytes) {
   if (console.pages) console.pages->add(source, bytes);
 }
 
+// A line read at an entry, as a terminal shows it: the record holds what
+// the screen showed, never the control bytes typed.
+[[gnu::noinline, gnu::cold]] void record_line(const std::string& line) {
+  record(console.device->echoes_lines() ? rules::Source::echo
+                                        : rules::Source::typed,
+         rules::echoed(line));
+}
+
 // The pending output into the record, as it goes out.
 [[gnu::noinline, gnu::cold]] void record_pending() {
   std::size_t from = 0;
@@ -130,9 +139,7 @@ void read_number(T& value, ScanResult (*scan)(std::string_view, T&)) {
     reader.at = 0;
     while (got.status == Scan::need_more &&
            console.device->read_line(reader.line)) {
-      record(console.device->echoes_lines() ? rules::Source::echo
-                                            : rules::Source::typed,
-             reader.line);
+      if (console.pages) record_line(reader.line);
       got = scan(reader.line, value);
     }
   }
@@ -267,6 +274,7 @@ int paced_pause(bool prompted) {
   int64_t started = device.milliseconds();
   long stops = device.stops();
   std::optional<int64_t> last_forward;  // since the live pause came back
+  std::size_t there_until = 0;          // the input there when it came back
   for (;;) {
     // A stop starts the clock again, as a look back does.
     if (device.stops() != stops) {
@@ -275,13 +283,16 @@ int paced_pause(bool prompted) {
     }
     int timeout = -1;
     if (delay >= 0) {
-      const int64_t left = started + delay - device.milliseconds();
-      timeout = static_cast<int>(std::max<int64_t>(left, 0));
+      // The clock counts whole milliseconds: the time left may be up to
+      // one more than they say, and the pause never ends before its time.
+      const int64_t left = started + delay - device.milliseconds() + 1;
+      timeout = static_cast<int>(std::clamp<int64_t>(left, 0, delay));
     }
+    const bool waiting = device.input_taken() < there_until;
     const rules::Key key = read_live_key(prompted, timeout);
     if (!review) return key.code;
     const int64_t came = device.milliseconds();
-    if (rules::drop_held(key, last_forward.has_value(),
+    if (rules::drop_held(key, last_forward.has_value(), waiting,
                          came - last_forward.value_or(came))) {
       last_forward = came;
       continue;
@@ -294,6 +305,7 @@ int paced_pause(bool prompted) {
     const KeyAt back = look_back(turn.page, oldest);
     last_forward.reset();
     if (rules::is_forward(back.key)) last_forward = back.ms;
+    there_until = device.input_taken() + device.input_there();
     started = device.milliseconds();
     stops = device.stops();
   }

@@ -181,6 +181,12 @@ class Device {
   // How often the program has been stopped and gone on (Ctrl-Z and fg):
   // the screen may have been written over meanwhile.
   virtual long stops() { return 0; }
+  // Where the input stands, in bytes: how much the lines and keys have
+  // taken so far, and how much more is there already, unread (a
+  // terminal's queue included). Keys that were there when a page went out
+  // were typed before it showed, however long it took to draw.
+  virtual std::size_t input_taken() { return 0; }
+  virtual std::size_t input_there() { return 0; }
 };
 
 class Generator {

@@ -88,6 +88,16 @@ bool output_failed = false;  // a write to standard output has failed
   die(1, message);
 }
 
+// A timed wait for typed keys stops in the background as a read does.
+// The kernel stops a background job that reads its terminal (SIGTTIN),
+// but not one that only polls it, which would go on through its pauses
+// over the shell's prompt; so the job stops itself, as the kernel would.
+// Where the kernel discards the stop (an orphaned job), the wait goes on.
+void stop_if_in_background(int fd) {
+  if (fd == STDIN_FILENO && stdin_is_terminal && !undo::in_foreground(fd))
+    kill(0, SIGTTIN);
+}
+
 // Waits until fd is ready, at most timeout_ms (for ever when negative),
 // through interruptions by signals; the time counts again from a stop's
 // end. True when ready, false on time-out; a failing poll is a read or
@@ -97,14 +107,16 @@ bool wait_until_ready(int fd, short events, int timeout_ms) {
   auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   long stops = undo::stops();
   for (;;) {
+    if (events == POLLIN && timeout_ms > 0) stop_if_in_background(fd);
     if (undo::stops() != stops) {
       stops = undo::stops();
       deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     }
     int left = -1;
     if (timeout_ms >= 0) {
-      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - Clock::now());
+      // Rounded up: a wait never ends before its time.
+      const auto ms =
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
       left = ms.count() > 0 ? static_cast<int>(ms.count()) : 0;
     }
     pollfd p{fd, events, 0};
@@ -141,6 +153,13 @@ class StandardInput final : public rules::ByteSource {
   void discard_typed_ahead() override {
     if (stdin_is_terminal && undo::in_foreground(STDIN_FILENO))
       tcflush(STDIN_FILENO, TCIFLUSH);
+  }
+
+  std::size_t waiting() override {
+    int bytes = 0;
+    if (!stdin_is_terminal || ioctl(STDIN_FILENO, FIONREAD, &bytes) != 0)
+      return 0;
+    return static_cast<std::size_t>(std::max(bytes, 0));
   }
 };
 
@@ -274,6 +293,9 @@ class StandardStreams final : public Device {
   }
 
   long stops() override { return undo::stops(); }
+
+  std::size_t input_taken() override { return queue_.taken(); }
+  std::size_t input_there() override { return queue_.there(); }
 
   // The undo at exit puts the terminal back.
   void quit(int status) override { std::exit(status); }

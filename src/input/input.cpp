@@ -16,6 +16,7 @@ bool InputQueue::fetch(int timeout_ms) {
   // At most a key sequence is left to move.
   std::memmove(bytes_.get(), bytes_.get() + at_, size_ - at_);
   size_ -= at_;
+  taken_before_ += at_;
   at_ = 0;
   std::size_t got = 0;
   const std::size_t room = std::min(block, capacity - size_);

@@ -25,6 +25,8 @@ class ByteSource {
                             std::size_t& got) = 0;
   // Throws away what was typed but not yet read (a terminal's queue).
   virtual void discard_typed_ahead() {}
+  // How many bytes could be read at once, without waiting.
+  virtual std::size_t waiting() { return 0; }
 };
 
 class InputQueue {
@@ -58,6 +60,10 @@ class InputQueue {
   Key next_named_key(int timeout_ms);
   // Unread bytes held here; never more than a block and a key sequence.
   std::size_t unread() const { return size_ - at_; }
+  // The bytes that lines and keys have taken from the source so far, and
+  // those there, unread, here and at the source.
+  std::size_t taken() const { return taken_before_ + at_; }
+  std::size_t there() { return unread() + source_.waiting(); }
 
  private:
   bool fetch(int timeout_ms);
@@ -73,8 +79,9 @@ class InputQueue {
   static constexpr std::size_t capacity = block + key_sequence_cap;
   std::unique_ptr<char[]> bytes_{new char[capacity]};
   std::size_t size_ = 0;
-  std::size_t at_ = 0;  // bytes_ before at_ have been read
-  bool ended_ = false;  // for good: a pipe or file at its end
+  std::size_t at_ = 0;            // bytes_ before at_ have been read
+  std::size_t taken_before_ = 0;  // read before the bytes now held
+  bool ended_ = false;            // for good: a pipe or file at its end
   bool keys_since_entry_ = false;
 };
 

@@ -6,6 +6,16 @@
 
 namespace rules {
 
+std::string choice_figure(Varied varied, double value) {
+  if (varied == Varied::radius) return std::to_string(static_cast<int>(value));
+  char buffer[64];  // a float in fixed notation has at most 39 digits
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value),
+                    std::chars_format::fixed)
+          .ptr;
+  return std::string(buffer, end);
+}
+
 std::string fixed_figure(double value, int decimals) {
   char buffer[400];  // the largest double has 309 integer digits
   const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,

@@ -27,13 +27,18 @@ struct CommonerResult {
 
 // One choice and what its runs gave.
 struct ComparedChoice {
-  std::string value;    // as given: "0.5", "10"
+  std::string value;    // as it ran (choice_figure): "0.5", "10"
   Measures measures;    // of its own run
   int same = 0;         // start seeds whose runs group every element alike
   int seeds = 0;        // start seeds run; 0 shows same and ARI as undefined
   double mean_ari = 0;  // of those runs against its own
   std::optional<CommonerResult> commoner;
 };
+
+// A choice written as the value its runs used, however it was spelt: a
+// radius as a decimal whole number (010 ran as 8), a coefficient in the
+// shortest form that reads back as the same float (0.50 as 0.5).
+std::string choice_figure(Varied varied, double value);
 
 // value at a fixed number of decimals, never "-0.0".
 std::string fixed_figure(double value, int decimals);

@@ -32,8 +32,10 @@ Turn turn(Key key, std::size_t at, std::size_t oldest, std::size_t live) {
   return {Turn::show, live};  // End, Enter, Escape and every other key
 }
 
-bool drop_held(Key key, bool forward_before, int64_t ms_since_it) {
-  return is_forward(key) && forward_before && ms_since_it < held_key_ms;
+bool drop_held(Key key, bool forward_before, bool waiting,
+               int64_t ms_since_it) {
+  return is_forward(key) && forward_before &&
+         (waiting || ms_since_it < held_key_ms);
 }
 
 std::string status_line(long pause, long live, bool first, bool oldest,

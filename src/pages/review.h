@@ -31,9 +31,11 @@ Turn turn(Key key, std::size_t at, std::size_t oldest, std::size_t live);
 bool is_forward(Key key);
 
 // Once the live pause is back, forward keys that come less than this apart
-// are dropped: a held Right stops there instead of running on.
+// are dropped: a held Right stops there instead of running on. So are
+// forward keys that were already there when the live pause was drawn
+// (waiting), however long that took: one burst on a busy machine.
 constexpr int64_t held_key_ms = 250;
-bool drop_held(Key key, bool forward_before, int64_t ms_since_it);
+bool drop_held(Key key, bool forward_before, bool waiting, int64_t ms_since_it);
 
 // The status line of page pause of live (the live pause's number) for a
 // window columns wide: plain text, cut to whole phrases, short of the last

@@ -92,10 +92,10 @@ std::span<const int16_t> values_of(const Sample& sample) {
 // A choice's run, its measures, and how the runs from every start seed
 // group the elements against it.
 rules::ComparedChoice compared(const Sample& sample, const Setting& setting,
-                               float mean, const std::string& text,
+                               float mean, const std::string& figure,
                                Clustering& row) {
   rules::ComparedChoice choice;
-  choice.value = text;
+  choice.value = figure;
   con::IsoRandom starts = sample.starts;
   run_from(row, sample, setting, mean, starts);
   const PartitionOf own(row, values_of(sample));
@@ -127,8 +127,9 @@ rules::ComparedChoice compared(const Sample& sample, const Setting& setting,
   return choice;
 }
 
-std::string label_of(rules::Varied varied, const std::string& text) {
-  return (varied == rules::Varied::coefficient ? "K=" : "R=") + text;
+std::string label_of(rules::Varied varied, const rules::ListedValue& choice) {
+  return (varied == rules::Varied::coefficient ? "K=" : "R=") +
+         rules::choice_figure(varied, choice.value);
 }
 
 // Where the sample came from, N and Range, and what makes every row's run
@@ -177,17 +178,17 @@ void Compare(const State& state, const Comparison& comparison) {
   std::vector<rules::ComparedChoice> choices;
   for (std::size_t c = 0; c < count; c++) {
     const rules::ListedValue& choice = comparison.choices[c];
-    choices.push_back(compared(sample,
-                               setting_of(state, comparison.varied, choice),
-                               mean, choice.text, rows[c]));
+    choices.push_back(compared(
+        sample, setting_of(state, comparison.varied, choice), mean,
+        rules::choice_figure(comparison.varied, choice.value), rows[c]));
   }
   std::vector<std::vector<std::span<const int16_t>>> taxa(count);
   std::vector<rules::LabelledPartition> runs;
   for (std::size_t c = 0; c < count; c++) {
     for (int t = 1; t <= rows[c].nt; t++)
       taxa[c].push_back(rules::members(rows[c], t));
-    runs.push_back({label_of(comparison.varied, comparison.choices[c].text),
-                    taxa[c], rules::live(rows[c])});
+    runs.push_back({label_of(comparison.varied, comparison.choices[c]), taxa[c],
+                    rules::live(rows[c])});
   }
   events::tell(events::ChoicesRun{.varied = comparison.varied,
                                   .given = state.given.has_value(),

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 #include "core/clustering.h"
 #include "core/point.h"
@@ -64,6 +65,26 @@ const option* option_for(int value) {
   for (const option& o : long_options)
     if (o.name && o.val == value) return &o;
   return nullptr;
+}
+
+// The long options that an abbreviation, such as --comp, could be, when it
+// could be more than one: "--compare, --compare-radius"; empty otherwise.
+std::string ambiguity(std::string_view argument) {
+  if (!argument.starts_with("--")) return "";
+  std::string_view name = argument.substr(2);
+  name = name.substr(0, name.find('='));
+  if (name.empty()) return "";
+  std::string candidates;
+  int count = 0;
+  for (const option& o : long_options) {
+    if (!o.name) continue;
+    if (o.name == name) return "";
+    if (!std::string_view(o.name).starts_with(name)) continue;
+    if (count++ > 0) candidates += ", ";
+    candidates += "--";
+    candidates += o.name;
+  }
+  return count > 1 ? candidates : "";
 }
 
 // A whole number from 0 to 4294967295, digits only.
@@ -530,6 +551,14 @@ Options parse_options(int argc, char* argv[]) {
           return fail("unknown option '-" +
                       shown(std::string(1, static_cast<char>(optopt)).c_str()) +
                       "'");
+        if (const std::string could_be = ambiguity(argv[optind - 1]);
+            !could_be.empty()) {
+          const std::string_view given(argv[optind - 1]);
+          return fail(
+              "option '" +
+              shown(std::string(given.substr(0, given.find('='))).c_str()) +
+              "' is ambiguous: " + could_be);
+        }
         return fail("unknown option '" + shown(argv[optind - 1]) + "'");
     }
   }

@@ -51,6 +51,24 @@ std::string printable(std::string_view bytes) {
   return text;
 }
 
+std::string echoed(std::string_view line) {
+  const bool ended = line.ends_with('\n');
+  if (ended) line.remove_suffix(1);
+  std::string shown;
+  shown.reserve(line.size() + 1);
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      shown += '^';
+      shown += static_cast<char>(byte ^ 0x40);
+    } else {
+      shown += c;
+    }
+  }
+  if (ended) shown += '\n';
+  return shown;
+}
+
 std::string printable(std::string_view bytes, std::size_t most) {
   std::string text = printable(bytes.substr(0, most));
   if (bytes.size() > most) text += "...";

@@ -21,4 +21,12 @@ std::string printable(std::string_view bytes);
 // The same for at most `most` bytes of bytes, with "..." when it is longer.
 std::string printable(std::string_view bytes, std::size_t most);
 
+// A line typed at a number entry as a terminal's line discipline echoes
+// it (ECHOCTL): a control character as ^ and its letter (^[ for Escape,
+// ^G, and ^? for DEL), a tab and the line's own end as they are, and every
+// other byte as it is. What a page shown again holds of the line, so that
+// it is drawn as the screen showed it, and sends no control byte that the
+// program did not send.
+std::string echoed(std::string_view line);
+
 }  // namespace rules
