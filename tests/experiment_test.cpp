@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -846,39 +845,12 @@ TEST_F(Experiment, AFileThatCouldNotBeReplacedFailsAtOnce) {
 int terminated_as_the_file_is_made(const std::vector<std::string>& args,
                                    const std::string& folder) {
   const std::size_t files_before = names_in(folder).size();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    for (int fd = 0; fd < 3; fd++) dup2(null, fd);
-    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-    raise(SIGSTOP);
-    execv(FOREL_BINARY, test::forel_argv(args).data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ptrace(PTRACE_SETOPTIONS, pid, nullptr,
-         PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
-  bool sent = false;
-  for (int deliver = 0;;) {
-    ptrace(PTRACE_SYSCALL, pid, nullptr, deliver);
-    deliver = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) break;
-    const int stop = WSTOPSIG(status);
-    if (stop == (SIGTRAP | 0x80)) {  // entering or leaving a call
-      __ptrace_syscall_info call{};
-      ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof call, &call);
-      if (!sent && call.op == PTRACE_SYSCALL_INFO_EXIT &&
-          names_in(folder).size() > files_before) {
-        kill(pid, SIGTERM);
-        sent = true;
-      }
-    } else if (stop != SIGTRAP) {  // a signal, passed on
-      deliver = stop;
-    }
-  }
-  EXPECT_TRUE(sent);
-  return status;
+  const test::Traced traced = test::signalled_as_a_call_returns(
+      args,
+      [&](const test::Call&) { return names_in(folder).size() > files_before; },
+      SIGTERM);
+  EXPECT_TRUE(traced.sent);
+  return traced.status;
 }
 
 TEST_F(Experiment, ASignalAsTheFileIsMadeRemovesItToo) {
