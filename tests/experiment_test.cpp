@@ -820,7 +820,13 @@ TEST_F(Experiment, TheTwoFilesAreNotOne) {
 // In a sticky folder another user's file cannot be replaced: known at the
 // start, and said there, rather than after the whole run.
 TEST_F(Experiment, AFileThatCouldNotBeReplacedFailsAtOnce) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run forel as nobody";
+  if (geteuid() != 0) {
+    // Under CI a skip would let a green run hide an untried refusal.
+    const char* ci = std::getenv("CI");
+    if (ci && std::string(ci) == "true")
+      FAIL() << "needs root, to run forel as nobody; CI runs as root";
+    GTEST_SKIP() << "needs root, to run forel as nobody";
+  }
   ASSERT_EQ(chmod(folder_.c_str(), 01777), 0);
   const std::string csv = file("taxa.csv", "old\n");
   ASSERT_EQ(chmod(csv.c_str(), 0666), 0);
