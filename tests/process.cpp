@@ -262,6 +262,7 @@ Traced signalled_as_a_call_returns(const std::vector<std::string>& args,
     const int null = open("/dev/null", O_RDWR);
     for (int fd = 0; fd < 3; fd++)
       dup2(fd == 1 && stdout_fd >= 0 ? stdout_fd : null, fd);
+    signal(sig, SIG_DFL);  // forel keeps a signal ignored at its start
     ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     raise(SIGSTOP);
     execv(FOREL_BINARY, forel_argv(args).data());

@@ -97,7 +97,10 @@ bool key_mode(const termios& t) {
     setpgid(0, 0);
     tcsetpgrp(slave, getpid());  // SIGTTOU is still ignored, as in the shell
   }
-  for (int sig : {SIGTTOU, SIGTTIN, SIGTSTP, SIGHUP}) signal(sig, SIG_DFL);
+  // SIGINT and SIGQUIT too, which a shell without job control ignores in
+  // what it runs in the background, as the tests may be.
+  for (int sig : {SIGTTOU, SIGTTIN, SIGTSTP, SIGHUP, SIGINT, SIGQUIT})
+    signal(sig, SIG_DFL);
   if (setup.ignored_signal) signal(setup.ignored_signal, SIG_IGN);
   for (int fd = 0; fd < 3; fd++) dup2(slave, fd);
   if (stdout_fd >= 0) dup2(stdout_fd, 1);
