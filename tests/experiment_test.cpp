@@ -141,8 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Straight through ------------------------------------------------------
 
 // In a pipe, a run straight through writes what the same run writes when
-// every wait gets a key.
+// every wait gets a key, but for the last explanation: no key ends it.
 TEST(Batch, IsTheRunWithAKeyAtEveryWait) {
+  const std::string key_ends = "-- The next key ends the program.";
+  const std::string report_ends =
+      "-- The report is the end: a run straight through waits for no key.";
   std::mt19937 rng(24);
   const std::string keys(4000, 'k');
   for (int run = 0; run < 30; run++) {
@@ -157,7 +160,13 @@ TEST(Batch, IsTheRunWithAKeyAtEveryWait) {
     args.push_back("--batch");
     const test::Result straight = test::run_forel(sample, args);
     ASSERT_TRUE(test::exited_with(straight, 0));
-    EXPECT_EQ(straight.out, keyed.out) << seed << " " << sample;
+    std::string expected = keyed.out;
+    if (run % 3 == 2) {
+      ASSERT_TRUE(expected.ends_with(key_ends)) << seed << " " << sample;
+      expected.replace(expected.size() - key_ends.size(), key_ends.size(),
+                       report_ends);
+    }
+    EXPECT_EQ(straight.out, expected) << seed << " " << sample;
   }
 }
 
