@@ -5,7 +5,9 @@ through chromedriver with real key presses.
 browser_test.py CHECK WORK_DIR MAKER [ARG...], where CHECK is one of the
 functions named in CHECKS, and `MAKER ARG... FILE [SOURCE]` writes the
 page to FILE, run in WORK_DIR: the fixture's page, or a real run's. Any
-fault, Chromium failing to start among them, fails the check.
+fault fails the check. Only the start of Chromium and chromedriver, which a
+loaded machine can make slow, is given a long deadline and one more try;
+nothing that fails once a page is open is tried again.
 """
 import base64
 import json
@@ -18,13 +20,17 @@ import time
 import zlib
 
 from selenium import webdriver
-from selenium.common.exceptions import NoAlertPresentException
+from selenium.common.exceptions import (NoAlertPresentException,
+                                        WebDriverException)
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.common.print_page_options import PrintOptions
 
 WIDTH, HEIGHT = 1280, 720
+# How long Chromium, and chromedriver, may take to come up: long, since a
+# machine under load is slow at it, never wrong.
+STARTUP_SECONDS = 120
 # The members' colour on the light page, as the palette has it.
 MEMBERS = (0x0B, 0x62, 0xB0)
 HOSTILE_NAME = "<script>alert(1)</script>.txt"
@@ -45,7 +51,40 @@ def write_page(maker, work, name, *source):
     return path
 
 
+class PatientService(Service):
+    """chromedriver, waited for up to STARTUP_SECONDS rather than
+    Selenium's fixed half minute."""
+
+    def start(self):
+        if not hasattr(self, "_start_process"):  # another Selenium
+            super().start()
+            return
+        self._start_process(self.path)
+        deadline = time.monotonic() + STARTUP_SECONDS
+        while not self.is_connectable():
+            self.assert_process_still_running()
+            if time.monotonic() > deadline:
+                self.stop()
+                raise WebDriverException(
+                    f"chromedriver did not come up in {STARTUP_SECONDS} s")
+            time.sleep(0.5)
+
+
 def start_browser(work, scripting=True):
+    """Chromium under chromedriver, tried a second time, from a fresh
+    profile, if the first start fails."""
+    for attempt in (1, 2):
+        try:
+            return launch_browser(work, scripting, attempt)
+        except WebDriverException as failure:
+            if attempt == 2:
+                raise Failure(f"Chromium did not start, twice: {failure.msg}")
+            print(f"Chromium did not start, so once more: {failure.msg}",
+                  file=sys.stderr)
+    raise AssertionError("not reached")
+
+
+def launch_browser(work, scripting, attempt):
     chromium = os.environ.get("FOREL_CHROMIUM", "chromium")
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which(chromium) or chromium
@@ -56,7 +95,7 @@ def start_browser(work, scripting=True):
                  "--disable-component-update", "--disable-sync",
                  "--disable-dev-shm-usage", "--hide-scrollbars",
                  f"--window-size={WIDTH},{HEIGHT}",
-                 "--user-data-dir=" + os.path.join(work, "profile")):
+                 "--user-data-dir=" + os.path.join(work, f"profile{attempt}")):
         options.add_argument(flag)
     # Chromium's sandbox will not start as root; nobody else loses it.
     if hasattr(os, "geteuid") and os.geteuid() == 0:
@@ -66,12 +105,20 @@ def start_browser(work, scripting=True):
     if not scripting:
         options.add_experimental_option(
             "prefs", {"profile.managed_default_content_settings.javascript": 2})
-    service = Service(executable_path=shutil.which("chromedriver"),
-                      log_path=os.path.join(work, "chromedriver.log"))
+    # chromedriver's own wait for Chromium, in milliseconds.
+    options.add_experimental_option("browserStartupTimeout",
+                                    STARTUP_SECONDS * 1000)
+    service = PatientService(
+        executable_path=shutil.which("chromedriver"),
+        log_path=os.path.join(work, f"chromedriver{attempt}.log"))
     driver = webdriver.Chrome(service=service, options=options)
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-        "width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1,
-        "mobile": False})
+    try:
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1,
+            "mobile": False})
+    except WebDriverException:
+        driver.quit()
+        raise
     return driver
 
 

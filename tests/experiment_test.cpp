@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,8 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Straight through ------------------------------------------------------
 
 // In a pipe, a run straight through writes what the same run writes when
-// every wait gets a key.
+// every wait gets a key, but for the last explanation: no key ends it.
 TEST(Batch, IsTheRunWithAKeyAtEveryWait) {
+  const std::string key_ends = "-- The next key ends the program.";
+  const std::string report_ends =
+      "-- The report is the end: a run straight through waits for no key.";
   std::mt19937 rng(24);
   const std::string keys(4000, 'k');
   for (int run = 0; run < 30; run++) {
@@ -158,7 +160,13 @@ TEST(Batch, IsTheRunWithAKeyAtEveryWait) {
     args.push_back("--batch");
     const test::Result straight = test::run_forel(sample, args);
     ASSERT_TRUE(test::exited_with(straight, 0));
-    EXPECT_EQ(straight.out, keyed.out) << seed << " " << sample;
+    std::string expected = keyed.out;
+    if (run % 3 == 2) {
+      ASSERT_TRUE(expected.ends_with(key_ends)) << seed << " " << sample;
+      expected.replace(expected.size() - key_ends.size(), key_ends.size(),
+                       report_ends);
+    }
+    EXPECT_EQ(straight.out, expected) << seed << " " << sample;
   }
 }
 
@@ -821,7 +829,13 @@ TEST_F(Experiment, TheTwoFilesAreNotOne) {
 // In a sticky folder another user's file cannot be replaced: known at the
 // start, and said there, rather than after the whole run.
 TEST_F(Experiment, AFileThatCouldNotBeReplacedFailsAtOnce) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run forel as nobody";
+  if (geteuid() != 0) {
+    // Under CI a skip would let a green run hide an untried refusal.
+    const char* ci = std::getenv("CI");
+    if (ci && std::string(ci) == "true")
+      FAIL() << "needs root, to run forel as nobody; CI runs as root";
+    GTEST_SKIP() << "needs root, to run forel as nobody";
+  }
   ASSERT_EQ(chmod(folder_.c_str(), 01777), 0);
   const std::string csv = file("taxa.csv", "old\n");
   ASSERT_EQ(chmod(csv.c_str(), 0666), 0);
@@ -846,39 +860,12 @@ TEST_F(Experiment, AFileThatCouldNotBeReplacedFailsAtOnce) {
 int terminated_as_the_file_is_made(const std::vector<std::string>& args,
                                    const std::string& folder) {
   const std::size_t files_before = names_in(folder).size();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    for (int fd = 0; fd < 3; fd++) dup2(null, fd);
-    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-    raise(SIGSTOP);
-    execv(FOREL_BINARY, test::forel_argv(args).data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ptrace(PTRACE_SETOPTIONS, pid, nullptr,
-         PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
-  bool sent = false;
-  for (int deliver = 0;;) {
-    ptrace(PTRACE_SYSCALL, pid, nullptr, deliver);
-    deliver = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) break;
-    const int stop = WSTOPSIG(status);
-    if (stop == (SIGTRAP | 0x80)) {  // entering or leaving a call
-      __ptrace_syscall_info call{};
-      ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof call, &call);
-      if (!sent && call.op == PTRACE_SYSCALL_INFO_EXIT &&
-          names_in(folder).size() > files_before) {
-        kill(pid, SIGTERM);
-        sent = true;
-      }
-    } else if (stop != SIGTRAP) {  // a signal, passed on
-      deliver = stop;
-    }
-  }
-  EXPECT_TRUE(sent);
-  return status;
+  const test::Traced traced = test::signalled_as_a_call_returns(
+      args,
+      [&](const test::Call&) { return names_in(folder).size() > files_before; },
+      SIGTERM);
+  EXPECT_TRUE(traced.sent);
+  return traced.status;
 }
 
 TEST_F(Experiment, ASignalAsTheFileIsMadeRemovesItToo) {

@@ -116,6 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
              "fails too.",
              "An earlier entry failed, so the coefficient was not "
              "read: it stays 0.9."}},
+        // A run straight through has no key to wait for at its end.
+        ExplainCase{"AStraightRun",
+                    {"--seed", "105", "--batch"},
+                    "8\n20\n0.9\n",
+                    {"2 tacsons were formed from 8 elements.",
+                     "The report is the end: a run straight through waits "
+                     "for no key."},
+                    {"The next key ends the program."}},
         ExplainCase{"AnUnprintableEntry",
                     {},
                     "\x1b[31mred\n",

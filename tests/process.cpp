@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -247,6 +248,55 @@ Pauses run_forel_pause_by_pause(const std::vector<std::string>& args, char key,
   for (int fd : {in[0], in[1], out[0]}) close(fd);
   waitpid(pid, &pauses.status, 0);
   return pauses;
+}
+
+Traced signalled_as_a_call_returns(const std::vector<std::string>& args,
+                                   const std::function<bool(const Call&)>& at,
+                                   int sig, int stdout_fd) {
+  const pid_t pid = fork();
+  if (pid < 0) {
+    std::perror("fork");
+    std::abort();
+  }
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    for (int fd = 0; fd < 3; fd++)
+      dup2(fd == 1 && stdout_fd >= 0 ? stdout_fd : null, fd);
+    signal(sig, SIG_DFL);  // forel keeps a signal ignored at its start
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    raise(SIGSTOP);
+    execv(FOREL_BINARY, forel_argv(args).data());
+    _exit(127);
+  }
+  Traced traced;
+  waitpid(pid, &traced.status, 0);
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+         PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+  Call call;
+  for (long deliver = 0;;) {
+    ptrace(PTRACE_SYSCALL, pid, nullptr, deliver);
+    deliver = 0;
+    if (waitpid(pid, &traced.status, 0) != pid || !WIFSTOPPED(traced.status))
+      break;
+    const int stop = WSTOPSIG(traced.status);
+    if (stop == (SIGTRAP | 0x80)) {  // entering or leaving a call
+      __ptrace_syscall_info info{};
+      ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info);
+      if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+        call.number = static_cast<long>(info.entry.nr);
+        call.first_argument = info.entry.args[0];
+      } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && !traced.sent) {
+        call.returned = info.exit.rval;
+        if (at(call)) {
+          kill(pid, sig);
+          traced.sent = true;
+        }
+      }
+    } else if (stop != SIGTRAP) {  // a signal, passed on
+      deliver = stop;
+    }
+  }
+  return traced;
 }
 
 bool exited_with(const Result& result, int status) {

@@ -1,6 +1,7 @@
 // Runs the built forel binary with chosen input, under a deadline.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,27 @@ Result run_forel(const Launch& launch);
 // The argument vector of forel with args after its name, for exec: the
 // pointers into args, and a null at the end.
 std::vector<char*> forel_argv(const std::vector<std::string>& args);
+
+// A system call of a traced run, as it returns: its number, its first
+// argument and what it returned.
+struct Call {
+  long number = -1;
+  unsigned long long first_argument = 0;
+  long long returned = 0;
+};
+
+// forel traced from its first instruction, with standard output on
+// stdout_fd (or /dev/null, for -1) and the other streams on /dev/null, is
+// sent sig the moment the first call for which `at` holds returns, before
+// it runs one more instruction of its own. The status it ended with, as
+// waitpid gives it, and whether the signal was sent.
+struct Traced {
+  int status = -1;
+  bool sent = false;
+};
+Traced signalled_as_a_call_returns(const std::vector<std::string>& args,
+                                   const std::function<bool(const Call&)>& at,
+                                   int sig, int stdout_fd = -1);
 
 // A run in a pipe with a key given at each wait, once the program waits
 // for it: what went out before each wait, wait by wait, and after the last.

@@ -29,10 +29,17 @@
 
 #include <gtest/gtest.h>
 
+#include "process.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+
+// How long a wait for something that must come may take: on a loaded
+// machine everything is slow, never wrong, so only a program that hangs
+// reaches it.
+constexpr int patience_ms = 30000;
 
 enum Kind : int { started, stopped, continued, ended };
 struct Event {
@@ -50,9 +57,10 @@ enum Command : char {
 // How the job is started.
 struct JobSetup {
   const char* term = "xterm";
-  int ignored_signal = 0;   // ignored at start, as nohup or a shell does
-  bool raw = false;         // the terminal left raw by an earlier program
-  bool stdin_null = false;  // standard input from /dev/null, not the terminal
+  int ignored_signal = 0;    // ignored at start, as nohup or a shell does
+  bool raw = false;          // the terminal left raw by an earlier program
+  bool output_held = false;  // output stopped at start, as by tcflow
+  bool stdin_null = false;   // standard input from /dev/null, not the terminal
   bool stdout_to_pipe = false;
   bool stdin_from_pipe = false;       // a pipe the test holds open, unwritten
   const char* stdout_file = nullptr;  // with a limit on its size
@@ -106,7 +114,10 @@ bool key_mode(const termios& t) {
     setpgid(0, 0);
     tcsetpgrp(slave, getpid());  // SIGTTOU is still ignored, as in the shell
   }
-  for (int sig : {SIGTTOU, SIGTTIN, SIGTSTP, SIGHUP}) signal(sig, SIG_DFL);
+  // SIGINT and SIGQUIT too, which a shell without job control ignores in
+  // what it runs in the background, as the tests may be.
+  for (int sig : {SIGTTOU, SIGTTIN, SIGTSTP, SIGHUP, SIGINT, SIGQUIT})
+    signal(sig, SIG_DFL);
   if (setup.ignored_signal) signal(setup.ignored_signal, SIG_IGN);
   for (int fd = 0; fd < 3; fd++) dup2(slave, fd);
   if (stdout_fd >= 0) dup2(stdout_fd, 1);
@@ -197,6 +208,9 @@ class Pty : public ::testing::Test {
       tcsetattr(slave_, TCSANOW, &raw);
     }
     ASSERT_EQ(tcgetattr(slave_, &before_), 0);
+    if (job.output_held) {
+      ASSERT_EQ(tcflow(slave_, TCOOFF), 0);
+    }
     type(job.typed_before_start);
     int report[2], commands[2], out[2] = {-1, -1}, in[2] = {-1, -1};
     ASSERT_EQ(pipe(report), 0);
@@ -222,7 +236,7 @@ class Pty : public ::testing::Test {
     report_ = report[0];
     commands_ = commands[1];
     stdout_ = out[0];
-    const Event first = next_event(5000);
+    const Event first = next_event(patience_ms);
     ASSERT_EQ(first.kind, started);
     child_ = first.value;
   }
@@ -234,11 +248,11 @@ class Pty : public ::testing::Test {
     if (child_ > 0 && !ended_) {
       kill(child_, SIGTERM);
       kill(child_, SIGCONT);
-      for (int i = 0; i < 3 && !ended_; i++) next_event_draining(5000);
+      for (int i = 0; i < 3 && !ended_; i++) next_event_draining(patience_ms);
       if (!ended_) {
         ADD_FAILURE() << "forel did not end on SIGTERM";
         kill(child_, SIGKILL);
-        next_event(5000);
+        next_event(patience_ms);
       }
     }
     if (child_ > 0 && !hung_up_) {
@@ -264,16 +278,60 @@ class Pty : public ::testing::Test {
     }
   }
 
+  // Takes in everything written to the terminal so far, however late the
+  // kernel passes it on: a mark written after it comes out after it. For
+  // when forel writes nothing more (it waits, or it has ended); a pipe on
+  // standard output has passed on all that went in.
+  void take_all_written() {
+    static const std::string all_read = "<all read>";
+    const std::size_t from = screen_.size();
+    pollfd room{slave_, POLLOUT, 0};
+    ASSERT_EQ(poll(&room, 1, patience_ms), 1) << "the terminal takes nothing";
+    ASSERT_EQ(write(slave_, all_read.data(), all_read.size()),
+              static_cast<ssize_t>(all_read.size()));
+    const auto deadline = Clock::now() + milliseconds(patience_ms);
+    std::size_t at;
+    while ((at = screen_.find(all_read, from)) == std::string::npos)
+      ASSERT_TRUE(read_some(deadline)) << "the mark did not come";
+    screen_.erase(at, all_read.size());
+    while (stdout_ >= 0 && read_some(Clock::now())) {
+    }
+  }
+
+  // Whether Ctrl-S, or tcflow, has stopped output: the terminal then takes
+  // no byte.
+  bool output_stopped() const {
+    pollfd room{slave_, POLLOUT, 0};
+    return poll(&room, 1, 0) == 0;
+  }
+
   // Whether forel sits in a read of its standard input, as at every key
   // wait: the first field of /proc/PID/syscall is the system call's
   // number, and its second the first argument, here the descriptor.
-  bool reading_its_input() const {
-    std::ifstream file("/proc/" + std::to_string(forel_pid()) + "/syscall");
-    std::string number, descriptor;
-    std::string rest;
-    file >> number >> descriptor;
-    std::getline(file, rest);
-    return number == std::to_string(SYS_read) && descriptor == "0x0";
+  bool reading_its_input() const { return in_call(SYS_read, "0x0"); }
+  // Whether it sits in a write to its standard output, as when the
+  // terminal takes no byte.
+  bool writing_its_output() const { return in_call(SYS_write, "0x1"); }
+  // Whether it waits in poll, as the undo does for a terminal that takes
+  // no byte.
+  bool in_a_poll() const {
+    return in_call(SYS_poll, "") || in_call(SYS_ppoll, "");
+  }
+  // Whether the shell stand-in has something to report.
+  bool news() const {
+    pollfd p{report_, POLLIN, 0};
+    return poll(&p, 1, 0) == 1;
+  }
+  // Waits for a condition of the program's own, reading what it writes
+  // meanwhile.
+  template <class Test>
+  bool comes(Test test) {
+    const auto deadline = Clock::now() + milliseconds(patience_ms);
+    while (Clock::now() < deadline) {
+      if (test()) return true;
+      drain(2);
+    }
+    return false;
   }
   // forel's own process: the job, or the job's child under a wrapper.
   pid_t forel_pid() const {
@@ -289,27 +347,23 @@ class Pty : public ::testing::Test {
   // `after` bytes (every pause has output of its own since the last), it
   // reads its key, with everything it wrote before the read taken in.
   // False when no pause comes.
-  bool wait_for_the_pause(std::size_t after, int ms = 5000) {
+  bool wait_for_the_pause(std::size_t after, int ms = patience_ms) {
     const auto deadline = Clock::now() + milliseconds(ms);
     while (Clock::now() < deadline && !ended_) {
       if (screen_.size() > after && reading_its_input()) {
-        take_what_is_there();  // it wrote all before it read
+        take_all_written();  // it wrote all before it read
         if (reading_its_input()) return true;
       }
       drain(2);
     }
     return false;
   }
-
-  // Reads what the program has written, until a moment (a few
-  // milliseconds: read_some counts whole ones) passes with nothing more.
-  void take_what_is_there() {
-    while (read_some(Clock::now() + milliseconds(5))) {
-    }
-  }
+  // The same for the wait that forel is at or about to reach, with what
+  // it wrote up to there.
+  bool at_a_pause() { return wait_for_the_pause(0); }
 
   // Waits until text appears after what earlier waits matched.
-  bool wait_for(const std::string& text, int ms = 5000) {
+  bool wait_for(const std::string& text, int ms = patience_ms) {
     const auto deadline = Clock::now() + milliseconds(ms);
     for (;;) {
       const std::size_t at = screen_.find(text, mark_);
@@ -366,7 +420,7 @@ class Pty : public ::testing::Test {
   // Waits for the settings to satisfy test, as a signal handler sets them
   // a moment after the state change is reported.
   template <class Test>
-  bool settings_become(Test test, int ms = 2000) {
+  bool settings_become(Test test, int ms = patience_ms) {
     const auto deadline = Clock::now() + milliseconds(ms);
     while (Clock::now() < deadline) {
       if (test(settings())) return true;
@@ -433,25 +487,25 @@ class Pty : public ::testing::Test {
   // the key wait it stopped in, which this key answers.
   void resume_in_the_foreground() {
     tell_shell(fg);
-    ASSERT_EQ(next_event_draining(5000).kind, continued);
+    ASSERT_EQ(next_event_draining(patience_ms).kind, continued);
     EXPECT_TRUE(settings_become(key_mode));
     type("k");
   }
 
   bool ended_by(int sig) {
-    const Event event = next_event_draining(5000);
+    const Event event = next_event_draining(patience_ms);
     return event.kind == ended && WIFSIGNALED(event.value) &&
            WTERMSIG(event.value) == sig;
   }
 
   bool ended_with(int status) {
-    const Event event = next_event_draining(5000);
+    const Event event = next_event_draining(patience_ms);
     return event.kind == ended && WIFEXITED(event.value) &&
            WEXITSTATUS(event.value) == status;
   }
 
   bool stopped_by(int sig) {
-    const Event event = next_event_draining(5000);
+    const Event event = next_event_draining(patience_ms);
     return event.kind == stopped && WSTOPSIG(event.value) == sig;
   }
 
@@ -466,16 +520,31 @@ class Pty : public ::testing::Test {
   std::size_t mark_ = 0;
 
  private:
+  // Whether forel sits in the system call number with this first argument:
+  // the first two fields of /proc/PID/syscall.
+  // An empty first_argument stands for any.
+  bool in_call(long number, const std::string& first_argument) const {
+    std::ifstream file("/proc/" + std::to_string(forel_pid()) + "/syscall");
+    std::string call, argument;
+    file >> call >> argument;
+    return call == std::to_string(number) &&
+           (first_argument.empty() || argument == first_argument);
+  }
+
   bool read_some(Clock::time_point deadline) {
     const auto left =
         std::chrono::duration_cast<milliseconds>(deadline - Clock::now())
             .count();
     pollfd p[2] = {{master_, POLLIN, 0}, {stdout_, POLLIN, 0}};
-    if (left <= 0 || poll(p, 2, static_cast<int>(left)) < 1) return false;
+    if (left < 0 || poll(p, 2, static_cast<int>(left)) < 1) return false;
     for (const pollfd& ready : p) {
       if (!(ready.revents & (POLLIN | POLLHUP))) continue;
       char buf[4096];
       const ssize_t got = read(ready.fd, buf, sizeof buf);
+      if (got == 0 && ready.fd == stdout_) {  // all forel wrote there is in
+        close_stdout();
+        return true;
+      }
       if (got <= 0) return false;
       screen_.append(buf, static_cast<std::size_t>(got));
     }
@@ -510,10 +579,10 @@ TEST_F(Pty, ACursorKeyAtTheWholeRangeViewContinues) {
   reach_whole_range_view();
   type("\x1b[A");
   ASSERT_TRUE(wait_for("Tacson with radius R=44"));
-  EXPECT_EQ(next_event(300).kind, -1);  // still running
-  type("\x1bOP");                       // F1 at the taxon view
+  EXPECT_TRUE(at_a_pause());  // still running
+  type("\x1bOP");             // F1 at the taxon view
   ASSERT_TRUE(wait_for("Center of weight: "));
-  EXPECT_EQ(next_event(300).kind, -1);
+  EXPECT_TRUE(at_a_pause());
 }
 
 TEST_F(Pty, ALoneEscapeAtTheWholeRangeViewEnds) {
@@ -542,7 +611,7 @@ TEST_P(OneKey, SatisfiesExactlyOneWait) {
   ASSERT_TRUE(settings_become(key_mode));
   type(std::string(GetParam().bytes) + "\x1b");
   EXPECT_TRUE(ended_with(0));
-  drain(100);
+  take_all_written();
   EXPECT_EQ(screen_.find("Tacson with radius"), std::string::npos);
 }
 
@@ -562,23 +631,54 @@ INSTANTIATE_TEST_SUITE_P(
         KeyPress{"ShiftF1Ss3", "\x1bO2P"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+enum class KeyAt {
+  key_wait,  // at a key wait
+  entry,     // at a number entry
+  // On a terminal left raw, with the answers given, so that the first
+  // prompt is a key wait's: right after it shows, or while it goes out
+  // (output is held until the key is in).
+  first_prompt_shown,
+  first_prompt_going_out,
+};
+
 struct SignalKey {
   const char* name;
   const char* key;
   int sig;
-  bool at_entry;  // at a number entry, or else at a key wait
+  KeyAt at;
 };
 
-class SignalKeys : public Pty,
-                   public ::testing::WithParamInterface<SignalKey> {};
+class SignalKeys : public Pty, public ::testing::WithParamInterface<SignalKey> {
+ protected:
+  SignalKeys() {
+    const KeyAt at = GetParam().at;
+    if (at != KeyAt::first_prompt_shown && at != KeyAt::first_prompt_going_out)
+      return;
+    job_.raw = true;
+    job_.output_held = at == KeyAt::first_prompt_going_out;
+    job_.args = {"--count", "5", "--range", "10", "--coefficient", "0.9"};
+  }
+};
 
 TEST_P(SignalKeys, EndTheRunByTheSignal) {
-  if (GetParam().at_entry) {
-    ASSERT_TRUE(wait_for("Number of elements: "));
-    type(std::string("12") + GetParam().key);
-  } else {
-    enter_sample("5", "10");
-    type(GetParam().key);
+  switch (GetParam().at) {
+    case KeyAt::key_wait:
+      enter_sample("5", "10");
+      type(GetParam().key);
+      break;
+    case KeyAt::entry:
+      ASSERT_TRUE(wait_for("Number of elements: "));
+      type(std::string("12") + GetParam().key);
+      break;
+    case KeyAt::first_prompt_shown:
+      ASSERT_TRUE(wait_for("(press any key for continue)."));
+      type(GetParam().key);
+      break;
+    case KeyAt::first_prompt_going_out:
+      ASSERT_TRUE(comes([this] { return writing_its_output(); }));
+      type(GetParam().key);
+      ASSERT_EQ(tcflow(slave_, TCOON), 0);
+      break;
   }
   EXPECT_TRUE(ended_by(GetParam().sig));
 }
@@ -586,10 +686,18 @@ TEST_P(SignalKeys, EndTheRunByTheSignal) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, SignalKeys,
     ::testing::Values(
-        SignalKey{"CtrlCAtAKeyWait", "\x03", SIGINT, false},
-        SignalKey{"CtrlCAtAnEntry", "\x03", SIGINT, true},
-        SignalKey{"CtrlBackslashAtAKeyWait", "\x1c", SIGQUIT, false},
-        SignalKey{"CtrlBackslashAtAnEntry", "\x1c", SIGQUIT, true}),
+        SignalKey{"CtrlCAtAKeyWait", "\x03", SIGINT, KeyAt::key_wait},
+        SignalKey{"CtrlCAtAnEntry", "\x03", SIGINT, KeyAt::entry},
+        SignalKey{"CtrlBackslashAtAKeyWait", "\x1c", SIGQUIT, KeyAt::key_wait},
+        SignalKey{"CtrlBackslashAtAnEntry", "\x1c", SIGQUIT, KeyAt::entry},
+        SignalKey{"CtrlCRawRightAfterTheFirstPrompt", "\x03", SIGINT,
+                  KeyAt::first_prompt_shown},
+        SignalKey{"CtrlBackslashRawRightAfterTheFirstPrompt", "\x1c", SIGQUIT,
+                  KeyAt::first_prompt_shown},
+        SignalKey{"CtrlCRawAsTheFirstPromptGoesOut", "\x03", SIGINT,
+                  KeyAt::first_prompt_going_out},
+        SignalKey{"CtrlBackslashRawAsTheFirstPromptGoesOut", "\x1c", SIGQUIT,
+                  KeyAt::first_prompt_going_out}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class Signals : public Pty, public ::testing::WithParamInterface<int> {};
@@ -619,7 +727,7 @@ TEST_F(IgnoredSignal, StaysIgnored) {
   kill(child_, SIGUSR1);
   press("k");
   EXPECT_TRUE(wait_for("Data printing... "));
-  EXPECT_EQ(next_event(100).kind, -1);
+  EXPECT_TRUE(at_a_pause());
 }
 
 class ClosedStdout : public Pty {
@@ -741,7 +849,7 @@ class RawOutput : public Pty, public ::testing::WithParamInterface<RawCase> {
 TEST_P(RawOutput, StartsEveryLineAtTheLeft) {
   if (GetParam().batch) {
     EXPECT_TRUE(ended_with(0));
-    drain(100);
+    take_all_written();
     EXPECT_NE(screen_.find("List of All Tacsons: "), std::string::npos);
   } else {  // the first screen, up to the first key
     ASSERT_TRUE(wait_for("(press any key for continue)."));
@@ -793,9 +901,9 @@ TEST_F(Pty, KillOfAStoppedJobEndsIt) {
   type("\x1a");
   ASSERT_TRUE(stopped_by(SIGTSTP));
   tell_shell(kill_job);
-  const Event event = next_event_draining(5000);
+  const Event event = next_event_draining(patience_ms);
   const Event last =
-      event.kind == continued ? next_event_draining(5000) : event;
+      event.kind == continued ? next_event_draining(patience_ms) : event;
   EXPECT_EQ(last.kind, ended);
   EXPECT_TRUE(WIFSIGNALED(last.value) && WTERMSIG(last.value) == SIGTERM);
 }
@@ -806,9 +914,9 @@ TEST_F(Pty, KillOfARunningJobRestoresTheTerminal) {
   enter_sample("5", "10");
   ASSERT_TRUE(settings_become(key_mode));
   tell_shell(kill_job);
-  const Event event = next_event_draining(5000);
+  const Event event = next_event_draining(patience_ms);
   const Event last =
-      event.kind == continued ? next_event_draining(5000) : event;
+      event.kind == continued ? next_event_draining(patience_ms) : event;
   EXPECT_EQ(last.kind, ended);
   EXPECT_TRUE(WIFSIGNALED(last.value) && WTERMSIG(last.value) == SIGTERM);
   EXPECT_TRUE(same_settings(settings(), before_));
@@ -822,7 +930,7 @@ TEST_F(Pty, BgRunsToTheNextReadAndStops) {
   type("\x1a");
   ASSERT_TRUE(stopped_by(SIGTSTP));
   tell_shell(bg);
-  ASSERT_EQ(next_event_draining(5000).kind, continued);
+  ASSERT_EQ(next_event_draining(patience_ms).kind, continued);
   ASSERT_TRUE(stopped_by(SIGTTIN));
   EXPECT_TRUE(same_settings(settings(), before_));
   EXPECT_EQ(tcgetpgrp(master_), shell_);
@@ -841,10 +949,10 @@ TEST_F(LeadsSession, CtrlZThatStopsNothingKeepsKeyMode) {
   enter_sample("5", "100");
   ASSERT_TRUE(settings_become(key_mode));
   type("\x1a");
-  EXPECT_EQ(next_event(300).kind, -1);  // not stopped
   EXPECT_TRUE(settings_become(key_mode));
-  type("k");  // no Enter
-  ASSERT_TRUE(wait_for("Data printing... "));
+  type("k");                                   // no Enter
+  ASSERT_TRUE(wait_for("Data printing... "));  // so not stopped
+  EXPECT_EQ(next_event(0).kind, -1);
   ASSERT_TRUE(wait_for("(press any key for continue)."));
   press("k");
   ASSERT_TRUE(wait_for("Takson koeficient = "));
@@ -866,9 +974,9 @@ class OutputStopped : public Pty, public ::testing::WithParamInterface<int> {};
 TEST_P(OutputStopped, AFatalSignalEndsTheRunAtOnce) {
   ASSERT_TRUE(wait_for("Number of elements: "));
   type("\x13");
-  std::this_thread::sleep_for(milliseconds(100));
+  ASSERT_TRUE(comes([this] { return output_stopped(); }));
   kill(child_, GetParam());
-  const Event event = next_event(1000);
+  const Event event = next_event(patience_ms);
   EXPECT_EQ(event.kind, ended);
   EXPECT_TRUE(WIFSIGNALED(event.value) && WTERMSIG(event.value) == GetParam());
   type("\x11");  // Ctrl-Q, for what the undo left unwritten
@@ -886,11 +994,13 @@ INSTANTIATE_TEST_SUITE_P(Fatal, OutputStopped,
 TEST_F(Pty, ASecondSignalWaitsForTheFirstsUndo) {
   ASSERT_TRUE(wait_for("Number of elements: "));
   type("\x13");
-  std::this_thread::sleep_for(milliseconds(100));
+  ASSERT_TRUE(comes([this] { return output_stopped(); }));
   kill(child_, SIGINT);
-  std::this_thread::sleep_for(milliseconds(30));  // the undo waits 100 ms
+  // The undo waits 100 ms for the terminal: SIGTERM comes within them.
+  // Should the test be too slow to see it, SIGINT has ended the run.
+  comes([this] { return in_a_poll() || news(); });
   kill(child_, SIGTERM);
-  const Event event = next_event(2000);
+  const Event event = next_event(patience_ms);
   EXPECT_EQ(event.kind, ended);
   EXPECT_TRUE(WIFSIGNALED(event.value) && WTERMSIG(event.value) == SIGINT)
       << (WIFSIGNALED(event.value) ? sigabbrev_np(WTERMSIG(event.value))
@@ -924,7 +1034,7 @@ TEST_F(Pty, AWholeRunDrivenByKeysReachesTheReport) {
   enter_sample("6", "20");
   enter_coefficient("0.8");
   // No more entries: every wait from here on takes a key.
-  const auto deadline = Clock::now() + milliseconds(20000);
+  const auto deadline = Clock::now() + milliseconds(patience_ms);
   Event event;
   while (event.kind != ended && Clock::now() < deadline) {
     type("k");
@@ -933,7 +1043,7 @@ TEST_F(Pty, AWholeRunDrivenByKeysReachesTheReport) {
   }
   ASSERT_EQ(event.kind, ended);
   EXPECT_TRUE(WIFEXITED(event.value) && WEXITSTATUS(event.value) == 0);
-  drain(200);
+  take_all_written();
   EXPECT_NE(screen_.find("Tacsons creating complite.\r\nList of All Tacsons: "),
             std::string::npos);
 }
@@ -1037,7 +1147,7 @@ class ComparedOnATerminal
 // lines fill the window, up to 160 columns, and no more.
 TEST_P(ComparedOnATerminal, FitsTheWindow) {
   ASSERT_TRUE(ended_with(0));
-  drain(100);
+  take_all_written();
   const std::size_t width = std::min<std::size_t>(GetParam(), 160);
   std::size_t longest = 0;
   for (std::size_t at = 0, end; at < screen_.size(); at = end + 2) {
@@ -1063,7 +1173,7 @@ class RefusedComparison : public Pty {
 // A comparison refused says why and leaves the terminal as it was.
 TEST_F(RefusedComparison, LeavesTheTerminalAlone) {
   ASSERT_TRUE(ended_with(2));
-  drain(100);
+  take_all_written();
   EXPECT_EQ(screen_,
             "forel: invalid argument '0.5,,0.7' for '--compare': a value is "
             "missing between two commas\r\nTry 'forel --help'.\r\n");
@@ -1131,7 +1241,7 @@ TEST_F(Pty, APauseInAListingIsSilentWithoutExplanations) {
   enter_sample("100", "100");
   press("k");
   ASSERT_TRUE(wait_for("  50="));
-  drain(300);
+  ASSERT_TRUE(at_a_pause());
   EXPECT_EQ(screen_.find("-- more"), std::string::npos);
   press("k");
   EXPECT_TRUE(wait_for("  51="));
@@ -1205,7 +1315,7 @@ TEST_F(Explained, CtrlZAndFgAtAPauseShowTheHintAgain) {
   ASSERT_TRUE(stopped_by(SIGTSTP));
   ASSERT_TRUE(wait_for(std::string(hint.size(), '\b') + "\x1b[K"));
   tell_shell(fg);
-  ASSERT_EQ(next_event_draining(5000).kind, continued);
+  ASSERT_EQ(next_event_draining(patience_ms).kind, continued);
   EXPECT_TRUE(wait_for(hint));
   EXPECT_TRUE(settings_become(key_mode));
   type("k");
@@ -1222,7 +1332,7 @@ TEST_F(Explained, ASignalAtTheHintErasesItToo) {
   ASSERT_TRUE(wait_for(hint));
   kill(child_, SIGTERM);
   EXPECT_TRUE(ended_by(SIGTERM));
-  drain(100);
+  take_all_written();
   EXPECT_TRUE(wait_for(std::string(hint.size(), '\b') + "\x1b[K\r"));
   EXPECT_EQ(screen_.back(), '\n');
 }
@@ -1238,11 +1348,13 @@ TEST_P(LastLine, EndsAtTheStartOfALine) {
   switch (GetParam()) {
     case WayOut::report:
       enter_coefficient("0.9");
-      while (!ended_) {
+      for (const auto deadline = Clock::now() + milliseconds(patience_ms);
+           !ended_ && Clock::now() < deadline;) {
         type("k");
         drain(10);
         next_event(0);
       }
+      ASSERT_TRUE(ended_);
       break;
     case WayOut::escape:
       enter_coefficient("0.9");
@@ -1263,7 +1375,7 @@ TEST_P(LastLine, EndsAtTheStartOfALine) {
       EXPECT_TRUE(ended_by(SIGTERM));
       break;
   }
-  drain(200);
+  take_all_written();
   // Keys typed once too often at the end come back as the shell's echo.
   const std::string output =
       screen_.substr(0, screen_.find_last_not_of('k') + 1);
@@ -1293,7 +1405,7 @@ class Batch : public Pty {
 
 TEST_F(Batch, RunsToItsEndWithoutAClear) {
   EXPECT_TRUE(ended_with(0));
-  drain(100);
+  take_all_written();
   EXPECT_NE(screen_.find("Tacsons creating complite."), std::string::npos);
   EXPECT_EQ(screen_.find("\x1b[H\x1b[2J"), std::string::npos);
   EXPECT_EQ(screen_.find("-- more"), std::string::npos);
@@ -1452,7 +1564,7 @@ class TypedPage : public Pty {
 TEST_F(TypedPage, IsThePageOfTheAnswersGiven) {
   enter_sample("8", "20");
   enter_coefficient("0.9");
-  const auto deadline = Clock::now() + milliseconds(20000);
+  const auto deadline = Clock::now() + milliseconds(patience_ms);
   Event event;
   while (event.kind != ended && Clock::now() < deadline) {
     if (key_mode(settings())) type("k");
@@ -1481,7 +1593,7 @@ class CsvUnwritable : public Pty {
 
 TEST_F(CsvUnwritable, FailsBeforeTheFirstQuestion) {
   EXPECT_TRUE(ended_with(2));
-  drain(100);
+  take_all_written();
   EXPECT_EQ(screen_,
             "forel: /nonexistent/taxa.csv: No such file or directory\r\n");
 }
@@ -1574,12 +1686,71 @@ TEST_F(StdoutOnly, ASignalStillEndsTheOpenLine) {
   ASSERT_TRUE(wait_for("Number of elements: "));
   kill(child_, SIGTERM);
   EXPECT_TRUE(ended_by(SIGTERM));
-  drain(100);
+  take_all_written();
   // The undo writes "\r\n", which the terminal, left as it was, sends on
   // as "\r\r\n".
   EXPECT_EQ(screen_.substr(screen_.rfind("Number of elements: ")),
             "Number of elements: \r\r\n");
 }
+
+// The same, with no timing: forel, traced, is sent SIGTERM the moment a
+// write returns, before it runs one more instruction of its own. Its
+// standard output is a terminal, its input /dev/null, so every question
+// fails at once and the run goes on. The undo ends the line that the
+// write left open, and only such a line: its "\r\n" the terminal, left as
+// it was, sends on as "\r\r\n".
+struct OpenLine {
+  const char* name;
+  int write;         // the how-manieth write to standard output, from 1
+  const char* ends;  // how the screen ends, the undo's line end included
+};
+
+class SignalAfterAWrite : public ::testing::TestWithParam<OpenLine> {};
+
+TEST_P(SignalAfterAWrite, StillEndsTheOpenLine) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  int writes = 0;
+  const test::Traced traced = test::signalled_as_a_call_returns(
+      {},
+      [&](const test::Call& call) {
+        return call.number == SYS_write && call.first_argument == 1 &&
+               call.returned > 0 && ++writes == GetParam().write;
+      },
+      SIGTERM, slave);
+  EXPECT_TRUE(traced.sent);
+  EXPECT_TRUE(WIFSIGNALED(traced.status) && WTERMSIG(traced.status) == SIGTERM)
+      << traced.status;
+  // All it wrote, up to a mark written after it.
+  const std::string all_read = "<all read>";
+  ASSERT_EQ(write(slave, all_read.data(), all_read.size()),
+            static_cast<ssize_t>(all_read.size()));
+  std::string screen;
+  while (screen.find(all_read) == std::string::npos) {
+    pollfd ready{master, POLLIN, 0};
+    char bytes[4096];
+    ssize_t got = 0;
+    ASSERT_EQ(poll(&ready, 1, patience_ms), 1);
+    ASSERT_GT(got = read(master, bytes, sizeof bytes), 0);
+    screen.append(bytes, static_cast<std::size_t>(got));
+  }
+  screen.erase(screen.find(all_read));
+  EXPECT_TRUE(screen.ends_with(GetParam().ends)) << screen;
+  close(master);
+  close(slave);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, SignalAfterAWrite,
+    ::testing::Values(
+        OpenLine{"TheFirstPrompt", 1,
+                 "\x1b[H\x1b[2J\r\nNumber of elements: \r\r\n"},
+        OpenLine{"ALineEnded", 2,
+                 "...\r\nComplite (press any key for continue).\r\n"},
+        OpenLine{"ThePauseInAListing", 3, "  49=01\r\n  50=01\r\r\n"},
+        OpenLine{"ThePauseAfterAListing", 5,
+                 "  100=01\r\nComplite (press any key for continue).\r\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The hint at a listing's pause goes only where it fits before the
 // window's last column: at the 50th entry the cursor stands in column 7
@@ -1630,7 +1801,7 @@ class DumbPty : public Pty {
 };
 
 TEST_F(DumbPty, ClearsWithAFormFeedAndNoEscapeCodes) {
-  ASSERT_TRUE(wait_for("\f\r\nNumber of elements: ", 5000));
+  ASSERT_TRUE(wait_for("\f\r\nNumber of elements: "));
   mark_ = 0;
   enter_sample("3", "1");
   EXPECT_EQ(screen_.find('\x1b'), std::string::npos);
@@ -1656,7 +1827,7 @@ class Reviewing : public Pty {
 
   // The wait reached: its page is complete on the screen.
   void at_a_wait() {
-    drain(100);
+    ASSERT_TRUE(at_a_pause());
     waits_.push_back(screen_.size());
     mark_ = screen_.size();
   }
@@ -1696,7 +1867,7 @@ class Reviewing : public Pty {
     const std::size_t from = screen_.size();
     type(key);
     EXPECT_TRUE(wait_for(what));
-    drain(50);
+    EXPECT_TRUE(at_a_pause());
     return screen_.substr(from);
   }
 
@@ -1723,7 +1894,7 @@ TEST_P(Review, WhileLookingBack) {
     ASSERT_TRUE(wait_for("Data printing... "));
     press("\x1b[5~");
     ASSERT_TRUE(wait_for("Takson koeficient = "));
-    drain(100);
+    ASSERT_TRUE(at_a_pause());
     EXPECT_EQ(screen_.find("Looking back"), std::string::npos);
     EXPECT_EQ(screen_.find("\x1b["), std::string::npos);
     kill(child_, SIGTERM);
@@ -1763,18 +1934,23 @@ TEST_P(Review, WhileLookingBack) {
       for (int i = 0; i < 12; i++) held += right;
       const std::size_t from = screen_.size();
       type(held);
-      drain(600);
+      ASSERT_TRUE(wait_for(status("pause 3 of 4")));
+      ASSERT_TRUE(wait_for("(press any key for continue).\r\n"));
+      ASSERT_TRUE(at_a_pause());
       EXPECT_EQ(screen_.substr(from),
                 live_page(3) + status("pause 3 of 4") + live_page(4));
       EXPECT_EQ(next_event(0).kind, -1);
-      type(right);  // a while after the last: it goes on
+      // A Right well after the held ones goes on: the gap is what this
+      // tries, so it is a time, not a wait for something to happen.
+      std::this_thread::sleep_for(milliseconds(400));
+      type(right);
       EXPECT_TRUE(wait_for("Tacson with radius R=44"));
       break;
     }
     case LookBack::escape:
       EXPECT_EQ(drawn_by("\x1b", "(press any key for continue).\r\n"),
                 live_page(4));
-      EXPECT_EQ(next_event(300).kind, -1);  // still running
+      EXPECT_TRUE(at_a_pause());  // still running
       press("k");
       EXPECT_TRUE(wait_for("Tacson with radius R=44"));
       break;
@@ -1787,7 +1963,7 @@ TEST_P(Review, WhileLookingBack) {
         kill(child_, SIGTERM);
         EXPECT_TRUE(ended_by(SIGTERM));
       }
-      drain(100);
+      take_all_written();
       // The page leaves its line open: the erase, then the line ended.
       EXPECT_NE(screen_.find(erase + "\r", screen_.rfind(third)),
                 std::string::npos);
@@ -1801,9 +1977,9 @@ TEST_P(Review, WhileLookingBack) {
       EXPECT_TRUE(wait_for(erase));
       EXPECT_TRUE(same_settings(settings(), before_));
       tell_shell(fg);
-      ASSERT_EQ(next_event_draining(5000).kind, continued);
+      ASSERT_EQ(next_event_draining(patience_ms).kind, continued);
       ASSERT_TRUE(settings_become(key_mode));
-      drain(100);
+      ASSERT_TRUE(at_a_pause());
       // Left stays at the first page, and draws it again.
       EXPECT_EQ(drawn_by(left, first), live_page(1) + first);
       EXPECT_EQ(drawn_by(end, "(press any key for continue).\r\n"),

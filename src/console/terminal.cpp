@@ -180,7 +180,13 @@ class StandardStreams final : public Device {
     // what they did so far.
     if (!undo.empty()) undo::colour_on(undo);
     while (!bytes.empty()) {
+      // The record goes first, as the bytes will leave the line, since a
+      // signal may come the moment they are out; a write that fails, or
+      // takes only some of them, mends it.
+      const bool was_open = undo::line_open();
+      undo::set_line_open(bytes.back() != '\n');
       const ssize_t w = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+      if (w <= 0) undo::set_line_open(was_open);
       if (w > 0) {
         const std::string_view written =
             bytes.substr(0, static_cast<std::size_t>(w));

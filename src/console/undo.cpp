@@ -97,7 +97,9 @@ void undo_screen(bool end_line) {
 // Key mode and line mode start from the settings found, so the user's
 // keys (erase, interrupt) stay. What the program needs is forced on, since
 // a program that crashed may have left the terminal raw: signals for
-// Ctrl-C and Ctrl-Z, and output that turns "\n" into "\r\n".
+// Ctrl-C and Ctrl-Z, and output that turns "\n" into "\r\n". Until the
+// first key or entry needs its mode, the settings found with only those
+// two turned on stand in.
 void derive_modes() {
   const termios& saved = state.settings[mode_saved];
   termios& key = state.settings[mode_key];
@@ -116,7 +118,8 @@ void derive_modes() {
   line.c_oflag |= OPOST | ONLCR;
   termios& output = state.settings[mode_output];
   output = saved;
-  output.c_oflag |= OPOST | ONLCR;
+  output.c_lflag |= ISIG;
+  if (state.stdout_is_terminal) output.c_oflag |= OPOST | ONLCR;
 }
 
 // ==== Signals ===============================================================
@@ -223,10 +226,12 @@ void start(const termios* settings, bool stdin_is_terminal,
     derive_modes();
   }
   if (state.stdin_is_terminal || stdout_is_terminal) catch_signals();
-  // Until a key or an entry needs its mode, which turns it on too.
-  constexpr tcflag_t lines_at_left = OPOST | ONLCR;
-  if (settings && stdout_is_terminal &&
-      (settings->c_oflag & lines_at_left) != lines_at_left) {
+  // Before the first byte goes out: Ctrl-C and Ctrl-\ end the run from the
+  // start, and every line starts at the left, even on a terminal left raw.
+  // A terminal that has both already is left alone.
+  const termios& output = state.settings[mode_output];
+  if (settings && (output.c_lflag != settings->c_lflag ||
+                   output.c_oflag != settings->c_oflag)) {
     state.mode_in_force = mode_output;
     set_terminal_mode(mode_output);
   }

@@ -17,7 +17,8 @@
 
 namespace con::undo {
 
-// mode_output: the settings found, with output processing on.
+// mode_output: the settings found, with the signal keys on and, for
+// output to the terminal, output processing.
 enum Mode : int { mode_saved, mode_key, mode_line, mode_output };
 
 // Where the screen's undo goes: standard output, or a test's recorder.
@@ -26,8 +27,10 @@ using Writer = void (*)(const char* bytes, std::size_t length);
 // From what start-up found: the settings of the terminal, standard
 // input's, or else standard output's (null when neither is one), and
 // which of the two are terminals. With either a terminal, the signal
-// handlers are set. Output to a terminal whose output processing is off
-// (left raw) has it turned on, so that every line starts at the left.
+// handlers are set. A terminal whose signal keys are off, or whose output
+// processing is off while output goes to it (left raw), has them turned
+// on, so that Ctrl-C works and every line starts at the left from the
+// first byte on.
 void start(const termios* settings, bool stdin_is_terminal,
            bool stdout_is_terminal, Writer writer);
 

@@ -570,11 +570,14 @@ Lines explain_stop(int left, int taxa, int radius, bool table_full, int empty,
   return lines;
 }
 
-Lines explain_end(int taxa, int elements) {
+Lines explain_end(int taxa, int elements, bool straight_through) {
   Lines lines;
   say(lines, count_of(taxa, "tacson was", "tacsons were"), " formed from ",
       count_of(elements, "element", "elements"), ".");
-  lines.add("The next key ends the program.");
+  lines.add(straight_through
+                ? "The report is the end: a run straight through waits for "
+                  "no key."
+                : "The next key ends the program.");
   return lines;
 }
 

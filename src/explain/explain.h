@@ -122,8 +122,8 @@ struct Fall {
 // have no element, and why (the first fall that emptied one).
 Lines explain_stop(int left, int taxa, int radius, bool table_full,
                    int empty = 0, const Fall& fall = {});
-// Before the last wait.
-Lines explain_end(int taxa, int elements);
+// Before the last wait; straight_through: a run that waits for no key.
+Lines explain_end(int taxa, int elements, bool straight_through = false);
 
 // After a comparison's picture: what each row's run is, the runs of the
 // start seeds 1 to seeds behind its stability, and how to read the

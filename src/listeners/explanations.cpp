@@ -35,7 +35,8 @@ void Explanations::say(const rules::Lines& sentences) {
   if (watcher_) watcher_->explained(sentences);
 }
 
-Explanations::Explanations() {
+Explanations::Explanations(bool straight_through)
+    : straight_through_(straight_through) {
   text_.reserve(1 << 12);  // room for the most a step says
   con::set_pause_hint(rules::listing_hint);
   con::watch_entries(this);
@@ -154,7 +155,7 @@ void Explanations::heard(const events::Stopped& event) {
 }
 
 void Explanations::heard(const events::Ended& event) {
-  say(rules::explain_end(event.taxa, sample_size_));
+  say(rules::explain_end(event.taxa, sample_size_, straight_through_));
 }
 
 void Explanations::heard(const events::ChoicesRun& event) {

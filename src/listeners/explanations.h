@@ -24,7 +24,8 @@ class ExplanationWatcher {
 class Explanations final : public events::Listener, public con::EntryWatcher {
  public:
   // Shows the hint at listing pauses, and watches the entries.
-  Explanations();
+  // straight_through: the run waits for no key (--batch).
+  explicit Explanations(bool straight_through = false);
   ~Explanations() override;
 
   void entry_read(const rules::EntryRecord& entry) override;
@@ -60,6 +61,7 @@ class Explanations final : public events::Listener, public con::EntryWatcher {
   void say(const rules::Lines& sentences);
 
   std::vector<rules::EntryRecord> entries_;
+  const bool straight_through_;
   bool clustering_ = false;  // a taxon has started
   int sample_size_ = 0;
   rules::ListedEntry example_;  // an entry of the sample's listing

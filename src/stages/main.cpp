@@ -140,7 +140,8 @@ int main(int argc, char* argv[]) {
   // A comparison has a picture of its own, with --plot or without.
   if (options.plot || comparing)
     events::add_listener(pictures.emplace(colour, con::braille_by_default()));
-  if (options.explain) events::add_listener(explanations.emplace());
+  if (options.explain)
+    events::add_listener(explanations.emplace(options.batch));
   // Before the first question, so that a file that cannot be written
   // fails at once; last, so that it is told the run ended once the others
   // have added to the report.

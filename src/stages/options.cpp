@@ -433,7 +433,8 @@ const char usage_after_data_dir[] =
     "\n"
     "--count and --range do not go with --data. Given twice, --seed, --data\n"
     "and --color take the last value; --count, --range, --coefficient,\n"
-    "--radius, --csv and --html must have the same value both times.\n"
+    "--radius, --csv, --html, --delay, --compare and --compare-radius must\n"
+    "have the same value both times.\n"
     "\n"
     "See forel(1).\n";
 }  // namespace
