@@ -40,15 +40,13 @@ bool locale_is_utf8(const char* lc_all, const char* lc_ctype,
   return false;
 }
 
-namespace {
-
-// Strictly inside the circle, exact in 64 bits: a point on it is outside,
-// as the clustering has it.
 bool inside_circle(int64_t x, int64_t y, const PlaneCircle& circle) {
   if (circle.radius <= 0) return false;
   const int64_t dx = x - circle.x, dy = y - circle.y;
   return dx * dx + dy * dy < int64_t{circle.radius} * circle.radius;
 }
+
+namespace {
 
 // Where the field's cells and dots fall: 2 * rows cells across and rows
 // down, each 2 dots by 4, so 4 * rows dots both ways; each cell and each

@@ -27,6 +27,10 @@ struct PlaneCircle {
   int x, y, radius;  // a point on the circle is outside it
 };
 
+// Strictly inside the circle, exact in 64 bits, as the clustering has it:
+// a point on the circle is outside, and a radius of 0 holds none.
+bool inside_circle(int64_t x, int64_t y, const PlaneCircle& circle);
+
 // Cell glyphs besides the line's (density_glyphs, taxon_glyph, left_alone,
 // shared_column): the center, and the ASCII circle and path.
 constexpr char plane_center = '+', ascii_circle = 'o', ascii_path = 'x';
