@@ -112,4 +112,21 @@ std::vector<Line> plane_report_picture(std::span<const PlanePoints> taxa,
                                        int range, int width,
                                        const FieldStyle& style);
 
+// One run's partition in the plane, as the report's picture takes it,
+// under the label that names its choice ("K=0.5").
+struct LabelledPlanePartition {
+  std::string label;
+  std::span<const PlanePoints> taxa;
+  PlanePoints left;
+  std::span<const PlaneCircle> circles;  // each taxon's last
+};
+
+// A comparison's picture in the plane: each partition's field as the
+// report draws it, under its label, side by side where width holds them,
+// else one under another (arrange_pictures); then the range and the
+// report's legend. Empty where one field is wider than width.
+std::vector<Line> plane_comparison_picture(
+    std::span<const LabelledPlanePartition> partitions, int range, int width,
+    const FieldStyle& style);
+
 }  // namespace rules
