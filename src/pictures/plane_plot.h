@@ -50,11 +50,11 @@ constexpr int field_width(int rows) { return 2 * rows + 2; }
 
 // The field's rows on a terminal of window_rows by window_columns, where
 // other_lines are the lines the screen holds at the pause besides the
-// field's own rows (the view's heading, its listing, the frame's two, the
-// axis line, the count, the prompt): the most, from fewest_field_rows to
-// most_field_rows, that fit the window, else fewest_field_rows; then
-// fewer where the field would be wider than the window, down to 0 where
-// not even one row fits.
+// field's own rows (the view's heading, its listing, the picture's other
+// lines, view_lines_besides_rows, the count, the prompt): the most, from
+// fewest_field_rows to most_field_rows, that fit the window, else
+// fewest_field_rows; then fewer where the field would be wider than the
+// window, down to 0 where not even one row fits.
 int field_rows(int window_rows, int window_columns, int other_lines);
 
 // Whether the terminal's characters are UTF-8, so braille can be drawn:
