@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/arithmetic.h"
+#include "pictures/arrange.h"
 #include "pictures/braille.h"
 #include "text/formatting.h"
 #include "text/words.h"
@@ -40,15 +41,13 @@ bool locale_is_utf8(const char* lc_all, const char* lc_ctype,
   return false;
 }
 
-namespace {
-
-// Strictly inside the circle, exact in 64 bits: a point on it is outside,
-// as the clustering has it.
 bool inside_circle(int64_t x, int64_t y, const PlaneCircle& circle) {
   if (circle.radius <= 0) return false;
   const int64_t dx = x - circle.x, dy = y - circle.y;
   return dx * dx + dy * dy < int64_t{circle.radius} * circle.radius;
 }
+
+namespace {
 
 // Where the field's cells and dots fall: 2 * rows cells across and rows
 // down, each 2 dots by 4, so 4 * rows dots both ways; each cell and each
@@ -390,6 +389,14 @@ std::string taxon_summary(int number, PlanePoints points, int width) {
 constexpr std::string_view braille_circles_part = "dotted: last circles";
 constexpr std::string_view ascii_circles_part = "o last circles";
 
+// The report's legend, and the circles' in the field's style.
+std::string partition_legend(const FieldStyle& style, int width) {
+  const std::string_view legend[] = {
+      report_legend[0], report_legend[1], report_legend[2],
+      style.braille ? braille_circles_part : ascii_circles_part};
+  return legend_line(legend, width);
+}
+
 // The partition's field, framed, and the colours its taxa took.
 std::vector<int> put_partition_field(std::span<const PlanePoints> taxa,
                                      PlanePoints left,
@@ -422,10 +429,7 @@ void plane_report_picture(std::span<const PlanePoints> taxa, PlanePoints left,
   const std::vector<int> colours =
       put_partition_field(taxa, left, circles, field, style, picture);
   picture.add().text = range_words(field.top);
-  const std::string_view legend[] = {
-      report_legend[0], report_legend[1], report_legend[2],
-      style.braille ? braille_circles_part : ascii_circles_part};
-  picture.add().text = legend_line(legend, width);
+  picture.add().text = partition_legend(style, width);
 
   const std::size_t shown = std::min(taxa.size(), summary_lines);
   for (std::size_t t = 0; t < shown; t++) {
@@ -454,6 +458,25 @@ std::vector<Line> plane_report_picture(std::span<const PlanePoints> taxa,
   Picture picture;
   plane_report_picture(taxa, left, circles, range, width, style, picture);
   return std::move(picture).take();
+}
+
+std::vector<Line> plane_comparison_picture(
+    std::span<const LabelledPlanePartition> partitions, int range, int width,
+    const FieldStyle& style) {
+  if (style.rows < 1 || field_width(style.rows) > width) return {};
+  const Field field(range, style.rows);
+  const std::size_t room = static_cast<std::size_t>(field_width(style.rows));
+  std::vector<std::vector<Line>> pictures;
+  for (const LabelledPlanePartition& p : partitions) {
+    Picture picture;
+    picture.add().text = fit_words(p.label, room);
+    put_partition_field(p.taxa, p.left, p.circles, field, style, picture);
+    pictures.push_back(std::move(picture).take());
+  }
+  std::vector<Line> lines = arrange_pictures(pictures, width);
+  lines.push_back({range_words(field.top), {}});
+  lines.push_back({partition_legend(style, width), {}});
+  return lines;
 }
 
 }  // namespace rules

@@ -27,6 +27,10 @@ struct PlaneCircle {
   int x, y, radius;  // a point on the circle is outside it
 };
 
+// Strictly inside the circle, exact in 64 bits, as the clustering has it:
+// a point on the circle is outside, and a radius of 0 holds none.
+bool inside_circle(int64_t x, int64_t y, const PlaneCircle& circle);
+
 // Cell glyphs besides the line's (density_glyphs, taxon_glyph, left_alone,
 // shared_column): the center, and the ASCII circle and path.
 constexpr char plane_center = '+', ascii_circle = 'o', ascii_path = 'x';
@@ -46,11 +50,11 @@ constexpr int field_width(int rows) { return 2 * rows + 2; }
 
 // The field's rows on a terminal of window_rows by window_columns, where
 // other_lines are the lines the screen holds at the pause besides the
-// field's own rows (the view's heading, its listing, the frame's two, the
-// axis line, the count, the prompt): the most, from fewest_field_rows to
-// most_field_rows, that fit the window, else fewest_field_rows; then
-// fewer where the field would be wider than the window, down to 0 where
-// not even one row fits.
+// field's own rows (the view's heading, its listing, the picture's other
+// lines, view_lines_besides_rows, the count, the prompt): the most, from
+// fewest_field_rows to most_field_rows, that fit the window, else
+// fewest_field_rows; then fewer where the field would be wider than the
+// window, down to 0 where not even one row fits.
 int field_rows(int window_rows, int window_columns, int other_lines);
 
 // Whether the terminal's characters are UTF-8, so braille can be drawn:
@@ -107,5 +111,22 @@ std::vector<Line> plane_report_picture(std::span<const PlanePoints> taxa,
                                        std::span<const PlaneCircle> circles,
                                        int range, int width,
                                        const FieldStyle& style);
+
+// One run's partition in the plane, as the report's picture takes it,
+// under the label that names its choice ("K=0.5").
+struct LabelledPlanePartition {
+  std::string label;
+  std::span<const PlanePoints> taxa;
+  PlanePoints left;
+  std::span<const PlaneCircle> circles;  // each taxon's last
+};
+
+// A comparison's picture in the plane: each partition's field as the
+// report draws it, under its label, side by side where width holds them,
+// else one under another (arrange_pictures); then the range and the
+// report's legend. Empty where one field is wider than width.
+std::vector<Line> plane_comparison_picture(
+    std::span<const LabelledPlanePartition> partitions, int range, int width,
+    const FieldStyle& style);
 
 }  // namespace rules

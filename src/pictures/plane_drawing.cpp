@@ -1,0 +1,234 @@
+#include "pictures/plane_drawing.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "pictures/palette.h"
+#include "text/escape_html.h"
+
+namespace rules {
+
+namespace {
+
+// "12 members", "1 member".
+std::string counted(std::size_t count, std::string_view one) {
+  std::string text = std::to_string(count) + ' ';
+  text += one;
+  if (count != 1) text += 's';
+  return text;
+}
+
+std::string words_of(FieldPoint at) {
+  return '(' + std::to_string(at.x) + ',' + std::to_string(at.y) + ')';
+}
+
+// "3 to 40" of one axis, or "3" where every point has that value.
+std::string extent_words(int low, int high) {
+  return low == high ? std::to_string(low)
+                     : std::to_string(low) + " to " + std::to_string(high);
+}
+
+int side_of(int range) { return std::max(range, 1) + 1; }
+
+}  // namespace
+
+PlaneDrawing plane_view_drawing(const PlaneViewFigures& view) {
+  PlaneDrawing drawing;
+  drawing.side = side_of(view.range);
+  std::size_t members = 0, on_circle = 0;
+  const PlaneCircle& c = view.view;
+  for (std::size_t i = 0; i < view.x.size(); i++) {
+    const bool member = inside_circle(view.x[i], view.y[i], c);
+    const int64_t dx = view.x[i] - c.x, dy = view.y[i] - c.y;
+    members += member ? 1 : 0;
+    on_circle += dx * dx + dy * dy == int64_t{c.radius} * c.radius ? 1 : 0;
+    drawing.dots.push_back(
+        {{view.x[i], view.y[i]}, member ? DotKind::member : DotKind::outside});
+  }
+  drawing.rings.push_back({c, 0});
+
+  // The earlier centers, as many as the terminal shows, then the view's
+  // own; the whole-range view has its own alone.
+  const std::size_t shown = std::min(view.path_x.size(), plane_history + 1);
+  for (std::size_t i = view.path_x.size() - shown; i < view.path_x.size(); i++)
+    drawing.centers.push_back({view.path_x[i], view.path_y[i]});
+  if (drawing.centers.empty()) drawing.centers.push_back({c.x, c.y});
+
+  drawing.title = "circle of radius " + std::to_string(c.radius) +
+                  " around center " + words_of({c.x, c.y}) + "; " +
+                  counted(members, "member") + " inside it";
+  const std::size_t outside = view.x.size() - members;
+  if (outside > 0)
+    drawing.title += ", " + counted(outside, "point") + " outside";
+  if (on_circle > 0)
+    drawing.title +=
+        ", " + std::to_string(on_circle) + " of them on the circle";
+  drawing.title += "; a point on the circle is outside it";
+  if (drawing.centers.size() > 1) {
+    drawing.title +=
+        drawing.centers.size() == 2 ? "; earlier center" : "; earlier centers";
+    for (std::size_t i = 0; i + 1 < drawing.centers.size(); i++)
+      drawing.title += (i == 0 ? " " : ", ") + words_of(drawing.centers[i]);
+  }
+  return drawing;
+}
+
+PlaneDrawing plane_report_drawing(const PlaneReportFigures& report) {
+  PlaneDrawing drawing;
+  drawing.side = side_of(report.range);
+  for (std::size_t i = 0; i < report.left_x.size(); i++)
+    drawing.dots.push_back(
+        {{report.left_x[i], report.left_y[i]}, DotKind::left});
+  std::string taxa;
+  for (std::size_t t = 0; t < report.taxa_x.size(); t++) {
+    const int number = static_cast<int>(t) + 1;
+    const std::vector<int16_t>& x = report.taxa_x[t];
+    const std::vector<int16_t>& y = report.taxa_y[t];
+    for (std::size_t i = 0; i < x.size(); i++)
+      drawing.dots.push_back({{x[i], y[i]}, DotKind::taxon, number});
+    if (t < report.circles.size())
+      drawing.rings.push_back({report.circles[t], number});
+    taxa += (t == 0 ? ": tacson " : "; tacson ") + std::to_string(number) +
+            " has " + counted(x.size(), "member");
+    if (x.empty()) continue;
+    const auto [low_x, high_x] = std::minmax_element(x.begin(), x.end());
+    const auto [low_y, high_y] = std::minmax_element(y.begin(), y.end());
+    taxa += ", x " + extent_words(*low_x, *high_x) + " and y " +
+            extent_words(*low_y, *high_y);
+  }
+  const std::size_t count = report.taxa_x.size();
+  drawing.title = count == 0
+                      ? std::string("no tacsons")
+                      : counted(count, "tacson") +
+                            ", each with its last circle, a point on which is "
+                            "outside it" +
+                            taxa;
+  if (!report.left_x.empty())
+    drawing.title += "; " + counted(report.left_x.size(), "point") +
+                     " left without a tacson";
+  return drawing;
+}
+
+namespace {
+
+// Strokes as wide on the screen whatever the viewBox: the page's classes
+// give widths in pixels, and a field of Range 9999 is 100 times as many
+// units as one of Range 100.
+constexpr std::string_view steady = " vector-effect=\"non-scaling-stroke\"";
+constexpr int dot_width = 10, hole_width = 6;  // pixels
+
+// A length in field units, to a hundredth, without trailing zeros.
+void put(std::string& svg, double value) {
+  char digits[32];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value,
+                                          std::chars_format::fixed, 2);
+  std::string_view text(digits, static_cast<std::size_t>(end - digits));
+  if (error == std::errc() && text.find('.') != std::string_view::npos) {
+    text.remove_suffix(text.size() - text.find_last_not_of('0') - 1);
+    if (text.back() == '.') text.remove_suffix(1);
+  }
+  if (text == "-0") text = "0";
+  svg += text;
+}
+
+// Dots, each a zero-length line with round caps, placed from the last.
+struct DotPath {
+  std::string d;
+  int x = 0, y = 0;
+  void add(int at_x, int at_y) {
+    const bool first = d.empty();
+    d += first ? 'M' : 'm';
+    d += std::to_string(first ? at_x : at_x - x) + ' ' +
+         std::to_string(first ? at_y : at_y - y) + "h0";
+    x = at_x;
+    y = at_y;
+  }
+};
+
+void add_path(std::string& svg, std::string_view css_class,
+              const std::string& d, int width = 0) {
+  if (d.empty()) return;
+  svg += "<path class=\"";
+  svg += css_class;
+  svg += '"';
+  if (width > 0) svg += " stroke-width=\"" + std::to_string(width) + '"';
+  svg += steady;
+  svg += " d=\"" + d + "\"/>";
+}
+
+// A cross of arm at (x, y), on the screen's axes.
+void add_cross(std::string& d, double x, double y, double arm) {
+  d += 'M';
+  put(d, x - arm);
+  d += ' ';
+  put(d, y);
+  d += 'h';
+  put(d, 2 * arm);
+  d += 'M';
+  put(d, x);
+  d += ' ';
+  put(d, y - arm);
+  d += 'v';
+  put(d, 2 * arm);
+}
+
+}  // namespace
+
+std::string svg_of(const PlaneDrawing& drawing) {
+  const int side = drawing.side;
+  // The field's y counts up, the SVG's down.
+  const auto down = [&](int y) { return side - y; };
+  std::string svg = "<svg class=\"plane\" viewBox=\"0 0 " +
+                    std::to_string(side) + ' ' + std::to_string(side) +
+                    "\" role=\"img\"><title>" + escape_html(drawing.title) +
+                    "</title>";
+  svg += "<rect class=\"ax\" width=\"" + std::to_string(side) + "\" height=\"" +
+         std::to_string(side) + '"';
+  svg += steady;
+  svg += "/>";
+
+  for (const PlaneRing& ring : drawing.rings) {
+    svg += "<circle class=\"";
+    svg += ring.taxon == 0 ? "ic" : "b" + std::to_string(taxon_ink(ring.taxon));
+    svg += "\" cx=\"" + std::to_string(ring.circle.x) + "\" cy=\"" +
+           std::to_string(down(ring.circle.y)) + "\" r=\"" +
+           std::to_string(std::max(ring.circle.radius, 0)) + '"';
+    svg += steady;
+    svg += "/>";
+  }
+
+  // A ring, for a point outside or left, is a dot with a smaller one of
+  // the page's colour over it, as on the line.
+  DotPath members, rings, taxa[taxon_inks];
+  for (const PlaneDot& dot : drawing.dots) {
+    const std::size_t ink = static_cast<std::size_t>(taxon_ink(dot.taxon) - 1);
+    DotPath& path = dot.kind == DotKind::member  ? members
+                    : dot.kind == DotKind::taxon ? taxa[ink]
+                                                 : rings;
+    path.add(dot.at.x, down(dot.at.y));
+  }
+  add_path(svg, "dm", members.d, dot_width);
+  add_path(svg, "do", rings.d, dot_width);
+  add_path(svg, "dh", rings.d, hole_width);
+  for (std::size_t i = 0; i < taxon_inks; i++)
+    add_path(svg, "d" + std::to_string(i + 1), taxa[i].d, dot_width);
+
+  // The path through the earlier centers to the view's own, each earlier
+  // one a muted cross, the view's own in the center's colour.
+  const std::vector<FieldPoint>& centers = drawing.centers;
+  const double arm = side / 50.0;
+  std::string path, earlier, own;
+  for (std::size_t i = 0; i < centers.size(); i++) {
+    const FieldPoint at = centers[i];
+    path += (i == 0 ? 'M' : 'L') + std::to_string(at.x) + ' ' +
+            std::to_string(down(at.y));
+    add_cross(i + 1 < centers.size() ? earlier : own, at.x, down(at.y), arm);
+  }
+  if (centers.size() > 1) add_path(svg, "gd", path);
+  add_path(svg, "ie", earlier);
+  add_path(svg, "cc", own);
+  return svg + "</svg>";
+}
+
+}  // namespace rules
