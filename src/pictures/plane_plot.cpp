@@ -41,12 +41,6 @@ bool locale_is_utf8(const char* lc_all, const char* lc_ctype,
   return false;
 }
 
-bool inside_circle(int64_t x, int64_t y, const PlaneCircle& circle) {
-  if (circle.radius <= 0) return false;
-  const int64_t dx = x - circle.x, dy = y - circle.y;
-  return dx * dx + dy * dy < int64_t{circle.radius} * circle.radius;
-}
-
 namespace {
 
 // Where the field's cells and dots fall: 2 * rows cells across and rows
@@ -208,7 +202,7 @@ void plane_view_picture(PlanePoints points, int range, PlaneCircle view,
   for (std::size_t i = 0; i < points.size(); i++) {
     const std::size_t at = field.cell_of(points.x[i], points.y[i]);
     cells.glyph[at] = one_more(cells.glyph[at]);
-    if (inside_circle(points.x[i], points.y[i], view))
+    if (inside({points.x[i], points.y[i]}, view.center(), view.radius))
       cells.tint[at] = {0, 1, Tint::members};
   }
   const std::size_t center = field.cell_of(view.x, view.y);
