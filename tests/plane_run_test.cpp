@@ -144,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadPoints{"OutsideTheField", "1 2\n3 10000\n", ":2",
                   "'10000' is above 9999: coordinates run from 1 to 9999"},
         BadPoints{"AWord", "1 x\n", ":1", "'x' is not a whole number"},
-        BadPoints{"Empty", "", "", "no points in it"}),
+        BadPoints{"Empty", "", "", "no points in it"},
+        BadPoints{"TooLong", std::string(2 << 20, ' '), "",
+                  "larger than 1 MiB: a point file holds at most 100 points"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without --plane, a file of pairs is read as single values.
