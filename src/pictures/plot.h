@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pictures/taxon_colours.h"
+
 namespace rules {
 
 // Density glyphs, for no element in a column, one, two, three or more.
@@ -45,8 +47,6 @@ constexpr std::size_t summary_taxa = 30;
 constexpr std::size_t summary_rows = 12;
 constexpr std::string_view short_summary_heading =
     "tacson: elements, smallest-largest, center of weight";
-// How many colours the report's taxa take in turn.
-constexpr int taxon_colours = 8;
 constexpr int narrowest = 3;  // a frame and one cell: less shows nothing
 
 // What a span shows: the interval's members, the center, or a taxon.
