@@ -146,7 +146,13 @@ TEST(Drawing, AViewShowsItsMembersStackedRepeatsAndItsPasses) {
   EXPECT_TRUE(own.interval.past_high);
   EXPECT_DOUBLE_EQ(own.center_x, rules::x_of({1, 20}, 17));
   ASSERT_TRUE(own.label.has_value());
-  EXPECT_EQ(own.label->text, "17 R=8");
+  // The center's value under its triangle, the radius beside the line.
+  EXPECT_EQ(own.label->text, "17");
+  EXPECT_EQ(own.label->anchor, rules::Anchor::middle);
+  EXPECT_DOUBLE_EQ(own.label->x, own.center_x);
+  EXPECT_GT(own.label->y, own.interval.y);
+  ASSERT_TRUE(own.radius.has_value());
+  EXPECT_EQ(own.radius->text, "R=8");
   EXPECT_GT(drawing.height, own.interval.y);
 }
 
@@ -235,7 +241,7 @@ TEST(Drawing, TheReportsNumbersAndBandsNeverMeet) {
   ASSERT_EQ(drawing.bands.size(), taxa.size());
   const auto extent = [](const rules::TaxonBand& band) {
     const double width = 12.0 * band.number.text.size();
-    return band.number.end_anchored
+    return band.number.anchor == rules::Anchor::end
                ? std::pair{band.number.x - width, band.extent.to}
                : std::pair{band.extent.from, band.number.x + width};
   };
@@ -256,11 +262,41 @@ TEST(Drawing, TheReportsNumbersAndBandsNeverMeet) {
   EXPECT_TRUE(drawing.title.ends_with("; 2 elements left without a tacson"));
 }
 
-TEST(Drawing, TaxaTakeThePalettesColoursInTurn) {
-  EXPECT_EQ(rules::taxon_ink(1), 1);
-  EXPECT_EQ(rules::taxon_ink(5), 5);
-  EXPECT_EQ(rules::taxon_ink(6), 1);
-  EXPECT_EQ(rules::taxon_ink(99), 4);
+struct ColourCase {
+  const char* name;
+  rules::ReportFigures report;
+  std::vector<int> colours;
+};
+
+// The terminal's rule, on the values in order: taxa side by side take
+// different colours, even where their turns in the palette are the same.
+TEST(Drawing, TaxaSideBySideNeverShareAColour) {
+  const std::vector<int16_t> far = {90};
+  const ColourCase cases[] = {
+      {"apart, each its turn", {{{1}, {5}, {9}}, {}, 10}, {0, 1, 2}},
+      {"taxon 9 beside taxon 1",
+       {{{1}, far, far, far, far, far, far, far, {2}}, {}, 90},
+       {0, 1, 2, 3, 4, 5, 6, 7, 1}},
+      {"elements left part no neighbours",
+       {{{1}, far, far, far, far, far, far, far, {3}}, {2}, 90},
+       {0, 1, 2, 3, 4, 5, 6, 7, 1}},
+      {"a value two hold parts no neighbours",
+       {{{1, 2}, far, far, far, far, far, far, far, {2, 3}}, {}, 90},
+       {0, 1, 2, 3, 4, 5, 6, 7, 1}},
+      {"in value order, not in the order listed",
+       {{{9}, {5}, {1}, {7}}, {}, 10},
+       {0, 1, 2, 3}},
+  };
+  for (const ColourCase& c : cases) {
+    EXPECT_EQ(rules::report_colours(c.report), c.colours) << c.name;
+    const rules::Drawing drawing = rules::report_drawing(c.report);
+    for (const rules::Dot& dot : drawing.dots) {
+      if (dot.kind != DotKind::taxon) continue;
+      EXPECT_EQ(dot.colour, c.colours[dot.taxon - 1]) << c.name;
+    }
+    for (const rules::TaxonBand& band : drawing.bands)
+      EXPECT_EQ(band.colour, c.colours[band.taxon - 1]) << c.name;
+  }
 }
 
 // How often text occurs in s.
@@ -290,8 +326,9 @@ TEST(Drawing, TheSvgStartsWithItsTitleAndDrawsEveryDot) {
   EXPECT_EQ(occurrences(svg, "class=\"ic\""), 1u);
   EXPECT_EQ(occurrences(svg, "class=\"ie\""), 1u);
   EXPECT_EQ(occurrences(svg, "class=\"cc\""), 1u);
-  EXPECT_EQ(occurrences(svg, ">17 R=8</text>"), 1u);  // the center and radius
-  EXPECT_EQ(occurrences(svg, ">19</text>"), 1u);      // the earlier one's
+  EXPECT_EQ(occurrences(svg, ">17</text>"), 1u);  // the center
+  EXPECT_EQ(occurrences(svg, ">R=8</text>"), 1u);
+  EXPECT_EQ(occurrences(svg, ">19</text>"), 1u);  // the earlier one's
 }
 
 // Pictures of one page write what they draw alike once: the passes of a

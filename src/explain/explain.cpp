@@ -401,7 +401,7 @@ Lines explain_end(int taxa, int elements) {
   Lines lines;
   say(lines, count_of(taxa, "tacson was", "tacsons were"), " formed from ",
       count_of(elements, "element", "elements"), ".");
-  lines.add("The next key ends the program.");
+  lines.add(last_key);
   return lines;
 }
 

@@ -97,8 +97,9 @@ struct Fall {
 // have no element, and why (the first fall that emptied one).
 Lines explain_stop(int left, int taxa, int radius, bool table_full,
                    int empty = 0, const Fall& fall = {});
-// Before the last wait.
+// Before the last wait: how many taxa, and, last, last_key.
 Lines explain_end(int taxa, int elements);
+constexpr std::string_view last_key = "The next key ends the program.";
 
 // After a comparison's picture: what each row's run is, the runs of the
 // start seeds 1 to seeds behind its stability, and how to read the
