@@ -361,10 +361,10 @@ TEST_F(Html, AComparisonIsASectionAPart) {
   ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
   const std::string html = read(page);
   const std::vector<Section> sections = sections_of(html);
-  ASSERT_EQ(sections.size(), 5u);
+  ASSERT_EQ(sections.size(), 6u);
   // The texts are the report's lines, in order, the picture's left out.
   std::size_t from = 0;
-  for (const std::size_t s : {0, 2}) {
+  for (const std::size_t s : {0, 2, 3}) {
     std::istringstream lines(sections[s].text);
     for (std::string line; std::getline(lines, line);) {
       from = r.out.find(line, from);
@@ -373,8 +373,9 @@ TEST_F(Html, AComparisonIsASectionAPart) {
   }
   EXPECT_NE(sections[0].text.find("sum|x-c|     WSS"), std::string::npos);
   EXPECT_EQ(sections[0].text.find("1 |"), std::string::npos);
-  EXPECT_TRUE(sections[2].text.starts_with("sum|x-c| and WSS: smaller"))
-      << sections[2].text;
+  EXPECT_NE(sections[2].text.find("of the seeds give"), std::string::npos);
+  EXPECT_TRUE(sections[3].text.starts_with("sum|x-c| and WSS: smaller"))
+      << sections[3].text;
   EXPECT_TRUE(sections[1].picture);
   EXPECT_EQ(test::count(html, "<svg viewBox="), 1);
   for (const char* label : {"R=5", "R=10", "R=20"})
@@ -382,7 +383,7 @@ TEST_F(Html, AComparisonIsASectionAPart) {
                                     "</text>"),
               1)
         << label;
-  EXPECT_EQ(joined(sections[3].sentences) + " " + joined(sections[4].sentences),
+  EXPECT_EQ(joined(sections[4].sentences) + " " + joined(sections[5].sentences),
             explained(r.out));
   std::smatch seed;
   ASSERT_TRUE(std::regex_search(r.out, seed, std::regex("--seed ([0-9]+)")));

@@ -193,7 +193,9 @@ void HtmlExport::heard(const events::ChoicesRun& event) {
 }
 
 void HtmlExport::heard(const events::ChoicesTabled&) {
-  if (compared_) compared_->of_table = std::exchange(sentences_, {});
+  if (!compared_) return;
+  compared_->of_table = std::exchange(sentences_, {});
+  compared_->commoner_from = text_so_far();
 }
 
 void HtmlExport::heard(const events::ChoicesKeyNext&) {

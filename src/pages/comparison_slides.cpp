@@ -30,12 +30,21 @@ std::vector<PageSection> comparison_sections(const ComparisonReport& report) {
   PageSection table;
   table.heading = compared;
   table.text = part_of(report.text, 0, report.table_from) + "\n\n" +
-               part_of(report.text, report.table_from, report.key_from) + "\n";
+               part_of(report.text, report.table_from, report.commoner_from) +
+               "\n";
   sections.push_back(std::move(table));
   PageSection picture;
   picture.heading = compared + ": the partitions";
   picture.picture = report.partitions;
   sections.push_back(std::move(picture));
+  const std::string commoner =
+      part_of(report.text, report.commoner_from, report.key_from);
+  if (!commoner.empty()) {
+    PageSection seeds;
+    seeds.heading = compared + ": what more seeds give";
+    seeds.text = commoner + "\n";
+    sections.push_back(std::move(seeds));
+  }
   PageSection key;
   key.heading = compared + ": the key";
   key.text = part_of(report.text, report.key_from, report.text.size()) + "\n";

@@ -14,9 +14,10 @@ namespace rules {
 // A comparison's report as it went out, in its parts.
 struct ComparisonReport {
   // The report's text (section_text's), its heading line first; the
-  // table starts at table_from and the key at key_from.
+  // table starts at table_from, what more seeds give at commoner_from and
+  // the key at key_from.
   std::string text;
-  std::size_t table_from = 0, key_from = 0;
+  std::size_t table_from = 0, commoner_from = 0, key_from = 0;
   std::size_t choices = 0;
   bool radii = false;  // the choices are first radii, not coefficients
   ComparisonFigures partitions;
@@ -24,8 +25,8 @@ struct ComparisonReport {
   std::vector<std::string> of_picture, of_table;
 };
 
-// The heading and the table; the picture; the key; then each group of
-// sentences, where there are any.
+// The heading and the table; the picture; what more seeds give, where
+// anything; the key; then each group of sentences, where there are any.
 std::vector<PageSection> comparison_sections(const ComparisonReport& report);
 
 }  // namespace rules

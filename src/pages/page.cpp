@@ -59,7 +59,7 @@ main>section{border-top:2px solid var(--muted);padding:.6em 0 1.2em}
 h2{font-size:1.1em;margin:0 0 .3em}
 h2 .pn{color:var(--muted)}
 .step{display:flex;flex-wrap:wrap;gap:.4em 2em;align-items:flex-start}
-pre{font-size:1em;line-height:1.3;margin:0;overflow-x:auto}
+pre{font-size:1em;line-height:1.25;margin:0;overflow-x:auto}
 .notes{flex:1 1 20em}
 .notes p{margin:0 0 .4em}
 figure{margin:0 0 .5em;break-inside:avoid}
@@ -91,9 +91,11 @@ svg .le{fill:var(--muted)}
 svg [class^=n]{font-weight:bold}
 nav{display:none}
 .slides body{max-width:none;padding:0;font-size:max(20px,1.55vw)}
-.slides main>section{display:none;border:0;box-sizing:border-box;min-height:100vh;padding:.4em 1.5rem 3em}
+.slides main>section{display:none;border:0;box-sizing:border-box;min-height:100vh;padding:.4em 1.5rem 2.2em}
 .slides main>section.current{display:block}
 .slides h2 .pn{display:none}
+.slides header h1{font-size:1.3em;margin:.1em 0 0}
+.slides header p{margin:0 0 .4em}
 .slides nav{display:flex;position:fixed;left:0;right:0;bottom:0;justify-content:center;align-items:center;gap:1em;padding:.2em;background:var(--bg);border-top:1px solid var(--muted)}
 nav button{font:inherit;color:var(--text);background:var(--bg);border:2px solid var(--muted);border-radius:.3em;padding:0 .7em}
 @media print{
@@ -140,7 +142,7 @@ constexpr std::string_view script = R"js(
   function page() { return Math.max(innerHeight - nav.offsetHeight - 40, 40); }
   function forward() {
     if (scrollY < bottom() - 1) scroll(scrollY + page());
-    else show(shown + 1);
+    else if (shown < count) show(shown + 1);
   }
   function back() {
     if (scrollY > 0) scroll(scrollY - page());
