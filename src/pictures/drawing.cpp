@@ -125,12 +125,10 @@ std::optional<Label> label_beside(double from, double to, double y,
   return std::nullopt;
 }
 
-// text centred under x at baseline y, moved in from an edge of the
-// picture where it would run past it.
+// text centred under x at baseline y; the axis's margins leave room for
+// five digits at either end.
 Label label_under(double x, double y, std::string text) {
-  const double half = text_width(text) / 2;
-  return Label{std::clamp(x, half, drawing_width - half), y, std::move(text),
-               Anchor::middle};
+  return Label{x, y, std::move(text), Anchor::middle};
 }
 
 // Each taxon's key, up to legend_taxa, then a ring for elements left.
