@@ -375,16 +375,17 @@ TEST(Drawing, AnIntervalToTheAxisEndEndsInABracket) {
 // The radius's label after the interval where it just fits, to the last
 // unit of the picture; before it where it would not.
 TEST(Drawing, ALabelThatJustFitsStandsAfterItsInterval) {
-  // 215, the interval's end, stands at 926; "R=100" is 60 units wide.
-  const std::vector<int16_t> values = {115};
+  // 212, the interval's end, stands at 914; "R=100" is 72 units wide.
+  ASSERT_DOUBLE_EQ(rules::text_width("R=100"), 72);
+  const std::vector<int16_t> values = {112};
   const rules::PassLine fits =
-      rules::view_drawing({values, 216, 115, 100, {115}}).passes[0];
-  ASSERT_DOUBLE_EQ(fits.interval.to, 926);
+      rules::view_drawing({values, 216, 112, 100, {112}}).passes[0];
+  ASSERT_DOUBLE_EQ(fits.interval.to, 914);
   ASSERT_TRUE(fits.radius.has_value());
   EXPECT_EQ(fits.radius->anchor, rules::Anchor::start);
-  EXPECT_DOUBLE_EQ(fits.radius->x, 940);
+  EXPECT_DOUBLE_EQ(fits.radius->x, 928);
   const rules::PassLine before =
-      rules::view_drawing({values, 216, 116, 100, {116}}).passes[0];
+      rules::view_drawing({values, 216, 113, 100, {113}}).passes[0];
   ASSERT_TRUE(before.radius.has_value());
   EXPECT_EQ(before.radius->anchor, rules::Anchor::end);
 }

@@ -12,8 +12,9 @@
 namespace rules {
 
 namespace {
-// A digit's width at text_size, a little wide, so that labels never meet.
-constexpr double digit_width = 0.6 * text_size;
+// A digit's width at text_size, and a letter's or a sign's, bold, a little
+// wide, so that labels never meet nor leave the picture.
+constexpr double digit_width = 0.6 * text_size, letter_width = 0.9 * text_size;
 }  // namespace
 
 long nearest_unit(double x) {
@@ -21,7 +22,10 @@ long nearest_unit(double x) {
 }
 
 double text_width(std::string_view text) {
-  return digit_width * static_cast<double>(text.size());
+  double width = 0;
+  for (const char c : text)
+    width += c >= '0' && c <= '9' ? digit_width : letter_width;
+  return width;
 }
 
 namespace {
