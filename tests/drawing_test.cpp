@@ -388,6 +388,16 @@ TEST(Drawing, ALabelThatJustFitsStandsAfterItsInterval) {
       rules::view_drawing({values, 216, 113, 100, {113}}).passes[0];
   ASSERT_TRUE(before.radius.has_value());
   EXPECT_EQ(before.radius->anchor, rules::Anchor::end);
+  // With no room either side, under the line's end, clear of the center's.
+  const rules::PassLine whole =
+      rules::view_drawing({sample, 20, 11, 10, {}}).passes[0];
+  ASSERT_TRUE(whole.radius.has_value());
+  EXPECT_EQ(whole.radius->text, "R=10");
+  EXPECT_EQ(whole.radius->anchor, rules::Anchor::end);
+  EXPECT_DOUBLE_EQ(whole.radius->x, whole.interval.to);
+  EXPECT_DOUBLE_EQ(whole.radius->y, whole.label->y);
+  EXPECT_GT(whole.radius->x - rules::text_width("R=10"),
+            whole.label->x + rules::text_width("11") / 2);
 }
 
 struct LegendCase {

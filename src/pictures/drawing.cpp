@@ -129,6 +129,22 @@ std::optional<Label> label_beside(double from, double to, double y,
   return std::nullopt;
 }
 
+// text under the line from..to at baseline y, ending at its right end or
+// else starting at its left, clear of the label other; none where both
+// would meet it.
+std::optional<Label> label_under_end(double from, double to, double y,
+                                     std::string text, const Label& other) {
+  const double width = text_width(text), half = text_width(other.text) / 2;
+  const auto clear = [&](double low, double high) {
+    return high + label_gap <= other.x - half ||
+           low - label_gap >= other.x + half;
+  };
+  if (clear(to - width, to)) return Label{to, y, std::move(text), Anchor::end};
+  if (clear(from, from + width))
+    return Label{from, y, std::move(text), Anchor::start};
+  return std::nullopt;
+}
+
 // text centred under x at baseline y; the axis's margins leave room for
 // five digits at either end.
 Label label_under(double x, double y, std::string text) {
@@ -269,8 +285,11 @@ Drawing view_drawing(const ViewFigures& view) {
       // terminal, beside the line.
       pass.label = label_under(pass.center_x, y + under_triangle,
                                std::to_string(center));
-      pass.radius =
-          label_beside(from, to, baseline, "R=" + std::to_string(view.radius));
+      const std::string radius = "R=" + std::to_string(view.radius);
+      pass.radius = label_beside(from, to, baseline, radius);
+      if (!pass.radius)
+        pass.radius =
+            label_under_end(from, to, y + under_triangle, radius, *pass.label);
     } else {
       pass.label = label_beside(from, to, baseline, std::to_string(center));
     }
