@@ -56,7 +56,7 @@ struct PageSection {
   std::string text;
   PagePicture picture;
   std::vector<std::string> explanations;  // plain sentences
-  std::string heading = {};  // what the slide is, in words
+  std::string heading = {};               // what the slide is, in words
 };
 
 struct Page {
