@@ -157,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     (4.5 / 5.5 + 3.5 / 4.5 - 5.5 / 7 + 1.5 / 8.5) / 4,
                     0.8},
+        // 50 is a group of one: it counts 0 in the silhouette, where
+        // the others see it as a group, and has s = 0 in DB.
         MeasureCase{"elements_left",
                     {1, 2, 50, 10, 11},
                     {0, 0, left, 1, 1},
@@ -167,8 +169,37 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     1,
                     1,
-                    (17. / 19 + 15. / 17) / 2,
-                    1. / 9},
+                    (17. / 19 + 15. / 17) * 2 / 5,
+                    (1. / 9 + 1. / 9 + 0.5 / 39.5) / 3},
+        // Groups {5 6} {1} {1}: the best three groups of 1 1 5 6 put each
+        // value alone, and two groups of one with one mean leave DB
+        // undefined.
+        MeasureCase{"two_left_alike",
+                    {1, 5, 1, 6},
+                    {left, 0, left, 0},
+                    {5.5},
+                    {2},
+                    0,
+                    2,
+                    1,
+                    0.5,
+                    0,
+                    (3. / 4 + 4. / 5) / 4,
+                    none},
+        // {1 2 3} {9} {10}: three groups, where {1 2} {3} {9 10} is
+        // tighter.
+        MeasureCase{"left_beside_a_tighter_split",
+                    {1, 2, 3, 9, 10},
+                    {0, 0, 0, left, left},
+                    {2},
+                    {3},
+                    0,
+                    2,
+                    2,
+                    2,
+                    1,
+                    (6.5 / 8 + 6. / 7 + 4.5 / 6) / 5,
+                    (2. / 21 + 2. / 21 + 1. / 12) / 3},
         MeasureCase{"empty_taxa",
                     {3, 4, 8},
                     {1, 1, 3},
@@ -181,6 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0.5,
                     (0.8 + 0.75) / 3,
                     1. / 9},
+        // Two groups of one, apart: no spread at all.
         MeasureCase{"all_left",
                     {4, 7},
                     {left, left},
@@ -192,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     0,
                     none,
-                    none},
+                    0},
         // A taxon index the partition has no taxon for counts as left.
         MeasureCase{"unknown_taxon",
                     {4, 7},
@@ -205,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     0,
                     none,
-                    none}),
+                    0}),
     [](const auto& info) { return info.param.name; });
 
 struct BestCase {
