@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "judging/band.h"
 #include "judging/comparison.h"
 #include "judging/comparison_picture.h"
 
@@ -86,20 +88,32 @@ struct ChoicesRun {
   rules::Varied varied;
   bool given;  // the sample came from a file
   uint32_t seed;
+  std::optional<uint32_t> start_seed;  // of each row's own starts, if given
   int seeds;
   std::span<const int16_t> values;  // the sample
   int range;
   std::span<const rules::LabelledPartition> runs;  // in the order given
 };
+// A comparison's picture is out, where the window has room for it: what
+// is said of the runs comes after it, and stands apart from it.
+struct ChoicesPictured {
+  const ChoicesRun& runs;
+};
 // A comparison's table is out.
 struct ChoicesTabled {
   int seeds;
+};
+// A comparison's band of best partitions is out, under its table.
+struct ChoicesBanded {
+  const rules::Band& band;
+  const std::vector<rules::ComparedChoice>& choices;  // the table's rows
 };
 // A comparison is all out: nothing follows.
 struct ChoicesCompared {
   rules::Varied varied;
   uint32_t seed;
   const std::vector<rules::ComparedChoice>& choices;
+  const rules::Band& band;
 };
 
 class Listener {
@@ -117,7 +131,9 @@ class Listener {
   virtual void heard(const Reported&) {}
   virtual void heard(const Ended&) {}
   virtual void heard(const ChoicesRun&) {}
+  virtual void heard(const ChoicesPictured&) {}
   virtual void heard(const ChoicesTabled&) {}
+  virtual void heard(const ChoicesBanded&) {}
   virtual void heard(const ChoicesCompared&) {}
 };
 

@@ -24,10 +24,12 @@ rules::ReportFigures report_of(std::span<const std::span<const int16_t>> taxa,
 }  // namespace
 
 HtmlExport::HtmlExport(std::string source, std::optional<int> radius,
-                       std::optional<float> coefficient) {
+                       std::optional<float> coefficient,
+                       std::optional<uint32_t> start_seed) {
   page_.heading.source = std::move(source);
   page_.heading.radius = radius;
   page_.heading.coefficient = coefficient;
+  page_.heading.start_seed = start_seed;
 }
 
 HtmlExport::~HtmlExport() { con::watch_pages(nullptr); }
@@ -94,9 +96,13 @@ void HtmlExport::heard(const events::ChoicesRun& event) {
   picture_ = std::move(compared);
 }
 
-// A comparison's choices as their option gives them; its report is one
-// section, since it has no wait.
+// A comparison's choices as their option gives them, and its band beside
+// its partitions; its report is one section, since it has no wait.
 void HtmlExport::heard(const events::ChoicesCompared& event) {
+  if (auto* compared = std::get_if<rules::ComparisonFigures>(&picture_))
+    compared->band = {rules::band_cells(event.band),
+                      event.band.starred.value_or(0),
+                      rules::band_sentence(event.band)};
   std::string compared = event.varied == rules::Varied::radius
                              ? "--compare-radius "
                              : "--compare ";

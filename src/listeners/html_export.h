@@ -25,10 +25,11 @@ class HtmlExport final : public events::Listener,
                          public ExplanationWatcher {
  public:
   // What the heading takes from the command line: the data file's name as
-  // given (empty for a drawn sample), the first radius and the coefficient
-  // when given.
+  // given (empty for a drawn sample), the first radius, the coefficient
+  // and the start seed when given.
   HtmlExport(std::string source, std::optional<int> radius,
-             std::optional<float> coefficient);
+             std::optional<float> coefficient,
+             std::optional<uint32_t> start_seed);
   ~HtmlExport() override;
 
   // Makes the file beside path that the page goes to first, and keeps the

@@ -52,6 +52,11 @@ svg text,.sc{font:20px system-ui,sans-serif;fill:var(--text)}
 .sc{text-anchor:middle}
 svg.parts{position:absolute;width:0;height:0;overflow:hidden}
 figcaption{margin-top:.2em}
+.band{border-collapse:collapse;margin:.6em 0 0;font-variant-numeric:tabular-nums}
+.band caption{text-align:left;caption-side:bottom;padding-top:.2em}
+.band th{text-align:left;font-weight:normal;color:var(--muted)}
+.band td{text-align:right;padding-left:1em}
+.band .star{font-weight:bold}
 .ax,.gd,.ic,.ie,.b1,.b2,.b3,.b4,.b5{fill:none;stroke-linejoin:round}
 .ax{stroke:var(--muted);stroke-width:2}
 .gd{stroke:var(--center);stroke-width:1.5;stroke-dasharray:4 5}
@@ -159,6 +164,8 @@ std::vector<std::string> figures_of(const PageHeading& heading) {
   if (!heading.compared.empty()) figures.push_back(heading.compared);
   if (heading.seed)
     figures.push_back("--seed " + std::to_string(*heading.seed));
+  if (heading.start_seed)
+    figures.push_back("--start-seed " + std::to_string(*heading.start_seed));
   return figures;
 }
 
@@ -224,10 +231,12 @@ void add_section(std::string& html, const PageSection& section,
     add_figure(html, svg_of(report_drawing(*report), shared),
                legend_of(*report), "", legends);
   else if (const auto* compared =
-               std::get_if<ComparisonFigures>(&section.picture))
+               std::get_if<ComparisonFigures>(&section.picture)) {
+    html += band_html(compared->band);
     for (const LabelledReport& partition : compared->partitions)
       add_figure(html, svg_of(report_drawing(partition.report), shared),
                  legend_of(partition.report), partition.label, legends);
+  }
   html += "</section>\n";
 }
 

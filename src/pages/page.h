@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "pages/band_html.h"
 #include "pages/pages.h"
 #include "pictures/drawing.h"
 
@@ -39,6 +40,7 @@ struct PageHeading {
   // The choices of a comparison, as options ("--compare 0.5,0.9"); empty
   // for a run.
   std::string compared;
+  std::optional<uint32_t> start_seed = std::nullopt;  // of the starts, if given
 };
 
 // A comparison's partitions of one sample, each labelled ("K=0.5").
@@ -48,6 +50,7 @@ struct LabelledReport {
 };
 struct ComparisonFigures {
   std::vector<LabelledReport> partitions;
+  BandTable band;
 };
 
 // A pause's picture: none, a taxon view, the report, or a comparison's.

@@ -14,6 +14,7 @@
 #include "listeners/explanations.h"
 #include "listeners/html_export.h"
 #include "listeners/pictures.h"
+#include "listeners/start_seed.h"
 #include "stages/compare.h"
 #include "stages/forel.h"
 #include "stages/options.h"
@@ -111,6 +112,9 @@ int main(int argc, char* argv[]) {
   std::optional<listeners::Pictures> pictures;
   std::optional<listeners::Explanations> explanations;
   std::optional<listeners::CsvExport> csv;
+  std::optional<listeners::StartSeed> start_seed;
+  if (options.start_seed)
+    events::add_listener(start_seed.emplace(*options.start_seed));
   // A comparison has a picture of its own, with --plot or without.
   if (options.plot || comparing) events::add_listener(pictures.emplace(colour));
   if (options.explain) events::add_listener(explanations.emplace());
@@ -129,7 +133,8 @@ int main(int argc, char* argv[]) {
         html.emplace(options.data_path.value_or(""), answers.radius,
                      answers.coefficient
                          ? std::optional(answers.coefficient->value)
-                         : std::nullopt)
+                         : std::nullopt,
+                     options.start_seed)
             .open(*options.html_path);
     if (!failed.empty())
       con::die(2, rules::printable(*options.html_path) + ": " + failed);
@@ -140,7 +145,7 @@ int main(int argc, char* argv[]) {
   if (comparing) {
     Compare(state, {options.compare ? rules::Varied::coefficient
                                     : rules::Varied::radius,
-                    options.choices, *seed});
+                    options.choices, *seed, options.start_seed});
     return 0;
   }
   Dat_Create(state);
