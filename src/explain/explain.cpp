@@ -407,8 +407,9 @@ Lines explain_end(int taxa, int elements) {
 
 Lines explain_comparison_runs(bool radii, bool given, uint32_t seed,
                               std::optional<uint32_t> start_seed, int seeds) {
-  std::string seeded = text_of("--seed ", static_cast<int64_t>(seed));
-  const std::string drawn = seeded;
+  const std::string sample_seed =
+      text_of("--seed ", static_cast<int64_t>(seed));
+  std::string seeded = sample_seed;
   if (start_seed)
     seeded += text_of(" --start-seed ", static_cast<int64_t>(*start_seed));
   const char* choice = radii ? "first radius" : "coefficient";
@@ -431,7 +432,7 @@ Lines explain_comparison_runs(bool radii, bool given, uint32_t seed,
         seeds,
         ", on the same sample: only the random starts of the tacsons "
         "come from seed s, as in the run of ",
-        drawn, " --start-seed s.");
+        sample_seed, " --start-seed s.");
   return lines;
 }
 

@@ -73,7 +73,7 @@ std::vector<std::string> figures_of(const ComparedChoice& c) {
           c.seeds > 0 ? fixed_figure(c.mean_ari, 2) : "-"};
 }
 
-// Pieces wrapped, each line after the first two columns in, onto lines.
+// Phrases wrapped, each line after the first two columns in, onto lines.
 void lay_out(const std::vector<Phrase>& phrases, std::size_t width,
              std::vector<std::string>& lines) {
   for (std::string& line : wrap_phrases(phrases, width, 2))

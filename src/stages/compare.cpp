@@ -135,8 +135,8 @@ std::string label_of(rules::Varied varied, const std::string& text) {
 
 // Where the sample came from, N and Range, and what makes every row's run
 // again: the seeds, and the coefficient or radius all runs share.
-std::string heading(const State& state, const Comparison& comparison,
-                    const Clustering& sample) {
+std::string heading_of(const State& state, const Comparison& comparison,
+                       const Clustering& sample) {
   std::string text = state.given ? "Data from " + state.given->name + ":"
                                  : std::string("Drawn sample:");
   text += " N=" + std::to_string(sample.n) + "; Range=1--" +
@@ -160,14 +160,6 @@ void print_block(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) con::cout << "\n" << line;
 }
 
-// The heading's lines, broken between words.
-std::vector<std::string> heading_lines(const State& state,
-                                       const Comparison& comparison,
-                                       const Clustering& sample,
-                                       std::size_t width) {
-  return rules::wrap_lines(heading(state, comparison, sample), width);
-}
-
 // The most groups a row's partition has, its elements left among them.
 std::size_t most_groups(const std::vector<rules::ComparedChoice>& choices) {
   std::size_t most = 0;
@@ -184,7 +176,7 @@ void Compare(const State& state, const Comparison& comparison) {
   const std::size_t width =
       static_cast<std::size_t>(std::max(con::columns(), 1));
   const std::vector<std::string> heading =
-      heading_lines(state, comparison, sample.loaded, width);
+      rules::wrap_lines(heading_of(state, comparison, sample.loaded), width);
   for (std::size_t i = 0; i < heading.size(); i++)
     con::cout << (i > 0 ? "\n" : "") << heading[i];
 
