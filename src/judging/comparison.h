@@ -56,7 +56,8 @@ std::optional<std::vector<std::string>> comparison_table(
     std::size_t width);
 
 // Each choice as a block: "K=0.5: 3 tacsons, 6 6 6", then its figures as
-// name=value pairs, none split unless wider than a whole line.
+// name=value pairs, as many on each line as fit, none split unless wider
+// than a whole line.
 std::vector<std::string> comparison_blocks(
     const std::vector<ComparedChoice>& choices, Varied varied,
     std::size_t width);
@@ -67,7 +68,8 @@ std::vector<std::string> comparison_lines(
     std::size_t width);
 
 // A line for each choice with a commoner result: how many of the seeds
-// give it, and the first that does.
+// give it, and the first that does, as the option that makes its run
+// ("--start-seed 14").
 std::vector<std::string> commoner_lines(
     const std::vector<ComparedChoice>& choices, Varied varied,
     std::size_t width);
