@@ -60,11 +60,18 @@ std::string sizes_text(const TaxonSizes& sizes) {
   return text.empty() ? "-" : text;
 }
 
-namespace {
-
-const char* label_of(Varied varied) {
+const char* varied_name(Varied varied) {
   return varied == Varied::coefficient ? "K" : "R";
 }
+
+std::string choice_label(Varied varied, std::string_view figure) {
+  std::string label = varied_name(varied);
+  label += '=';
+  label += figure;
+  return label;
+}
+
+namespace {
 
 // The figures of a choice, by column, as the table shows them.
 constexpr const char* figure_names[] = {"sum|x-c|", "WSS",  "best", "silh.",
@@ -115,7 +122,7 @@ std::optional<std::vector<std::string>> comparison_table(
     std::size_t width) {
   // Cells by row, the header first; the first and the sizes left-aligned.
   std::vector<std::vector<std::string>> rows = {
-      {label_of(varied), "tacsons", "sizes"}};
+      {varied_name(varied), "tacsons", "sizes"}};
   rows[0].insert(rows[0].end(), std::begin(figure_names),
                  std::end(figure_names));
   for (const ComparedChoice& c : choices) {
@@ -155,7 +162,7 @@ std::vector<std::string> comparison_blocks(
   std::vector<std::string> lines;
   for (const ComparedChoice& c : choices) {
     std::vector<std::string> head = result_units(c.measures.sizes);
-    head.insert(head.begin(), label_of(varied) + ("=" + c.value) + ":");
+    head.insert(head.begin(), choice_label(varied, c.value) + ":");
     const std::vector<std::string> figures = figures_of(c);
     std::vector<std::string> pairs;
     for (std::size_t k = 0; k < figures.size(); k++)
@@ -181,7 +188,7 @@ std::vector<std::string> commoner_lines(
   for (const ComparedChoice& c : choices) {
     if (!c.commoner) continue;
     const CommonerResult& r = *c.commoner;
-    std::vector<std::string> units = {label_of(varied) + ("=" + c.value) + ":",
+    std::vector<std::string> units = {choice_label(varied, c.value) + ":",
                                       percentage(r.count, c.seeds),
                                       "of",
                                       "the",

@@ -39,6 +39,11 @@ struct ComparedChoice {
 // radius as a decimal whole number (010 ran as 8), a coefficient in the
 // shortest form that reads back as the same float (0.50 as 0.5).
 std::string choice_figure(Varied varied, double value);
+// What the choices are named by: "K" for coefficients, "R" for radii.
+const char* varied_name(Varied varied);
+// A choice's label wherever it is shown: "K=0.5", "R=8"; figure is its
+// choice_figure.
+std::string choice_label(Varied varied, std::string_view figure);
 
 // value at a fixed number of decimals, never "-0.0".
 std::string fixed_figure(double value, int decimals);

@@ -130,8 +130,8 @@ rules::ComparedChoice compared(const Sample& sample, const Setting& setting,
 }
 
 std::string label_of(rules::Varied varied, const rules::ListedValue& choice) {
-  return (varied == rules::Varied::coefficient ? "K=" : "R=") +
-         rules::choice_figure(varied, choice.value);
+  return rules::choice_label(varied,
+                             rules::choice_figure(varied, choice.value));
 }
 
 // Where the sample came from, N and Range, and what makes every row's run
