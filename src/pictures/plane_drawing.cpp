@@ -95,6 +95,7 @@ PlaneDrawing plane_report_drawing(const PlaneReportFigures& report) {
       drawing.dots.push_back({{x[i], y[i]}, DotKind::taxon, colours[t] + 1});
     if (t < report.circles.size())
       drawing.rings.push_back({report.circles[t], colours[t] + 1});
+    drawing.inks.push_back(colours[t] + 1);
     taxa += (t == 0 ? ": tacson " : "; tacson ") + std::to_string(number) +
             " has " + counted(x.size(), "member");
     if (x.empty()) continue;
