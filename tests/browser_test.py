@@ -10,8 +10,10 @@ loaded machine can make slow, is given a long deadline and one more try;
 nothing that fails once a page is open is tried again.
 """
 import base64
+import glob
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -34,6 +36,8 @@ STARTUP_SECONDS = 120
 # The members' colour on the light page, as the palette has it.
 MEMBERS = (0x0B, 0x62, 0xB0)
 HOSTILE_NAME = "<script>alert(1)</script>.txt"
+SETS = sorted(glob.glob(os.path.join(os.path.dirname(
+    os.path.abspath(__file__)), "..", "data", "*.txt")))
 
 
 class Failure(Exception):
@@ -70,12 +74,12 @@ class PatientService(Service):
             time.sleep(0.5)
 
 
-def start_browser(work, scripting=True):
+def start_browser(work, scripting=True, size=(WIDTH, HEIGHT)):
     """Chromium under chromedriver, tried a second time, from a fresh
     profile, if the first start fails."""
     for attempt in (1, 2):
         try:
-            return launch_browser(work, scripting, attempt)
+            return launch_browser(work, scripting, size, attempt)
         except WebDriverException as failure:
             if attempt == 2:
                 raise Failure(f"Chromium did not start, twice: {failure.msg}")
@@ -84,7 +88,7 @@ def start_browser(work, scripting=True):
     raise AssertionError("not reached")
 
 
-def launch_browser(work, scripting, attempt):
+def launch_browser(work, scripting, size, attempt):
     chromium = os.environ.get("FOREL_CHROMIUM", "chromium")
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which(chromium) or chromium
@@ -94,7 +98,7 @@ def launch_browser(work, scripting, attempt):
                  "--no-first-run", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync",
                  "--disable-dev-shm-usage", "--hide-scrollbars",
-                 f"--window-size={WIDTH},{HEIGHT}",
+                 f"--window-size={size[0]},{size[1]}",
                  "--user-data-dir=" + os.path.join(work, f"profile{attempt}")):
         options.add_argument(flag)
     # Chromium's sandbox will not start as root; nobody else loses it.
@@ -114,7 +118,7 @@ def launch_browser(work, scripting, attempt):
     driver = webdriver.Chrome(service=service, options=options)
     try:
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1,
+            "width": size[0], "height": size[1], "deviceScaleFactor": 1,
             "mobile": False})
     except WebDriverException:
         driver.quit()
@@ -281,9 +285,18 @@ def page_text(pdf, page):
                           capture_output=True, text=True).stdout
 
 
+def print_pdf(driver, pdf):
+    options = PrintOptions()
+    options.page_width = 21.0  # A4, in centimetres
+    options.page_height = 29.7
+    with open(pdf, "wb") as file:
+        file.write(base64.b64decode(driver.print_page(options)))
+
+
 def printing(maker, work):
-    """Printed to PDF, every section is a page of its own: no blank first
-    page, no navigation."""
+    """Printed to PDF, the sections pack onto the sheets, none split: each
+    section's heading, with its pause, is on the sheet where its text
+    starts; no blank first page, no navigation."""
     path = write_page(maker, work, "page.html")
     driver = start_browser(work)
     try:
@@ -293,22 +306,54 @@ def printing(maker, work):
             return Array.from(document.querySelectorAll("main > section pre"))
                 .map(p => p.textContent.split("\\n")
                            .filter(line => line.trim())[0].trim());""")
-        options = PrintOptions()
-        options.page_width = 21.0  # A4, in centimetres
-        options.page_height = 29.7
         pdf = os.path.join(work, "page.pdf")
-        with open(pdf, "wb") as file:
-            file.write(base64.b64decode(driver.print_page(options)))
+        print_pdf(driver, pdf)
     finally:
         driver.quit()
     pages = page_count(pdf)
-    expect(pages == count, f"{pages} pages for {count} sections")
-    expect("FOREL taxonomy" in page_text(pdf, 1), "no heading on page 1")
-    for page in range(1, pages + 1):
-        text = page_text(pdf, page)
-        expect(firsts[page - 1] in text,
-               f"page {page} lacks {firsts[page - 1]!r}")
+    expect(pages < count, f"{pages} sheets for {count} sections")
+    texts = [page_text(pdf, page) for page in range(1, pages + 1)]
+    expect("FOREL taxonomy" in texts[0], "no heading on page 1")
+    sheet = 0
+    for n in range(1, count + 1):
+        while sheet < pages and f"Pause {n} " not in texts[sheet]:
+            sheet += 1
+        expect(sheet < pages, f"no sheet has pause {n}")
+        expect(firsts[n - 1] in texts[sheet],
+               f"pause {n}: {firsts[n - 1]!r} not on its heading's sheet")
+    for page, text in enumerate(texts, 1):
         expect("pause " not in text, f"navigation printed on page {page}")
+
+
+def handout(maker, work):
+    """The three groups with --plot --explain print on at most a third of
+    a sheet a section, pictures at most about 2 in tall; in a dark scheme
+    the print stays light."""
+    path = write_page(maker, work, "three.html", SETS[-1], "--coefficient",
+                      "0.5", "--plot", "--explain")
+    expect(SETS[-1].endswith("three-groups.txt"), SETS[-1])
+    driver = start_browser(work)
+    try:
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+        open_page(driver, path)
+        count = section_count(driver)
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "media": "print",
+            "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+        tallest, background = driver.execute_script("""
+            return [Math.max(...Array.from(document.querySelectorAll(
+                        "main svg")).map(s => s.getBoundingClientRect().height)),
+                    getComputedStyle(document.documentElement).backgroundColor];
+            """)
+        expect(tallest <= 2 * 96 + 1, f"a picture {tallest:.0f} px tall")
+        expect(background == "rgb(255, 255, 255)", f"printed on {background}")
+        pdf = os.path.join(work, "three.pdf")
+        print_pdf(driver, pdf)
+    finally:
+        driver.quit()
+    pages = page_count(pdf)
+    expect(3 * pages <= count, f"{pages} sheets for {count} sections")
 
 
 def png_pixels(png):
@@ -442,8 +487,246 @@ def dark(maker, work):
     expect(colours == want, f"dark colours {colours}, not {want}")
 
 
+def heading_of(driver, n):
+    """Slide n's heading as shown, and its text."""
+    return driver.execute_script("""
+        const s = document.querySelectorAll("main > section")[arguments[0] - 1];
+        const h = s.querySelector("h2"), pre = s.querySelector("pre");
+        const pause = h.querySelector(".pn");
+        return [h.textContent.slice(pause ? pause.textContent.length : 0),
+                h.getBoundingClientRect().height > 0,
+                pre ? pre.textContent : ""];""", n)
+
+
+# What a section's text says it shows, and the heading that names it.
+HEADING_RULES = [
+    (r"Randomizing Data creating: N=(-?\d+); Range=1--(-?\d+)",
+     r"A random sample: N=\1, Range 1 to \2$"),
+    (r"Data from .*: N=(-?\d+); Range=1--(-?\d+)",
+     r"The data set: N=\1, Range 1 to \2$"),
+    (r"Data that left without tacsons", r"Data left after taxon \d+$"),
+    (r"Data printing", r"Data listing$"),
+    (r"M\[data\]", r"Set-up: coefficient [0-9.]+$"),
+    (r"Tacson with minimal radius Rmin=(\d+)", r"Whole-range view, R=\1$"),
+    (r"Tacson with radius R=(-?\d+), center=(-?\d+)",
+     r"Taxon \d+, pass \d+: R=\1, center \2$"),
+    (r"Center of weight: ([-0-9.]+)",
+     r"Taxon \d+, pass \d+: center of weight \1(, settled)?$"),
+    (r"Tacsons creating complite", r"Report: \d+ tacsons?$"),
+]
+
+
+def headings(maker, work):
+    """Every slide has a heading, shown with it, that says what its text
+    shows; the counter stays."""
+    path = write_page(maker, work, "page.html")
+    driver = start_browser(work)
+    try:
+        open_page(driver, path)
+        count = section_count(driver)
+        for n in range(1, count + 1):
+            press(driver, Keys.HOME) if n == 1 else press(driver,
+                                                          Keys.ARROW_RIGHT)
+            heading, shown, text = heading_of(driver, n)
+            expect(shown, f"slide {n}: heading not shown")
+            expect(counter(driver) == f"pause {n} of {count}", counter(driver))
+            for said, named in HEADING_RULES:
+                found = re.search(said, text)
+                if found:
+                    want = re.sub(r"\\(\d)", lambda m: re.escape(
+                        found.group(int(m.group(1)))), named)
+                    expect(re.match(want, heading),
+                           f"slide {n}: {heading!r}, not {want!r}")
+                    break
+            else:
+                raise Failure(f"slide {n}: no rule for {text!r}")
+    finally:
+        driver.quit()
+
+
+def scrolling(maker, work):
+    """In a window 300 px wide slides are taller than it: PageDown and
+    Space scroll to the bottom before the next slide, PageUp and
+    Shift+Space scroll to the top before the previous slide's bottom;
+    Right, Left, Home and End always move, to a slide's top."""
+    path = write_page(maker, work, "page.html", SETS[2])
+    driver = start_browser(work, size=(300, 200))
+    try:
+        open_page(driver, path, "#2")
+
+        def where():
+            return driver.execute_script(
+                "return [Number(location.hash.slice(1)), scrollY,"
+                " document.documentElement.scrollHeight - innerHeight]")
+
+        # A slide of more than two screens, with slides either side.
+        while where()[2] < 200:
+            press(driver, Keys.ARROW_RIGHT)
+            expect(where()[0] < section_count(driver) - 1, "no tall slide")
+        view = where()[0]
+        n, y, bottom = where()
+        expect((n, y) == (view, 0) and bottom > 0, f"at {where()}")
+        steps = 0
+        while where()[1] < bottom:
+            press(driver, Keys.PAGE_DOWN if steps % 2 else Keys.SPACE)
+            steps += 1
+            expect(where()[0] == view and steps < 100,
+                   f"left early: {where()}")
+        expect(steps > 1, f"{bottom} px scrolled in one step")
+        press(driver, Keys.PAGE_DOWN)
+        expect(where()[:2] == [view + 1, 0], f"after the bottom: {where()}")
+        press(driver, Keys.PAGE_UP)
+        n, y, bottom = where()
+        expect(n == view and y == bottom, f"back: {where()}")
+        while where()[1] > 0:
+            ActionChains(driver).key_down(Keys.SHIFT).send_keys(
+                Keys.SPACE).key_up(Keys.SHIFT).perform()
+            expect(where()[0] == view, f"left early going back: {where()}")
+        press(driver, Keys.PAGE_UP)
+        expect(where()[0] == view - 1, f"not back at {view - 1}: {where()}")
+        for key, n in [(Keys.ARROW_RIGHT, view), (Keys.PAGE_DOWN, view),
+                       (Keys.ARROW_RIGHT, view + 1),
+                       (Keys.ARROW_LEFT, view), (Keys.PAGE_DOWN, view),
+                       (Keys.END, section_count(driver)), (Keys.HOME, 1)]:
+            press(driver, key)
+            if key == Keys.PAGE_DOWN:
+                expect(where()[0] == n and where()[1] > 0,
+                       f"PageDown did not scroll: {where()}")
+            else:
+                expect(where()[:2] == [n, 0], f"not at {n}'s top: {where()}")
+    finally:
+        driver.quit()
+
+
+def fits(driver):
+    return driver.execute_script(
+        "return document.documentElement.scrollHeight <= innerHeight + 1")
+
+
+def comparison(maker, work):
+    """A comparison of 8 choices on each shipped set, explained: every
+    slide of it fits the window, each label inside the picture."""
+    for i, data in enumerate(SETS):
+        for option, choices in (("--compare", "0.3,0.4,0.5,0.6,0.7,0.8,0.9,1"),
+                                ("--compare-radius", "3,5,8,10,15,20,30,40")):
+            path = write_page(maker, work, f"compare{i}{option}.html", data,
+                              option, choices, "--explain")
+            driver = start_browser(work)
+            try:
+                open_page(driver, path)
+                count = section_count(driver)
+                expect(count in (5, 6), f"{count} slides")
+                for n in range(1, count + 1):
+                    expect(fits(driver), f"{data} {option}: slide {n} scrolls")
+                    press(driver, Keys.ARROW_RIGHT)
+                outside = driver.execute_script("""
+                    const svg = document.querySelector("main svg");
+                    const box = svg.getBoundingClientRect();
+                    return Array.from(svg.querySelectorAll(".rl")).filter(t => {
+                        const r = t.getBoundingClientRect();
+                        return r.left < box.left || r.right > box.right; })
+                        .length;""")
+                expect(outside == 0, f"{outside} labels outside the picture")
+            finally:
+                driver.quit()
+
+
+def report_neighbours(driver):
+    """The report's taxa in value order, each with its dots' colour."""
+    return driver.execute_script("""
+        const svg = document.querySelector("section.current svg");
+        return Array.from(svg.querySelectorAll("[class^=b]")).map(b => {
+            const d = b.getAttribute("d").match(/^M(-?\\d+) /);
+            return [Number(d[1]), getComputedStyle(b).stroke]; })
+            .sort((a, b) => a[0] - b[0]).map(p => p[1]);""")
+
+
+def colours(maker, work):
+    """On marks at radius 5, the report's taxa side by side never share a
+    colour, on the light page and on the dark one, and eight are used."""
+    path = write_page(maker, work, "marks.html", SETS[2], "--radius", "5")
+    expect(SETS[2].endswith("marks.txt"), SETS[2])
+    for scheme in ("light", "dark"):
+        driver = start_browser(work)
+        try:
+            driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                "features": [{"name": "prefers-color-scheme",
+                              "value": scheme}]})
+            open_page(driver, path, f"#{1000}")  # the last: the report
+            inks = report_neighbours(driver)
+        finally:
+            driver.quit()
+        expect(len(inks) > 6, f"{len(inks)} taxa")
+        for a, b in zip(inks, inks[1:]):
+            expect(a != b, f"{scheme}: neighbours both {a}")
+
+
+def summary(maker, work):
+    """The report slide's table is the run's own summary: each tacson, its
+    count, smallest to largest and center of weight, as --plot prints."""
+    path = write_page(maker, work, "marks.html", SETS[2], "--radius", "10",
+                      "--plot", "--color=never")
+    with open(path + ".out") as out:
+        printed = re.findall(
+            r"^\d tacson (\d+): (\d+) elements?, (\d+)(?: to (\d+))?, "
+            r"center of weight ([0-9.]+)$", out.read(), re.M)
+    expect(printed, "no summary printed")
+    driver = start_browser(work)
+    try:
+        open_page(driver, path, "#1000")
+        rows = driver.execute_script("""
+            return Array.from(document.querySelectorAll(
+                "section.current table.summary tbody tr")).map(r =>
+                Array.from(r.cells).map(c => c.textContent));""")
+    finally:
+        driver.quit()
+    want = [["\u25CF " + t, n, low + (" to " + high if high else ""), cw]
+            for t, n, low, high, cw in printed]
+    expect(rows == want, f"table {rows}, not {want}")
+
+
+def pictures(maker, work):
+    """At 1280 by 720, a view's picture is 240 px tall at least, its dots
+    14 px across, its axis at one height on every slide, and every
+    picture has its legend."""
+    path = write_page(maker, work, "page.html", SETS[4], "--coefficient",
+                      "0.5")
+    driver = start_browser(work)
+    try:
+        open_page(driver, path)
+        count = section_count(driver)
+        axes = set()
+        for n in range(1, count + 1):
+            found = driver.execute_script("""
+                const s = document.querySelector("section.current");
+                const svg = s.querySelector("svg");
+                if (!svg) return null;
+                const dot = svg.querySelector("use.dm, use.do, [class^=d]");
+                const m = svg.getScreenCTM();
+                return [svg.getBoundingClientRect().height,
+                        Number(dot.getAttribute("stroke-width")) * m.a,
+                        svg.querySelector("use.ax").getBoundingClientRect().top,
+                        s.querySelector("figure figcaption").textContent,
+                        !!s.querySelector(".ic")];""")
+            if found:
+                height, dot, axis, legend, view = found
+                expect(legend.strip(), f"slide {n}: no legend")
+                if view:
+                    expect(height >= 240 or not fits(driver),
+                           f"slide {n}: picture {height} px tall")
+                    axes.add(round(axis))
+                expect(dot >= 14, f"slide {n}: dots {dot:.1f} px across")
+            press(driver, Keys.ARROW_RIGHT)
+        expect(len(axes) == 1, f"the axis at {sorted(axes)}")
+    finally:
+        driver.quit()
+
+
 CHECKS = {"loads": loads, "unscripted": unscripted, "keys": keys,
-          "print": printing, "screenshot": screenshot, "dark": dark}
+          "print": printing, "screenshot": screenshot, "dark": dark,
+          "headings": headings, "scrolling": scrolling,
+          "comparison": comparison, "colours": colours, "summary": summary,
+          "pictures": pictures, "handout": handout}
 
 
 def main():

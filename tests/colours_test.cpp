@@ -1,7 +1,8 @@
-// The report's taxon colours stay apart for everyone: every pair differs
-// by a CIEDE2000 difference of 10 or more as seen with normal colour
-// vision and under simulated deuteranopia and protanopia (the Machado,
-// Oliveira and Fernandes 2009 matrices at severity 1).
+// The report's taxon colours, the terminal's and the page's, stay apart
+// for everyone: every pair differs by a CIEDE2000 difference of 10 or
+// more as seen with normal colour vision and under simulated deuteranopia
+// and protanopia (the Machado, Oliveira and Fernandes 2009 matrices at
+// severity 1).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,10 +10,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "console/escapes.h"
+#include "pictures/palette.h"
 
 namespace {
 
@@ -156,45 +159,77 @@ TEST(TerminalColours, TheMatricesKeepWhiteAndBlack) {
   }
 }
 
-// Every pair of the colours apart, under normal vision and the common
-// colour-vision deficiencies.
-void expect_apart(std::span<const std::string_view> colours) {
-  struct Vision {
-    const char* name;
-    const Matrix* matrix;
-  };
-  const Vision visions[] = {{"normal vision", &normal},
-                            {"deuteranopia", &deuteranopia},
-                            {"protanopia", &protanopia}};
-  for (std::size_t i = 0; i < colours.size(); i++) {
-    const int first = index_of(colours[i]);
-    ASSERT_GE(first, 16) << i;
-    for (std::size_t j = i + 1; j < colours.size(); j++) {
-      const int second = index_of(colours[j]);
-      ASSERT_GE(second, 16) << j;
+struct Vision {
+  const char* name;
+  const Matrix* matrix;
+};
+constexpr Vision visions[] = {{"normal vision", &normal},
+                              {"deuteranopia", &deuteranopia},
+                              {"protanopia", &protanopia}};
+
+// Every pair of colours apart for every vision, each named by name(i).
+template <class Name>
+void expect_apart(const std::vector<Triple>& colours, Name name) {
+  for (std::size_t i = 0; i < colours.size(); i++)
+    for (std::size_t j = i + 1; j < colours.size(); j++)
       for (const Vision& vision : visions) {
-        const double difference =
-            ciede2000(lab_of(xterm_rgb(first), *vision.matrix),
-                      lab_of(xterm_rgb(second), *vision.matrix));
-        EXPECT_GE(difference, 10) << "colours " << first << " and " << second
+        const double difference = ciede2000(lab_of(colours[i], *vision.matrix),
+                                            lab_of(colours[j], *vision.matrix));
+        EXPECT_GE(difference, 10) << "colours " << name(i) << " and " << name(j)
                                   << " under " << vision.name;
       }
-    }
-  }
 }
 
 // At least seven colours, and every pair apart, since any two may stand
 // side by side.
 TEST(TerminalColours, EveryPairStaysApartForEveryone) {
   ASSERT_GE(std::size(escapes::sgr_taxa), 7u);
-  expect_apart(escapes::sgr_taxa);
+  std::vector<Triple> colours;
+  std::vector<int> indexes;
+  for (std::string_view sgr : escapes::sgr_taxa) {
+    indexes.push_back(index_of(sgr));
+    ASSERT_GE(indexes.back(), 16) << sgr.substr(1);
+    colours.push_back(xterm_rgb(indexes.back()));
+  }
+  expect_apart(colours, [&](std::size_t i) { return indexes[i]; });
+}
+
+// The page's taxa take as many colours as the terminal's, by the same
+// rule, and each ink of the light page and of the dark one stays apart
+// from every other as the terminal's do.
+TEST(PageColours, EveryPairStaysApartForEveryoneLightAndDark) {
+  ASSERT_EQ(rules::taxon_inks, std::size(escapes::sgr_taxa));
+  std::vector<std::string_view> names;
+  std::vector<Triple> light, dark;
+  const auto triple = [](rules::Rgb c) {
+    return Triple{static_cast<double>(c.red), static_cast<double>(c.green),
+                  static_cast<double>(c.blue)};
+  };
+  for (const rules::Ink& ink : rules::inks) {
+    if (!ink.name.starts_with("taxon")) continue;
+    names.push_back(ink.name);
+    light.push_back(triple(ink.light));
+    dark.push_back(triple(ink.dark));
+  }
+  ASSERT_EQ(names.size(), rules::taxon_inks);
+  expect_apart(
+      light, [&](std::size_t i) { return std::string(names[i]) + " (light)"; });
+  expect_apart(
+      dark, [&](std::size_t i) { return std::string(names[i]) + " (dark)"; });
 }
 
 // A view's members, center and circle share its picture.
 TEST(TerminalColours, AViewsColoursStayApartForEveryone) {
   const std::string_view view[] = {escapes::sgr_members, escapes::sgr_center,
                                    escapes::sgr_circle};
-  expect_apart(view);
+  std::vector<Triple> colours;
+  std::vector<int> indexes;
+  for (std::string_view sgr : view) {
+    indexes.push_back(index_of(sgr));
+    ASSERT_GE(indexes.back(), 16) << sgr.substr(1);
+    colours.push_back(xterm_rgb(indexes.back()));
+  }
+  expect_apart(colours, [&](std::size_t i) { return indexes[i]; });
 }
 
 }  // namespace

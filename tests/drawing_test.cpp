@@ -146,7 +146,13 @@ TEST(Drawing, AViewShowsItsMembersStackedRepeatsAndItsPasses) {
   EXPECT_TRUE(own.interval.past_high);
   EXPECT_DOUBLE_EQ(own.center_x, rules::x_of({1, 20}, 17));
   ASSERT_TRUE(own.label.has_value());
-  EXPECT_EQ(own.label->text, "17 R=8");
+  // The center's value under its triangle, the radius beside the line.
+  EXPECT_EQ(own.label->text, "17");
+  EXPECT_EQ(own.label->anchor, rules::Anchor::middle);
+  EXPECT_DOUBLE_EQ(own.label->x, own.center_x);
+  EXPECT_GT(own.label->y, own.interval.y);
+  ASSERT_TRUE(own.radius.has_value());
+  EXPECT_EQ(own.radius->text, "R=8");
   EXPECT_GT(drawing.height, own.interval.y);
 }
 
@@ -235,7 +241,7 @@ TEST(Drawing, TheReportsNumbersAndBandsNeverMeet) {
   ASSERT_EQ(drawing.bands.size(), taxa.size());
   const auto extent = [](const rules::TaxonBand& band) {
     const double width = 12.0 * band.number.text.size();
-    return band.number.end_anchored
+    return band.number.anchor == rules::Anchor::end
                ? std::pair{band.number.x - width, band.extent.to}
                : std::pair{band.extent.from, band.number.x + width};
   };
@@ -256,11 +262,223 @@ TEST(Drawing, TheReportsNumbersAndBandsNeverMeet) {
   EXPECT_TRUE(drawing.title.ends_with("; 2 elements left without a tacson"));
 }
 
-TEST(Drawing, TaxaTakeThePalettesColoursInTurn) {
-  EXPECT_EQ(rules::taxon_ink(1), 1);
-  EXPECT_EQ(rules::taxon_ink(5), 5);
-  EXPECT_EQ(rules::taxon_ink(6), 1);
-  EXPECT_EQ(rules::taxon_ink(99), 4);
+struct ColourCase {
+  const char* name;
+  rules::ReportFigures report;
+  std::vector<int> colours;
+};
+
+// The terminal's rule, on the values in order: taxa side by side take
+// different colours, even where their turns in the palette are the same.
+TEST(Drawing, TaxaSideBySideNeverShareAColour) {
+  const std::vector<int16_t> far = {90};
+  const ColourCase cases[] = {
+      {"apart, each its turn", {{{1}, {5}, {9}}, {}, 10}, {0, 1, 2}},
+      {"taxon 9 beside taxon 1",
+       {{{1}, far, far, far, far, far, far, far, {2}}, {}, 90},
+       {0, 1, 2, 3, 4, 5, 6, 7, 1}},
+      {"elements left part no neighbours",
+       {{{1}, far, far, far, far, far, far, far, {3}}, {2}, 90},
+       {0, 1, 2, 3, 4, 5, 6, 7, 1}},
+      {"a value two hold parts no neighbours",
+       {{{1, 2}, far, far, far, far, far, far, far, {2, 3}}, {}, 90},
+       {0, 1, 2, 3, 4, 5, 6, 7, 1}},
+      {"in value order, not in the order listed",
+       {{{9}, {5}, {1}, {7}}, {}, 10},
+       {0, 1, 2, 3}},
+  };
+  for (const ColourCase& c : cases) {
+    EXPECT_EQ(rules::report_colours(c.report), c.colours) << c.name;
+    const rules::Drawing drawing = rules::report_drawing(c.report);
+    for (const rules::Dot& dot : drawing.dots) {
+      if (dot.kind != DotKind::taxon) continue;
+      EXPECT_EQ(dot.colour, c.colours[dot.taxon - 1]) << c.name;
+    }
+    for (const rules::TaxonBand& band : drawing.bands)
+      EXPECT_EQ(band.colour, c.colours[band.taxon - 1]) << c.name;
+  }
+}
+
+struct RadiusCase {
+  rules::ViewFigures view;
+  double radius;
+};
+
+// Neighbouring values apart where there is room, never under 6 units (14
+// px on a slide) nor over 9.
+TEST(Drawing, DotsAreAsLargeAsTheAxisAllows) {
+  const RadiusCase cases[] = {
+      {{{5}, 20, 5, 1, {}}, 9},   // 45 units a value
+      {{{5}, 56, 5, 1, {}}, 7},   // 15.6 a value
+      {{{5}, 100, 5, 1, {}}, 6},  // 8.7 a value
+      {{{1}, 1, 1, 1, {}}, 8},    // a single value: twice the most apart
+  };
+  for (const RadiusCase& c : cases)
+    EXPECT_EQ(rules::view_drawing(c.view).dot_radius, c.radius) << c.view.range;
+}
+
+struct StackedCase {
+  const char* name;
+  std::vector<int16_t> values;
+  std::vector<double> ys;  // in value order
+};
+
+// The axis stands at one height in every picture; dots of one row sit a
+// gap over it, and stacks rise a dot and a gap apart, squeezed only where
+// they would leave the picture.
+TEST(Drawing, DotsStackOverAnAxisAtOneHeight) {
+  const StackedCase cases[] = {
+      {"one row", {3, 10, 17}, {117, 117, 117}},
+      {"three equal", {7, 7, 7}, {117, 97, 77}},
+      {"six equal",
+       std::vector<int16_t>(6, 7),
+       {117, 97.4, 77.8, 58.2, 38.6, 19}},  // squeezed
+  };
+  for (const StackedCase& c : cases) {
+    const rules::Drawing drawing =
+        rules::view_drawing({c.values, 20, 10, 5, {}});
+    EXPECT_EQ(drawing.axis_y, rules::standing_axis_y) << c.name;
+    ASSERT_EQ(drawing.dots.size(), c.ys.size()) << c.name;
+    for (std::size_t i = 0; i < c.ys.size(); i++)
+      EXPECT_NEAR(drawing.dots[i].y, c.ys[i], 1e-9) << c.name << " " << i;
+  }
+  const std::vector<int16_t> many(100, 7);
+  const rules::Drawing squeezed = rules::view_drawing({many, 20, 10, 5, {}});
+  EXPECT_DOUBLE_EQ(squeezed.dots.back().y - squeezed.dot_radius,
+                   rules::top_margin);
+  EXPECT_EQ(squeezed.axis_y, rules::standing_axis_y);
+}
+
+TEST(Drawing, CoordinatesRoundHalvesAwayFromZero) {
+  const std::pair<double, long> cases[] = {
+      {2.5, 3}, {2.4, 2}, {-2.5, -3}, {-2.4, -2}, {-0.4, 0}, {-117.6, -118}};
+  for (const auto& [x, whole] : cases)
+    EXPECT_EQ(rules::nearest_unit(x), whole) << x;
+}
+
+// An interval that ends at the axis's very end ends in a bracket there;
+// one a value past it, in an arrow.
+TEST(Drawing, AnIntervalToTheAxisEndEndsInABracket) {
+  const rules::Bracket at_end =
+      rules::view_drawing({sample, 20, 15, 5, {15}}).passes[0].interval;
+  EXPECT_FALSE(at_end.past_high);
+  EXPECT_DOUBLE_EQ(at_end.to, rules::axis_end);
+  EXPECT_TRUE(rules::view_drawing({sample, 20, 16, 5, {16}})
+                  .passes[0]
+                  .interval.past_high);
+  const rules::Bracket at_start =
+      rules::view_drawing({sample, 20, 6, 5, {6}}).passes[0].interval;
+  EXPECT_FALSE(at_start.past_low);
+  EXPECT_DOUBLE_EQ(at_start.from, rules::axis_start);
+}
+
+// The radius's label after the interval where it just fits, to the last
+// unit of the picture; before it where it would not.
+TEST(Drawing, ALabelThatJustFitsStandsAfterItsInterval) {
+  // 212, the interval's end, stands at 914; "R=100" is 72 units wide.
+  ASSERT_DOUBLE_EQ(rules::text_width("R=100"), 72);
+  const std::vector<int16_t> values = {112};
+  const rules::PassLine fits =
+      rules::view_drawing({values, 216, 112, 100, {112}}).passes[0];
+  ASSERT_DOUBLE_EQ(fits.interval.to, 914);
+  ASSERT_TRUE(fits.radius.has_value());
+  EXPECT_EQ(fits.radius->anchor, rules::Anchor::start);
+  EXPECT_DOUBLE_EQ(fits.radius->x, 928);
+  const rules::PassLine before =
+      rules::view_drawing({values, 216, 113, 100, {113}}).passes[0];
+  ASSERT_TRUE(before.radius.has_value());
+  EXPECT_EQ(before.radius->anchor, rules::Anchor::end);
+  // With no room either side, under the line's end, clear of the center's.
+  const rules::PassLine whole =
+      rules::view_drawing({sample, 20, 11, 10, {}}).passes[0];
+  ASSERT_TRUE(whole.radius.has_value());
+  EXPECT_EQ(whole.radius->text, "R=10");
+  EXPECT_EQ(whole.radius->anchor, rules::Anchor::end);
+  EXPECT_DOUBLE_EQ(whole.radius->x, whole.interval.to);
+  EXPECT_DOUBLE_EQ(whole.radius->y, whole.label->y);
+  EXPECT_GT(whole.radius->x - rules::text_width("R=10"),
+            whole.label->x + rules::text_width("11") / 2);
+}
+
+struct LegendCase {
+  const char* name;
+  rules::Drawing drawing;
+  std::vector<rules::Mark> marks;
+};
+
+std::vector<rules::Mark> marks_of(const rules::Drawing& drawing) {
+  std::vector<rules::Mark> marks;
+  for (const rules::LegendEntry& entry : drawing.legend)
+    marks.push_back(entry.mark);
+  return marks;
+}
+
+// A legend names each kind of mark its picture draws, and no other.
+TEST(Drawing, ALegendNamesTheMarksDrawnAndNoOthers) {
+  using M = rules::Mark;
+  const std::vector<int16_t> taxon = {5};
+  const LegendCase cases[] = {
+      {"a first pass: no earlier centers",
+       rules::view_drawing({sample, 20, 17, 8, {17}}),
+       {M::member, M::outside, M::ends, M::past_end, M::center}},
+      {"a second pass",
+       rules::view_drawing({sample, 20, 8, 3, {17, 8}}),
+       {M::member, M::outside, M::ends, M::center, M::earlier_center}},
+      {"every element inside, past the axis's end",
+       rules::view_drawing({sample, 20, 11, 10, {}}),
+       {M::member, M::ends, M::past_end, M::center}},
+      {"nothing inside: the center alone",
+       rules::view_drawing({sample, 20, 11, 0, {11}}),
+       {M::outside, M::center}},
+      {"one element left",
+       rules::report_drawing({{taxon}, {9}, 20}),
+       {M::taxon, M::left}},
+      {"a partition with none left",
+       rules::partitions_drawing(
+           std::vector<rules::LabelledReport>{{"K=1", {{taxon}, {}, 20}}}),
+       {M::taxon}},
+  };
+  for (const LegendCase& c : cases)
+    EXPECT_EQ(marks_of(c.drawing), c.marks) << c.name;
+}
+
+// The report's legend keys every taxon up to its last, or up to
+// legend_taxa, each in the colour it is drawn in.
+TEST(Drawing, TheReportsLegendKeysEachTaxonInItsColour) {
+  for (const std::size_t count :
+       {std::size_t{3}, rules::legend_taxa, rules::legend_taxa + 1}) {
+    rules::ReportFigures report{{}, {}, 100};
+    for (std::size_t t = 0; t < count; t++)
+      report.taxa.push_back({static_cast<int16_t>(10 * t + 1)});
+    const rules::Drawing drawing = rules::report_drawing(report);
+    const std::size_t keyed = std::min(count, rules::legend_taxa);
+    ASSERT_EQ(drawing.legend.size(), keyed) << count;
+    for (std::size_t t = 0; t < keyed; t++) {
+      EXPECT_EQ(drawing.legend[t].taxon, static_cast<int>(t) + 1);
+      EXPECT_EQ(drawing.legend[t].colour, drawing.bands[t].colour);
+    }
+  }
+}
+
+// The partitions one row a choice, each label inside the picture at its
+// row's left, before the axis; the axis under every row.
+TEST(Drawing, ThePartitionsAreRowsOverOneAxis) {
+  const std::vector<rules::LabelledReport> partitions = {
+      {"K=0.5", {{{20, 15, 19, 17}, {7, 8, 7, 3}}, {}, 20}},
+      {"K=0.95", {{{20, 15, 19, 17, 7, 8, 7, 3}}, {}, 20}}};
+  const rules::Drawing drawing = rules::partitions_drawing(partitions);
+  ASSERT_EQ(drawing.row_labels.size(), 2u);
+  const double axis_from = drawing.ticks.front().x;
+  for (const rules::Label& label : drawing.row_labels) {
+    EXPECT_EQ(label.anchor, rules::Anchor::end);
+    EXPECT_GE(label.x - rules::text_width(label.text), 0) << label.text;
+    EXPECT_LT(label.x, axis_from) << label.text;
+  }
+  EXPECT_LT(drawing.row_labels[0].y, drawing.row_labels[1].y);
+  EXPECT_LT(drawing.row_labels[1].y, drawing.axis_y);
+  EXPECT_EQ(drawing.dots.size(), 16u);
+  for (const rules::Dot& dot : drawing.dots) EXPECT_LT(dot.y, drawing.axis_y);
+  EXPECT_GT(drawing.height, drawing.axis_y);
 }
 
 // How often text occurs in s.
@@ -290,8 +508,9 @@ TEST(Drawing, TheSvgStartsWithItsTitleAndDrawsEveryDot) {
   EXPECT_EQ(occurrences(svg, "class=\"ic\""), 1u);
   EXPECT_EQ(occurrences(svg, "class=\"ie\""), 1u);
   EXPECT_EQ(occurrences(svg, "class=\"cc\""), 1u);
-  EXPECT_EQ(occurrences(svg, ">17 R=8</text>"), 1u);  // the center and radius
-  EXPECT_EQ(occurrences(svg, ">19</text>"), 1u);      // the earlier one's
+  EXPECT_EQ(occurrences(svg, ">17</text>"), 1u);  // the center
+  EXPECT_EQ(occurrences(svg, ">R=8</text>"), 1u);
+  EXPECT_EQ(occurrences(svg, ">19</text>"), 1u);  // the earlier one's
 }
 
 // Pictures of one page write what they draw alike once: the passes of a

@@ -57,8 +57,10 @@ std::vector<Section> sections_of(const std::string& html) {
     const std::size_t end = html.find("</section>", at);
     const std::string part = html.substr(at, end - at);
     Section section;
-    const std::size_t pre = part.find("<pre>\n") + 6;
-    section.text = unescaped(part.substr(pre, part.find("</pre>") - pre));
+    const std::size_t pre = part.find("<pre>\n");
+    if (pre != std::string::npos)
+      section.text =
+          unescaped(part.substr(pre + 6, part.find("</pre>") - pre - 6));
     const std::size_t notes = part.find("<div class=\"notes\">");
     for (std::size_t p = part.find("<p>", notes);
          notes != std::string::npos && p != std::string::npos;
@@ -192,8 +194,14 @@ TEST_P(EveryPause, HasASectionWithItsTextSentencesAndPicture) {
     }
     EXPECT_EQ(sections[i].text, shown_at_pause(plain.waits[i]))
         << "pause " << i + 1;
-    EXPECT_EQ(joined(sections[i].sentences), explained(all.waits[i]))
-        << "pause " << i + 1;
+    // The page has no key to end it.
+    std::string said = explained(all.waits[i]);
+    if (i + 1 == sections.size()) {
+      const std::string last = " The next key ends the program.";
+      ASSERT_TRUE(said.ends_with(last)) << said;
+      said.resize(said.size() - last.size());
+    }
+    EXPECT_EQ(joined(sections[i].sentences), said) << "pause " << i + 1;
     EXPECT_EQ(sections[i].picture, has_picture(all.waits[i]))
         << "pause " << i + 1;
     pictures += sections[i].picture ? 1 : 0;
@@ -341,11 +349,11 @@ TEST_F(Html, AFloodOfEmptyLinesStaysBounded) {
       << flood.max_rss_kb << " " << few.max_rss_kb;
 }
 
-// A comparison has no pause: its page is one section, its report as
-// printed but for the picture, which is drawn for each choice under the
-// choice's label; the heading names the choices and the seed, the
-// clock's when none is given.
-TEST_F(Html, AComparisonIsOneSectionWithAPictureAChoice) {
+// A comparison has no pause: its page is a section a part of its report:
+// the table, the picture of every choice's partition, the key, and what
+// is said of the picture and of the table. The heading names the choices
+// and the seed, the clock's when none is given.
+TEST_F(Html, AComparisonIsASectionAPart) {
   const std::string page = folder_ + "/compare.html";
   const test::Result r = test::run_forel(
       "", {"--compare-radius", "5,10,20", "--data",
@@ -353,22 +361,30 @@ TEST_F(Html, AComparisonIsOneSectionWithAPictureAChoice) {
   ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
   const std::string html = read(page);
   const std::vector<Section> sections = sections_of(html);
-  ASSERT_EQ(sections.size(), 1u);
-  // The text is the report's lines, in order, the picture's left out.
+  ASSERT_EQ(sections.size(), 6u);
+  // The texts are the report's lines, in order, the picture's left out.
   std::size_t from = 0;
-  std::istringstream lines(sections[0].text);
-  for (std::string line; std::getline(lines, line);) {
-    from = r.out.find(line, from);
-    ASSERT_NE(from, std::string::npos) << line;
+  for (const std::size_t s : {0, 2, 3}) {
+    std::istringstream lines(sections[s].text);
+    for (std::string line; std::getline(lines, line);) {
+      from = r.out.find(line, from);
+      ASSERT_NE(from, std::string::npos) << line;
+    }
   }
-  EXPECT_NE(sections[0].text.find("sum|x-c|"), std::string::npos);
+  EXPECT_NE(sections[0].text.find("sum|x-c|     WSS"), std::string::npos);
   EXPECT_EQ(sections[0].text.find("1 |"), std::string::npos);
-  EXPECT_EQ(joined(sections[0].sentences), explained(r.out));
+  EXPECT_NE(sections[2].text.find("of the seeds give"), std::string::npos);
+  EXPECT_TRUE(sections[3].text.starts_with("sum|x-c| and WSS: smaller"))
+      << sections[3].text;
+  EXPECT_TRUE(sections[1].picture);
+  EXPECT_EQ(test::count(html, "<svg viewBox="), 1);
   for (const char* label : {"R=5", "R=10", "R=20"})
-    EXPECT_EQ(test::count(html, "<figure><figcaption>" + std::string(label) +
-                                    "</figcaption><svg viewBox="),
+    EXPECT_EQ(test::count(html, "text-anchor=\"end\">" + std::string(label) +
+                                    "</text>"),
               1)
         << label;
+  EXPECT_EQ(joined(sections[4].sentences) + " " + joined(sections[5].sentences),
+            explained(r.out));
   std::smatch seed;
   ASSERT_TRUE(std::regex_search(r.out, seed, std::regex("--seed ([0-9]+)")));
   EXPECT_NE(

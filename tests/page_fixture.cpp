@@ -96,6 +96,25 @@ rules::Page fixture_run() {
        {"Every element belongs to a tacson, so the clustering is complete.",
         "2 tacsons were formed from 8 elements."}},
   };
+  const char* headings[] = {"A random sample: N=8, Range 1 to 20",
+                            "Data listing",
+                            "Set-up: coefficient 0.9",
+                            "Whole-range view, R=10",
+                            "Taxon 1, pass 1: R=8, center 19",
+                            "Taxon 1, pass 1: center of weight 17.750000",
+                            "Taxon 1, pass 2: R=8, center 17",
+                            "Taxon 1, pass 2: center of weight 17.750000, "
+                            "settled",
+                            "Data left after taxon 1",
+                            "Taxon 2, pass 1: R=7, center 8",
+                            "Taxon 2, pass 1: center of weight 6.250000",
+                            "Taxon 2, pass 2: R=7, center 6",
+                            "Taxon 2, pass 2: center of weight 6.250000, "
+                            "settled",
+                            "Data left after taxon 2",
+                            "Report: 2 tacsons"};
+  for (std::size_t i = 0; i < page.sections.size(); i++)
+    page.sections[i].heading = headings[i];
   return page;
 }
 

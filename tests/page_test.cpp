@@ -115,6 +115,46 @@ TEST(Page, ASectionHoldsItsTextExactlyAndItsSentences) {
   EXPECT_EQ(count(html, "<div class=\"notes\">"), 2);  // the report has none
 }
 
+// Every figure carries its legend, the same legend again too; the report
+// has its summary as a table, each tacson in its colour; a last section
+// of text alone is its text.
+TEST(Page, EveryPictureHasItsLegendAndTheReportItsSummary) {
+  rules::Page page = small_page();
+  page.sections.insert(page.sections.begin() + 2, page.sections[1]);
+  page.sections.push_back({"\nThe end.\n", {}, {}});
+  const std::string html = rules::page_document(page);
+  EXPECT_EQ(count(html, "<figure>"), 3);
+  EXPECT_EQ(count(html, "</svg><figcaption>"), 3);
+  EXPECT_EQ(count(html, "<span class=\"kc\">"), 2);  // the views' centers
+  const std::vector<int> colours =
+      rules::report_colours({{{20, 15, 19}, {7}}, {}, 20});
+  EXPECT_EQ(count(html, "<tr><td class=\"k" + std::to_string(colours[0] + 1) +
+                            "\">\u25CF 1</td><td>3</td><td>15 to 20</td>"
+                            "<td>18.000000</td></tr>"),
+            1);
+  EXPECT_EQ(count(html, "<td class=\"k" + std::to_string(colours[1] + 1) +
+                            "\">\u25CF 2</td><td>1</td><td>7</td>"
+                            "<td>7.000000</td>"),
+            1);
+  EXPECT_EQ(count(html,
+                  "<section id=\"5\"><h2><span class=\"pn\">Pause "
+                  "5</span></h2><div class=\"step\"><pre>\n\nThe "
+                  "end.\n</pre></div></section>"),
+            1);
+}
+
+TEST(Page, EachSlideHasItsHeadingAndInPrintItsPause) {
+  rules::Page page = small_page();
+  page.sections[1].heading = "Taxon 1, pass 1: R=8, center 19";
+  const std::string html = rules::page_document(page);
+  EXPECT_EQ(count(html,
+                  "<h2><span class=\"pn\">Pause 2 \u00B7 </span>Taxon "
+                  "1, pass 1: R=8, center 19</h2>"),
+            1);
+  EXPECT_EQ(count(html, ".slides h2 .pn{display:none}"), 1);
+  EXPECT_EQ(count(html, "break-before"), 0);  // print packs
+}
+
 // A wait's record as pieces of sources.
 rules::WaitRecord wait_of(
     const std::vector<std::pair<rules::Source, std::string>>& pieces) {

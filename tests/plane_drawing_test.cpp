@@ -133,14 +133,18 @@ TEST(PlaneDrawing, TheReportDrawsEachTaxonInItsColour) {
             "30 and y 30; 1 point left without a tacson");
   EXPECT_TRUE(drawing.centers.empty());
   const std::string svg = rules::svg_of(drawing);
+  // Eight colours, each taxon its turn where no neighbour has it.
   EXPECT_NE(svg.find("class=\"d1\" stroke-width=\"10\" "
                      "vector-effect=\"non-scaling-stroke\" d=\"M10 91h0m2 "
-                     "-4h0m18 -16h0\""),
+                     "-4h0\""),
+            std::string::npos);
+  EXPECT_NE(svg.find("class=\"d6\" stroke-width=\"10\" "
+                     "vector-effect=\"non-scaling-stroke\" d=\"M30 71h0\""),
             std::string::npos)
-      << "tacson 6 takes the first colour again";
+      << "tacson 6 takes the sixth colour";
   EXPECT_NE(svg.find("<circle class=\"b2\" cx=\"80\" cy=\"21\" r=\"3\""),
             std::string::npos);
-  EXPECT_NE(svg.find("<circle class=\"b1\" cx=\"30\" cy=\"71\" r=\"2\""),
+  EXPECT_NE(svg.find("<circle class=\"b6\" cx=\"30\" cy=\"71\" r=\"2\""),
             std::string::npos);
   EXPECT_NE(svg.find("class=\"do\""), std::string::npos);  // the point left
 }
@@ -149,6 +153,29 @@ TEST(PlaneDrawing, NoTacsonsSaySo) {
   rules::PlaneReportFigures report;
   report.range = 10;
   EXPECT_EQ(rules::plane_report_drawing(report).title, "no tacsons");
+}
+
+// Taxa 1 and 9 would take the same colour by turn; side by side in the
+// field, the ninth takes another, as the terminal's report gives it.
+TEST(PlaneDrawing, NeighboursOnThePageNeverShareAColour) {
+  rules::PlaneReportFigures report;
+  report.range = 100;
+  for (int t = 0; t < 9; t++) {
+    const int16_t x = t < 8 ? static_cast<int16_t>(5 + 12 * t) : 6;
+    report.taxa_x.push_back({x});
+    report.taxa_y.push_back({static_cast<int16_t>(t < 8 ? 95 : 8)});
+  }
+  report.taxa_x[0] = {5};
+  report.taxa_y[0] = {5};
+  const PlaneDrawing drawing = rules::plane_report_drawing(report);
+  int first = 0, ninth = 0;
+  for (const rules::PlaneDot& dot : drawing.dots) {
+    if (dot.at.x == 5 && dot.at.y == 5) first = dot.ink;
+    if (dot.at.x == 6 && dot.at.y == 8) ninth = dot.ink;
+  }
+  EXPECT_EQ(first, 1);
+  EXPECT_NE(ninth, 0);
+  EXPECT_NE(ninth, first);
 }
 
 }  // namespace

@@ -662,6 +662,43 @@ TEST(Reports, NeighboursNeverShareAColour) {
   }
 }
 
+struct ColourCase {
+  const char* name;
+  std::vector<int> owners;  // along the line
+  int taxa;
+  std::vector<int> colours;
+};
+
+// The one rule the terminal's and the page's reports colour their taxa by.
+TEST(TaxonColours, NeighboursTakeTheNextColourFree) {
+  const ColourCase cases[] = {
+      {"apart, each its turn", {1, 2, 3}, 3, {0, 1, 2}},
+      {"no taxa", {}, 0, {}},
+      {"taxon 9 beside taxon 1, whose turn it shares",
+       {1, 9},
+       9,
+       {0, 1, 2, 3, 4, 5, 6, 7, 1}},
+      {"nobody, elements left and a shared place part no neighbours",
+       {1, 0, -1, -2, 9},
+       9,
+       {0, 1, 2, 3, 4, 5, 6, 7, 1}},
+      {"taxon 9 beside 1 and 2: the next free after both",
+       {1, 9, 2},
+       9,
+       {0, 1, 2, 3, 4, 5, 6, 7, 2}},
+      {"a taxon's own places are no neighbours",
+       {1, 1, 9, 9},
+       9,
+       {0, 1, 2, 3, 4, 5, 6, 7, 1}},
+      {"every colour taken around it: its turn",
+       {1, 9, 2, 9, 3, 9, 4, 9, 5, 9, 6, 9, 7, 9, 8},
+       9,
+       {0, 1, 2, 3, 4, 5, 6, 7, 0}},
+  };
+  for (const ColourCase& c : cases)
+    EXPECT_EQ(rules::neighbour_colours(c.owners, c.taxa), c.colours) << c.name;
+}
+
 // Taxa 1 and 9 side by side, whose turns in the palette are the same.
 TEST(Reports, TaxaOneAndNineSideBySideDiffer) {
   std::vector<std::vector<int16_t>> taxa(9);

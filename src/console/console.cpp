@@ -6,8 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/escapes.h"
-#include "pages/review.h"
+#include "console/paced_pause.h"
 #include "text/printable.h"
 
 namespace con {
@@ -215,102 +214,6 @@ namespace {
 // A straight run's waits take a key of their own: an ordinary one.
 constexpr int straight_through_key = ' ';
 
-// The key of the live pause, with the pause hint shown at a listing's.
-rules::Key read_live_key(bool prompted, int timeout_ms) {
-  if (prompted || console.pause_hint.empty())
-    return console.device->read_named_key(timeout_ms);
-  return console.device->read_named_key_with_hint(console.pause_hint,
-                                                  timeout_ms);
-}
-
-// ==== Looking back ==========================================================
-
-// Draws kept page i; with a status line, unless it is the live pause.
-void draw(std::size_t i, std::size_t oldest) {
-  const rules::PageRecord& pages = *console.pages;
-  const std::size_t live = pages.kept() - 1;
-  const long number = pages.wait(i).number;
-  const std::string status =
-      i == live
-          ? std::string()
-          : rules::status_line(number, pages.wait(live).number, number == 1,
-                               i == oldest, console.device->columns());
-  // The pictures' colour may be on while the page goes out.
-  console.device->draw_page(pages.page(i), escapes::sgr_reset, status);
-}
-
-struct KeyAt {
-  rules::Key key;
-  int64_t ms;
-};
-
-// From page at on, the pages the keys ask for, until the live pause is
-// back on the screen: the key that brought it back, and when it came. The
-// clock of --delay stands meanwhile, so the keys are awaited for ever.
-KeyAt look_back(std::size_t at, std::size_t oldest) {
-  Device& device = *console.device;
-  const std::size_t live = console.pages->kept() - 1;
-  draw(at, oldest);
-  long stops = device.stops();
-  for (;;) {
-    const rules::Key key = device.read_named_key(-1);
-    const int64_t came = device.milliseconds();
-    const rules::Turn turn = rules::turn(key, at, oldest, live);
-    // A stop may have let the shell write over the page.
-    if (turn.page != at || device.stops() != stops) {
-      at = turn.page;
-      draw(at, oldest);
-      stops = device.stops();
-    }
-    if (at == live) return {key, came};
-  }
-}
-
-// A pause that may look back, or that goes on by itself after a while.
-int paced_pause(bool prompted) {
-  Device& device = *console.device;
-  const bool review = console.review && console.pages && device.redraws_pages();
-  const int delay = console.delay_ms;
-  int64_t started = device.milliseconds();
-  long stops = device.stops();
-  std::optional<int64_t> last_forward;  // since the live pause came back
-  std::size_t there_until = 0;          // the input there when it came back
-  for (;;) {
-    // A stop starts the clock again, as a look back does.
-    if (device.stops() != stops) {
-      stops = device.stops();
-      started = device.milliseconds();
-    }
-    int timeout = -1;
-    if (delay >= 0) {
-      // The clock counts whole milliseconds: the time left may be up to
-      // one more than they say, and the pause never ends before its time.
-      const int64_t left = started + delay - device.milliseconds() + 1;
-      timeout = static_cast<int>(std::clamp<int64_t>(left, 0, delay));
-    }
-    const bool waiting = device.input_taken() < there_until;
-    const rules::Key key = read_live_key(prompted, timeout);
-    if (!review) return key.code;
-    const int64_t came = device.milliseconds();
-    if (rules::drop_held(key, last_forward.has_value(), waiting,
-                         came - last_forward.value_or(came))) {
-      last_forward = came;
-      continue;
-    }
-    const std::size_t live = console.pages->kept() - 1;
-    const std::size_t oldest = console.pages->oldest_page();
-    const rules::Turn turn = rules::turn(key, live, oldest, live);
-    if (turn.what == rules::Turn::go_on) return key.code;
-    if (turn.what == rules::Turn::ignore) continue;
-    const KeyAt back = look_back(turn.page, oldest);
-    last_forward.reset();
-    if (rules::is_forward(back.key)) last_forward = back.ms;
-    there_until = device.input_taken() + device.input_there();
-    started = device.milliseconds();
-    stops = device.stops();
-  }
-}
-
 // A wait with the record kept, or a paced one, or a straight run's.
 [[gnu::noinline]] int recorded_or_paced_wait(bool prompted) {
   if (console.pages) {
@@ -318,8 +221,14 @@ int paced_pause(bool prompted) {
     if (console.page_watcher) console.page_watcher->waited(wait);
   }
   if (console.straight_through) return straight_through_key;
-  if (console.review || console.delay_ms >= 0) return paced_pause(prompted);
-  return read_live_key(prompted, -1).code;
+  if (console.review || console.delay_ms >= 0)
+    return detail::paced_pause(
+        {*console.device, console.pages.get(), console.review, console.delay_ms,
+         console.pause_hint},
+        prompted);
+  return detail::read_live_key(*console.device, console.pause_hint, prompted,
+                               -1)
+      .code;
 }
 
 }  // namespace

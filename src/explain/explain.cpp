@@ -577,7 +577,7 @@ Lines explain_end(int taxa, int elements, bool straight_through) {
   lines.add(straight_through
                 ? "The report is the end: a run straight through waits for "
                   "no key."
-                : "The next key ends the program.");
+                : last_key);
   return lines;
 }
 

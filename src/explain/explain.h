@@ -122,8 +122,10 @@ struct Fall {
 // have no element, and why (the first fall that emptied one).
 Lines explain_stop(int left, int taxa, int radius, bool table_full,
                    int empty = 0, const Fall& fall = {});
-// Before the last wait; straight_through: a run that waits for no key.
+// Before the last wait: how many taxa, and, last, last_key, or for a run
+// that waits for no key (straight_through), that the report is the end.
 Lines explain_end(int taxa, int elements, bool straight_through = false);
+constexpr std::string_view last_key = "The next key ends the program.";
 
 // After a comparison's picture: what each row's run is, the runs of the
 // start seeds 1 to seeds behind its stability, and how to read the

@@ -141,6 +141,9 @@ struct ChoicesRun {
 struct ChoicesTabled {
   int seeds;
 };
+// A comparison's key of its measures comes next: its table is out, and
+// what more seeds give.
+struct ChoicesKeyNext {};
 // A comparison is all out: nothing follows.
 struct ChoicesCompared {
   rules::Varied varied;
@@ -164,6 +167,7 @@ class Listener {
   virtual void heard(const Ended&) {}
   virtual void heard(const ChoicesRun&) {}
   virtual void heard(const ChoicesTabled&) {}
+  virtual void heard(const ChoicesKeyNext&) {}
   virtual void heard(const ChoicesCompared&) {}
   // The plane's: a listener hears those it has something for.
   virtual void heard(const PlaneSampleReady&) {}

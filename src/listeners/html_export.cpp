@@ -3,6 +3,8 @@
 #include <span>
 #include <utility>
 
+#include "explain/explain.h"
+
 namespace listeners {
 
 namespace {
@@ -36,27 +38,77 @@ std::string HtmlExport::open(const std::string& path) {
 }
 
 void HtmlExport::add_section(const rules::WaitRecord& wait) {
-  page_.sections.push_back({rules::section_text(wait),
-                            std::exchange(picture_, {}),
-                            std::exchange(sentences_, {})});
+  page_.sections.push_back(
+      {rules::section_text(wait), std::exchange(picture_, {}),
+       std::exchange(sentences_, {}), rules::slide_heading(slide_)});
 }
 
 void HtmlExport::waited(const rules::WaitRecord& wait) {
-  if (!finished_) add_section(wait);
+  if (finished_) return;
+  add_section(wait);
+  // A listing's silent pause: the slide after it goes on with the list.
+  if (!wait.prompted) {
+    slide_.continued = true;
+    return;
+  }
+  next_slide();
+}
+
+void HtmlExport::next_slide() {
+  using Kind = rules::SlideFacts::Kind;
+  rules::SlideFacts& s = slide_;
+  s.continued = false;
+  switch (s.kind) {
+    case Kind::sample:
+      s.kind = Kind::listing;
+      break;
+    case Kind::set_up:
+      s = {.kind = Kind::view, .taxon = 0, .radius = s.radius};
+      break;
+    case Kind::view:
+      // A pass's view: its center of weight comes next. The whole-range
+      // view goes on as a listing does.
+      if (s.taxon == 0) to_report();
+      break;
+    case Kind::center_of_weight:
+      // The next pass, unless the taxon settled: then what it left.
+      s.kind = Kind::view;
+      s.pass++;
+      break;
+    default:
+      to_report();
+      break;
+  }
+}
+
+// After a listing or the whole-range view, the report, unless a taxon
+// starts.
+void HtmlExport::to_report() {
+  report_from_ = page_.sections.size();
+  slide_ = {.kind = rules::SlideFacts::report, .taxa = taxa_};
 }
 
 void HtmlExport::explained(const rules::Lines& sentences) {
-  sentences.for_each(
-      [&](std::string_view sentence) { sentences_.emplace_back(sentence); });
+  // The page has no key to end it.
+  sentences.for_each([&](std::string_view sentence) {
+    if (sentence != rules::last_key) sentences_.emplace_back(sentence);
+  });
 }
 
 void HtmlExport::heard(const events::SampleReady& event) {
   page_.heading.count = event.count;
   page_.heading.range = event.range;
+  slide_ = {.kind = rules::SlideFacts::sample,
+            .given = event.given,
+            .count = event.count,
+            .range = event.range};
 }
 
 void HtmlExport::heard(const events::SetUpDone& event) {
   page_.heading.coefficient = event.kof;
+  slide_ = {.kind = rules::SlideFacts::set_up,
+            .coefficient = event.kof,
+            .radius = event.r_min};
 }
 
 void HtmlExport::heard(const events::PlaneSampleReady& event) {
@@ -68,7 +120,27 @@ void HtmlExport::heard(const events::PlaneSetUpDone& event) {
   page_.heading.coefficient = event.kof;
 }
 
-void HtmlExport::heard(const events::TaxonStarted&) { path_.clear(); }
+void HtmlExport::heard(const events::TaxonStarted& event) {
+  path_.clear();
+  taxa_ = event.taxon;
+  slide_ = {.kind = rules::SlideFacts::view,
+            .taxon = event.taxon,
+            .pass = 1,
+            .radius = event.radius,
+            .center = event.center};
+}
+
+void HtmlExport::heard(const events::PassDone& event) {
+  slide_.kind = rules::SlideFacts::center_of_weight;
+  slide_.weight = event.center_of_weight;
+  slide_.settled = event.settled;
+  slide_.center = event.next_center;
+  slide_.continued = false;
+}
+
+void HtmlExport::heard(const events::TaxonTaken& event) {
+  slide_ = {.kind = rules::SlideFacts::left, .taxon = event.taxon};
+}
 
 void HtmlExport::heard(const events::ViewShown& event) {
   // The whole-range view is no taxon's pass: it has no path.
@@ -83,24 +155,60 @@ void HtmlExport::heard(const events::ViewShown& event) {
 
 void HtmlExport::heard(const events::Reported& event) {
   picture_ = report_of(event.taxa, event.left, event.range);
+  // The report's listing paused before it was told: its slides after a
+  // pause name the taxon they go on with.
+  std::vector<std::size_t> sizes;
+  for (const std::span<const int16_t> taxon : event.taxa)
+    sizes.push_back(taxon.size());
+  const std::vector<int> pauses =
+      rules::report_pauses(sizes, event.left.size());
+  for (std::size_t i = 0; i < pauses.size(); i++) {
+    const std::size_t section = report_from_ + i + 1;
+    rules::SlideFacts facts{.kind = rules::SlideFacts::report,
+                            .taxa = taxa_,
+                            .continued = true,
+                            .continued_taxon = pauses[i]};
+    if (section < page_.sections.size())
+      page_.sections[section].heading = rules::slide_heading(facts);
+    else
+      slide_ = facts;  // the slide in the making
+  }
 }
 
 // Told last, once the others have added to the report.
 void HtmlExport::heard(const events::Ended&) { finish(); }
 
+std::size_t HtmlExport::text_so_far() {
+  con::flush();
+  return rules::section_text(con::pages().since_last_wait()).size();
+}
+
+// A comparison has no wait: its parts are cut where the events tell them.
 void HtmlExport::heard(const events::ChoicesRun& event) {
   page_.heading.count = static_cast<int>(event.values.size());
   page_.heading.range = event.range;
   page_.heading.seed = event.seed;
-  rules::ComparisonFigures compared;
+  rules::ComparisonReport& report = compared_.emplace();
+  report.table_from = text_so_far();
+  report.choices = event.runs.size();
+  report.radii = event.varied == rules::Varied::radius;
   for (const rules::LabelledPartition& run : event.runs)
-    compared.partitions.push_back(
+    report.partitions.partitions.push_back(
         {run.label, report_of(run.taxa, run.left, event.range)});
-  picture_ = std::move(compared);
+  report.of_picture = std::exchange(sentences_, {});
 }
 
-// A comparison's choices as their option gives them; its report is one
-// section, since it has no wait.
+void HtmlExport::heard(const events::ChoicesTabled&) {
+  if (!compared_) return;
+  compared_->of_table = std::exchange(sentences_, {});
+  compared_->commoner_from = text_so_far();
+}
+
+void HtmlExport::heard(const events::ChoicesKeyNext&) {
+  if (compared_) compared_->key_from = text_so_far();
+}
+
+// A comparison's choices as their option gives them.
 void HtmlExport::heard(const events::ChoicesCompared& event) {
   std::string compared = event.varied == rules::Varied::radius
                              ? "--compare-radius "
@@ -119,8 +227,14 @@ void HtmlExport::finish() {
   finished_ = true;
   con::flush();
   const rules::WaitRecord& rest = con::pages().since_last_wait();
-  if (!rest.bytes.empty() || picture_.index() != 0 || !sentences_.empty())
+  if (compared_) {
+    compared_->text = rules::section_text(rest);
+    for (rules::PageSection& section : rules::comparison_sections(*compared_))
+      page_.sections.push_back(std::move(section));
+  } else if (!rest.bytes.empty() || picture_.index() != 0 ||
+             !sentences_.empty()) {
     add_section(rest);
+  }
   if (const std::optional<uint32_t> seed = con::seed())
     page_.heading.seed = seed;
   file_.commit(rules::page_document(page_));

@@ -2,7 +2,9 @@
 // printer (pages/page.h), a section per pause. Each section's text is what
 // the console's record of pages holds of its wait; its picture comes from
 // the figures the stages tell, drawn anew as SVG; its explanations are the
-// sentences --explain said there. FILE is written as --csv writes its
+// sentences --explain said there, and its heading what the run's events
+// say the pause shows. A comparison's report is several sections, one a
+// part of it. FILE is written as --csv writes its
 // file: made before the first question, put in FILE's place once the
 // report is all out, and left as it was by a run that ends before.
 #pragma once
@@ -16,6 +18,8 @@
 #include "listeners/events.h"
 #include "listeners/explanations.h"
 #include "listeners/export_file.h"
+#include "pages/comparison_slides.h"
+#include "pages/headings.h"
 #include "pages/page.h"
 
 namespace listeners {
@@ -47,9 +51,13 @@ class HtmlExport final : public events::Listener,
   void heard(const events::SetUpDone& event) override;
   void heard(const events::TaxonStarted& event) override;
   void heard(const events::ViewShown& event) override;
+  void heard(const events::PassDone& event) override;
+  void heard(const events::TaxonTaken& event) override;
   void heard(const events::Reported& event) override;
   void heard(const events::Ended& event) override;
   void heard(const events::ChoicesRun& event) override;
+  void heard(const events::ChoicesTabled& event) override;
+  void heard(const events::ChoicesKeyNext& event) override;
   void heard(const events::ChoicesCompared& event) override;
   // The plane's run has its heading and its text, pause by pause; its
   // sections have no picture yet.
@@ -59,13 +67,24 @@ class HtmlExport final : public events::Listener,
  private:
   // The section of a wait, or of what came since the last.
   void add_section(const rules::WaitRecord& wait);
+  // What the section after a prompted wait shows, as far as the events
+  // so far tell; they tell more as it goes.
+  void next_slide();
+  void to_report();
+  // How long the text since the last wait is now.
+  static std::size_t text_so_far();
 
   ExportFile file_;
   rules::Page page_;
   // What the section in the making has besides its text.
   rules::PagePicture picture_;
   std::vector<std::string> sentences_;
-  std::vector<int16_t> path_;  // the centers of the taxon's passes so far
+  std::vector<int16_t> path_;    // the centers of the taxon's passes so far
+  rules::SlideFacts slide_;      // what the section in the making shows
+  std::size_t report_from_ = 0;  // the report's first section
+  int taxa_ = 0;                 // started so far
+  // A comparison's report, as its parts go out.
+  std::optional<rules::ComparisonReport> compared_;
   bool finished_ = false;
 };
 

@@ -1,12 +1,13 @@
 #include "pages/page.h"
 
 #include <algorithm>
-#include <charconv>
-#include <set>
 #include <string_view>
 
+#include "core/arithmetic.h"
+#include "pages/headings.h"
 #include "pictures/palette.h"
 #include "text/escape_html.h"
+#include "text/formatting.h"
 #include "text/printable.h"
 
 namespace rules {
@@ -31,8 +32,22 @@ std::string palette_properties(bool dark) {
   return css + "}";
 }
 
+// The taxa's classes, one a colour: dots d1 to d8, bands b1 to b8,
+// numbers n1 to n8 and keys k1 to k8.
+std::string taxon_classes() {
+  std::string css;
+  for (std::size_t c = 1; c <= taxon_inks; c++) {
+    const std::string n = std::to_string(c), ink = "var(--taxon" + n + ")";
+    css += ".d" + n + ",.b" + n + "{stroke:" + ink + "}svg .n" + n + ",.k" + n +
+           "{fill:" + ink + ";color:" + ink + "}\n";
+  }
+  return css;
+}
+
 // The SVG's classes (see svg_of), the slides and the handout. Sizes keep
-// every text at 20 px or more on a 1280 by 720 slide.
+// every text at 20 px or more on a 1280 by 720 slide. A slide's picture
+// stands first, under its heading, so that its axis is at one height from
+// slide to slide.
 constexpr std::string_view style_sheet = R"css(
 *{-webkit-print-color-adjust:exact;print-color-adjust:exact}
 html{background:var(--bg);color:var(--text)}
@@ -41,21 +56,28 @@ h1{font-size:1.6em;margin:.4em 0 .2em}
 header p{margin:0 0 1em}
 code,pre{font-family:"DejaVu Sans Mono",ui-monospace,monospace}
 main>section{border-top:2px solid var(--muted);padding:.6em 0 1.2em}
-h2{font-size:1em;color:var(--muted);margin:0 0 .4em}
+h2{font-size:1.1em;margin:0 0 .3em}
+h2 .pn{color:var(--muted)}
 .step{display:flex;flex-wrap:wrap;gap:.4em 2em;align-items:flex-start}
-pre{font-size:1em;line-height:1.3;margin:0;overflow-x:auto}
+pre{font-size:1em;line-height:1.25;margin:0;overflow-x:auto}
 .notes{flex:1 1 20em}
 .notes p{margin:0 0 .4em}
-figure{margin:.6em 0 0}
+figure{margin:0 0 .5em;break-inside:avoid}
 svg{display:block;width:100%;height:auto}
 svg text,.sc{font:20px system-ui,sans-serif;fill:var(--text)}
 .sc{text-anchor:middle}
 svg.parts{position:absolute;width:0;height:0;overflow:hidden}
-figcaption{margin-top:.2em}
-.ax,.gd,.ic,.ie,.b1,.b2,.b3,.b4,.b5{fill:none;stroke-linejoin:round}
+figcaption{margin-top:.1em}
+figcaption span{font-weight:bold}
+table.summary{border-collapse:collapse;margin:0 0 .6em}
+.summary th,.summary td{padding:.1em .8em .1em 0;text-align:right}
+.summary th:first-child,.summary td:first-child{text-align:left}
+.summary th{font-weight:normal;color:var(--muted);border-bottom:1px solid var(--muted)}
+.summary td:first-child{font-weight:bold}
+.ax,.gd,.ic,.ie,.b1,.b2,.b3,.b4,.b5,.b6,.b7,.b8{fill:none;stroke-linejoin:round}
 .ax{stroke:var(--muted);stroke-width:2}
 .gd{stroke:var(--center);stroke-width:1.5;stroke-dasharray:4 5}
-.dm,.do,.dh,.d1,.d2,.d3,.d4,.d5{fill:none;stroke-linecap:round}
+.dm,.do,.dh,.d1,.d2,.d3,.d4,.d5,.d6,.d7,.d8{fill:none;stroke-linecap:round}
 .dm,.km{stroke:var(--members);color:var(--members)}
 .do,.ko{stroke:var(--muted);color:var(--muted)}
 .dh{stroke:var(--bg)}
@@ -65,31 +87,32 @@ figcaption{margin-top:.2em}
 .ce{fill:var(--bg);stroke:var(--muted);stroke-width:2;stroke-linejoin:round}
 svg .lc,.kc{fill:var(--center);color:var(--center);font-weight:bold}
 svg .le{fill:var(--muted)}
-.d1,.b1{stroke:var(--taxon1)}.d2,.b2{stroke:var(--taxon2)}.d3,.b3{stroke:var(--taxon3)}
-.d4,.b4{stroke:var(--taxon4)}.d5,.b5{stroke:var(--taxon5)}
-.b1,.b2,.b3,.b4,.b5{stroke-width:4}
-svg .n1,.k1{fill:var(--taxon1);color:var(--taxon1)}svg .n2,.k2{fill:var(--taxon2);color:var(--taxon2)}
-svg .n3,.k3{fill:var(--taxon3);color:var(--taxon3)}svg .n4,.k4{fill:var(--taxon4);color:var(--taxon4)}
-svg .n5,.k5{fill:var(--taxon5);color:var(--taxon5)}
+.b1,.b2,.b3,.b4,.b5,.b6,.b7,.b8{stroke-width:4}
 svg [class^=n]{font-weight:bold}
 nav{display:none}
 .slides body{max-width:none;padding:0;font-size:max(20px,1.55vw)}
-.slides main>section{display:none;border:0;box-sizing:border-box;min-height:calc(100vh - 2.6em);padding:.6em 1.5rem 3em}
+.slides main>section{display:none;border:0;box-sizing:border-box;min-height:100vh;padding:.4em 1.5rem 2.2em}
 .slides main>section.current{display:block}
-.slides h2{display:none}
+.slides h2 .pn{display:none}
+.slides header h1{font-size:1.3em;margin:.1em 0 0}
+.slides header p{margin:0 0 .4em}
 .slides nav{display:flex;position:fixed;left:0;right:0;bottom:0;justify-content:center;align-items:center;gap:1em;padding:.2em;background:var(--bg);border-top:1px solid var(--muted)}
 nav button{font:inherit;color:var(--text);background:var(--bg);border:2px solid var(--muted);border-radius:.3em;padding:0 .7em}
 @media print{
 body,.slides body{max-width:none;padding:0;font-size:11pt}
-main>section,.slides main>section{display:block;min-height:0;border:0;padding:0;break-inside:avoid}
-main>section+section{break-before:page}
-.slides h2{display:block}
+main>section,.slides main>section{display:block;min-height:0;border:0;border-top:1px solid var(--muted);padding:.3em 0 .5em;break-inside:avoid}
+.slides h2 .pn{display:inline}
+h2{break-after:avoid}
+svg{width:auto;max-width:100%;max-height:2in}
 nav,.slides nav{display:none}
 svg text{font-size:20px}
 }
 )css";
 
-// Slides: one section at a time, the fragment naming it, keys to move.
+// Slides: one section at a time, the fragment naming it, keys to move. A
+// slide taller than the window scrolls first: forward keys go on to the
+// next slide only from its bottom, back keys to the previous one's bottom
+// only from its top.
 constexpr std::string_view script = R"js(
 (function () {
   var root = document.documentElement;
@@ -97,33 +120,46 @@ constexpr std::string_view script = R"js(
   var count = sections.length, shown = 0;
   if (!count) return;
   var counter = document.getElementById("counter");
+  var nav = document.querySelector("nav");
   function named(hash) {
     var n = /^#[0-9]+$/.test(hash) ? parseInt(hash.slice(1), 10) : 1;
     return Math.min(Math.max(n, 1), count);
   }
-  function show(n) {
+  function bottom() { return root.scrollHeight - innerHeight; }
+  function scroll(y) {
+    window.scrollTo({ top: Math.max(0, Math.min(y, bottom())), behavior: "instant" });
+  }
+  function show(n, at_bottom) {
     n = Math.min(Math.max(n, 1), count);
     if (shown) sections[shown - 1].classList.remove("current");
     shown = n;
     sections[n - 1].classList.add("current");
     counter.textContent = "pause " + n + " of " + count;
     if (location.hash !== "#" + n) history.replaceState(null, "", "#" + n);
-    window.scrollTo(0, 0);
+    scroll(at_bottom ? bottom() : 0);
   }
-  var moves = {
-    ArrowRight: 1, PageDown: 1, " ": 1,
-    ArrowLeft: -1, PageUp: -1, Backspace: -1
-  };
+  // A screen's worth, less the bar and a line that stays in sight.
+  function page() { return Math.max(innerHeight - nav.offsetHeight - 40, 40); }
+  function forward() {
+    if (scrollY < bottom() - 1) scroll(scrollY + page());
+    else if (shown < count) show(shown + 1);
+  }
+  function back() {
+    if (scrollY > 0) scroll(scrollY - page());
+    else if (shown > 1) show(shown - 1, true);
+  }
   addEventListener("keydown", function (event) {
     if (event.altKey || event.ctrlKey || event.metaKey) return;
-    var to;
-    if (event.key === "Home") to = 1;
-    else if (event.key === "End") to = count;
-    else if (event.key in moves)
-      to = shown + (event.key === " " && event.shiftKey ? -1 : moves[event.key]);
+    var key = event.key;
+    if (key === " ") key = event.shiftKey ? "PageUp" : "PageDown";
+    if (key === "Home") show(1);
+    else if (key === "End") show(count);
+    else if (key === "ArrowRight") show(shown + 1);
+    else if (key === "ArrowLeft" || key === "Backspace") show(shown - 1);
+    else if (key === "PageDown") forward();
+    else if (key === "PageUp") back();
     else return;
     event.preventDefault();
-    show(to);
   });
   addEventListener("hashchange", function () { show(named(location.hash)); });
   document.getElementById("back").onclick = function () { show(shown - 1); };
@@ -135,12 +171,6 @@ constexpr std::string_view script = R"js(
   show(named(location.hash));
 })();
 )js";
-
-std::string shortest(float value) {
-  char digits[32];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  return std::string(digits, end);
-}
 
 std::string source_of(const PageHeading& heading) {
   return heading.source.empty() ? std::string("a random sample")
@@ -162,73 +192,121 @@ std::vector<std::string> figures_of(const PageHeading& heading) {
   return figures;
 }
 
-// What the marks of a picture mean, in words.
-std::string legend_of(const ViewFigures& view) {
-  std::string legend =
-      "<span class=\"km\">\u25CF</span> in the interval, "
-      "<span class=\"ko\">\u25CB</span> outside, [ ] its ends, "
-      "<span class=\"kc\">\u25B2</span> its center";
-  if (view.path.size() > 1)
-    legend += ", <span class=\"ko\">\u25B3</span> earlier centers";
+// What a legend entry says, its mark in the mark's colour.
+std::string legend_part(const LegendEntry& entry) {
+  switch (entry.mark) {
+    case Mark::member:
+      return "<span class=\"km\">\u25CF</span> in the interval";
+    case Mark::outside:
+      return "<span class=\"ko\">\u25CB</span> outside";
+    case Mark::ends:
+      return "[ ] its ends";
+    case Mark::past_end:
+      return "&lt; &gt; it runs past the axis";
+    case Mark::center:
+      return "<span class=\"kc\">\u25B2</span> its center, the value under it";
+    case Mark::earlier_center:
+      return "<span class=\"ko\">\u25B3</span> earlier centers";
+    case Mark::taxon:
+      if (entry.taxon == 0)
+        return "<span class=\"k1\">\u25CF</span><span class=\"k2\">\u25CF"
+               "</span><span class=\"k3\">\u25CF</span> each tacson in its "
+               "colour";
+      return "<span class=\"k" + std::to_string(entry.colour + 1) +
+             "\">\u25CF " + std::to_string(entry.taxon) + "</span>";
+    case Mark::left:
+      return "<span class=\"ko\">\u25CB</span> left without a tacson";
+  }
+  return {};
+}
+
+// The legend of what a picture draws, and of nothing else.
+std::string legend_of(const Drawing& drawing) {
+  std::string legend;
+  bool keys = false;  // the taxa's keys, after a word on them
+  for (const LegendEntry& entry : drawing.legend) {
+    const bool key = entry.mark == Mark::taxon && entry.taxon > 0;
+    if (!legend.empty()) legend += key && keys ? " " : ", ";
+    if (key && !keys)
+      legend += "each tacson in its colour, its number beside it: ";
+    keys = key;
+    legend += legend_part(entry);
+  }
   return legend;
 }
 
-std::string legend_of(const ReportFigures& report) {
-  std::string legend = "each tacson in its colour, its number beside it:";
-  for (std::size_t t = 1; t <= std::min(report.taxa.size(), taxon_inks); t++)
-    legend += " <span class=\"k" + std::to_string(t) + "\">\u25CF " +
-              std::to_string(t) + "</span>";
-  if (!report.left.empty())
-    legend += "; <span class=\"ko\">\u25CB</span> left without a tacson";
-  return legend;
+// A picture in a figure, over its legend.
+void add_figure(std::string& html, const Drawing& drawing,
+                SharedParts& shared) {
+  html += "<figure>" + svg_of(drawing, shared) + "<figcaption>" +
+          legend_of(drawing) + "</figcaption></figure>";
 }
 
-// A picture in a figure, under its label when it has one, and over its
-// legend when that is new.
-void add_figure(std::string& html, const std::string& svg,
-                const std::string& legend, const std::string& label,
-                std::set<std::string>& legends) {
-  html += "<figure>";
-  if (!label.empty())
-    html += "<figcaption>" + escape_html(label) + "</figcaption>";
-  html += svg;
-  if (legends.insert(legend).second)
-    html += "<figcaption>" + legend + "</figcaption>";
-  html += "</figure>";
+// The report's summary, as its terminal picture has it: each tacson in its
+// colour, its count, its smallest and largest element, its center of
+// weight.
+void add_summary(std::string& html, const ReportFigures& report) {
+  if (report.taxa.empty()) return;
+  const std::vector<int> colours = report_colours(report);
+  html +=
+      "<table class=\"summary\"><thead><tr><th>tacson</th><th>elements</th>"
+      "<th>smallest to largest</th><th>center of weight</th></tr></thead>"
+      "<tbody>";
+  for (std::size_t t = 0; t < report.taxa.size(); t++) {
+    const std::vector<int16_t>& members = report.taxa[t];
+    html += "<tr><td class=\"k" + std::to_string(colours[t] + 1) +
+            "\">\u25CF " + std::to_string(t + 1) + "</td><td>" +
+            std::to_string(members.size()) + "</td><td>";
+    if (members.empty()) {
+      html += "\u2013</td><td>\u2013</td></tr>";
+      continue;
+    }
+    const auto [low, high] =
+        std::minmax_element(members.begin(), members.end());
+    html += std::to_string(*low);
+    if (*high != *low) html += " to " + std::to_string(*high);
+    std::string weight;
+    append_fixed(weight, center_of_weight(members));
+    html += "</td><td>" + weight + "</td></tr>";
+  }
+  html += "</tbody></table>";
 }
 
-// A pause's section. A legend is given where it says something new, as the
-// terminal's first picture has one: once for each legend, at the first view,
-// the first with earlier centers, and the report.
+// A pause's section: its heading, its picture first, so that the axis
+// stands at one height from slide to slide, then its text and sentences.
 void add_section(std::string& html, const PageSection& section,
-                 std::size_t number, SharedParts& shared,
-                 std::set<std::string>& legends) {
+                 std::size_t number, SharedParts& shared) {
   const std::string id = std::to_string(number);
-  html += "<section id=\"" + id + "\"><h2>Pause " + id + "</h2>";
+  html += "<section id=\"" + id + "\"><h2><span class=\"pn\">Pause " + id +
+          (section.heading.empty() ? "" : " \u00B7 ") + "</span>" +
+          escape_html(section.heading) + "</h2>";
+  if (const auto* view = std::get_if<ViewFigures>(&section.picture)) {
+    add_figure(html, view_drawing(*view), shared);
+  } else if (const auto* report =
+                 std::get_if<ReportFigures>(&section.picture)) {
+    add_figure(html, report_drawing(*report), shared);
+    add_summary(html, *report);
+  } else if (const auto* compared =
+                 std::get_if<ComparisonFigures>(&section.picture)) {
+    add_figure(html, partitions_drawing(compared->partitions), shared);
+  }
   std::string text = section.text;
   std::erase(text, '\f');
+  if (text.empty() && section.explanations.empty()) {
+    html += "</section>\n";
+    return;
+  }
+  html += "<div class=\"step\">";
   // The newline after <pre> is the parser's, so the text's own first line
   // end stays.
-  html += "<div class=\"step\"><pre>\n" + escape_html(text) + "</pre>";
+  if (!text.empty()) html += "<pre>\n" + escape_html(text) + "</pre>";
   if (!section.explanations.empty()) {
     html += "<div class=\"notes\">";
     for (const std::string& sentence : section.explanations)
       html += "<p>" + escape_html(sentence) + "</p>";
     html += "</div>";
   }
-  html += "</div>";
-  if (const auto* view = std::get_if<ViewFigures>(&section.picture))
-    add_figure(html, svg_of(view_drawing(*view), shared), legend_of(*view), "",
-               legends);
-  else if (const auto* report = std::get_if<ReportFigures>(&section.picture))
-    add_figure(html, svg_of(report_drawing(*report), shared),
-               legend_of(*report), "", legends);
-  else if (const auto* compared =
-               std::get_if<ComparisonFigures>(&section.picture))
-    for (const LabelledReport& partition : compared->partitions)
-      add_figure(html, svg_of(report_drawing(partition.report), shared),
-                 legend_of(partition.report), partition.label, legends);
-  html += "</section>\n";
+  html += "</div></section>\n";
 }
 
 }  // namespace
@@ -266,6 +344,7 @@ std::string page_document(const Page& page) {
           "</title>\n<style>" + palette_properties(false) +
           "\n@media (prefers-color-scheme:dark){" + palette_properties(true) +
           "}\n@media print{" + palette_properties(false) + "}";
+  html += taxon_classes();
   html += style_sheet;
   html += "</style>\n</head>\n<body>\n<header><h1>FOREL taxonomy of " +
           escape_html(source_of(page.heading)) + "</h1><p>";
@@ -278,10 +357,9 @@ std::string page_document(const Page& page) {
   }
   html += "</p></header>\n";
   SharedParts shared("ps");
-  std::set<std::string> legends;
   std::string sections;
   for (std::size_t i = 0; i < page.sections.size(); i++)
-    add_section(sections, page.sections[i], i + 1, shared, legends);
+    add_section(sections, page.sections[i], i + 1, shared);
   // What the pictures share, where every picture finds it, shown or not.
   if (!shared.parts().empty())
     html += "<svg class=\"parts\" aria-hidden=\"true\"><defs>" +

@@ -42,10 +42,6 @@ struct PageHeading {
 };
 
 // A comparison's partitions of one sample, each labelled ("K=0.5").
-struct LabelledReport {
-  std::string label;
-  ReportFigures report;
-};
 struct ComparisonFigures {
   std::vector<LabelledReport> partitions;
 };
@@ -60,6 +56,7 @@ struct PageSection {
   std::string text;
   PagePicture picture;
   std::vector<std::string> explanations;  // plain sentences
+  std::string heading = {};               // what the slide is, in words
 };
 
 struct Page {

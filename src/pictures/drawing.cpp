@@ -5,33 +5,42 @@
 #include <numeric>
 
 #include "core/arithmetic.h"
-#include "pictures/palette.h"
 #include "pictures/plot.h"
+#include "pictures/taxon_colours.h"
 #include "text/escape_html.h"
 
 namespace rules {
 
 namespace {
+// A digit's width at text_size, and a letter's or a sign's, bold, a little
+// wide, so that labels never meet nor leave the picture.
+constexpr double digit_width = 0.6 * text_size, letter_width = 0.9 * text_size;
+}  // namespace
 
-// To the nearest whole number, halves away from zero, as std::lround for
-// the coordinates a drawing has, without the maths library.
-long rounded(double x) { return static_cast<long>(x < 0 ? x - 0.5 : x + 0.5); }
+long nearest_unit(double x) {
+  return static_cast<long>(x < 0 ? x - 0.5 : x + 0.5);
+}
+
+double text_width(std::string_view text) {
+  double width = 0;
+  for (const char c : text)
+    width += c >= '0' && c <= '9' ? digit_width : letter_width;
+  return width;
+}
+
+namespace {
 
 // Layout, in drawing units.
-constexpr double top_margin = 8;
-constexpr double stack_room = 120;  // for the highest stack
 constexpr double tick_length = 8;
-constexpr double label_drop = 28;  // from the axis to the scale's baselines
-constexpr double first_row = 58;   // from the axis to the first interval
-constexpr double row_pitch = 30;   // from one interval line to the next
-constexpr double bottom_margin = 22;
+constexpr double label_drop = 28;      // from the axis to the scale's baselines
+constexpr double first_row = 58;       // from the axis to the first interval
+constexpr double row_pitch = 30;       // from one interval line to the next
+constexpr double under_triangle = 30;  // from its line to a label's baseline
+constexpr double bottom_margin = 10;
 constexpr double label_gap = 14;  // between an interval's end and its label
-// A digit's width at text_size, a little wide, so that labels never meet.
-constexpr double digit_width = 0.6 * text_size;
-
-double text_width(const std::string& text) {
-  return digit_width * static_cast<double>(text.size());
-}
+// A partition's row: at least room for one line of dots and its label,
+// at most what keeps eight rows on one slide.
+constexpr double least_row = 36, most_row = 52;
 
 std::string plural(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -46,28 +55,43 @@ std::string listed(const std::vector<std::string>& parts) {
   return text;
 }
 
-// The dots, given their values and kinds, placed in value order and
-// stacked where they would meet, above the axis; sets the drawing's dot
-// radius and its axis height.
-void place_dots(Drawing& drawing, Axis axis, std::vector<Dot> dots) {
+// Neighbouring values apart where the axis allows, but never too small to
+// see.
+double dot_radius_for(Axis axis, double least, double most) {
+  const double span = static_cast<double>(axis.high - axis.low);
+  const double per_value = span > 0 ? (axis.end - axis.start) / span : 2 * most;
+  return std::clamp(static_cast<double>(nearest_unit(0.45 * per_value)), least,
+                    most);
+}
+
+// The dots in value order over the line at base, stacked where they would
+// meet, the highest within room above it.
+// Returns the highest level.
+int stack_dots(std::vector<Dot>& dots, Axis axis, double radius, double base,
+               double room) {
   std::stable_sort(dots.begin(), dots.end(), [](const Dot& a, const Dot& b) {
     return a.value < b.value;
   });
-  const double span = static_cast<double>(axis.high - axis.low);
-  const double per_value = span > 0 ? (axis_end - axis_start) / span : 16;
-  // Neighbouring values apart, but never too small to see.
-  const double radius =
-      std::clamp(static_cast<double>(rounded(0.45 * per_value)), 4.0, 8.0);
   std::vector<double> xs;
   for (Dot& dot : dots) xs.push_back(dot.x = x_of(axis, dot.value));
   const std::vector<int> levels = stack_levels(xs, 2 * radius);
   const int most =
       levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
-  const double pitch = std::min(2 * radius + 2, stack_room / (most + 1));
-  drawing.dot_radius = radius;
-  drawing.axis_y = top_margin + 2 * radius + 4 + most * pitch;
+  const double lowest = base - radius - 4;  // the centers of level 0
+  const double pitch =
+      most == 0 ? 0 : std::min(2 * radius + 2, (room - 2 * radius - 4) / most);
   for (std::size_t i = 0; i < dots.size(); i++)
-    dots[i].y = drawing.axis_y - radius - 4 - levels[i] * pitch;
+    dots[i].y = lowest - levels[i] * pitch;
+  return most;
+}
+
+// The dots of a view or the report, over the axis where every picture
+// has it.
+void place_dots(Drawing& drawing, Axis axis, std::vector<Dot> dots) {
+  drawing.dot_radius = dot_radius_for(axis, least_dot_radius, most_dot_radius);
+  drawing.axis_y = standing_axis_y;
+  stack_dots(dots, axis, drawing.dot_radius, drawing.axis_y,
+             standing_axis_y - top_margin);
   drawing.dots = std::move(dots);
 }
 
@@ -99,10 +123,45 @@ std::optional<Label> label_beside(double from, double to, double y,
                                   std::string text) {
   const double width = text_width(text);
   if (to + label_gap + width <= drawing_width)
-    return Label{to + label_gap, y, std::move(text), false};
+    return Label{to + label_gap, y, std::move(text), Anchor::start};
   if (from - label_gap - width >= 0)
-    return Label{from - label_gap, y, std::move(text), true};
+    return Label{from - label_gap, y, std::move(text), Anchor::end};
   return std::nullopt;
+}
+
+// text under the line from..to at baseline y, ending at its right end or
+// else starting at its left, clear of the label other; none where both
+// would meet it.
+std::optional<Label> label_under_end(double from, double to, double y,
+                                     std::string text, const Label& other) {
+  const double width = text_width(text), half = text_width(other.text) / 2;
+  const auto clear = [&](double low, double high) {
+    return high + label_gap <= other.x - half ||
+           low - label_gap >= other.x + half;
+  };
+  if (clear(to - width, to)) return Label{to, y, std::move(text), Anchor::end};
+  if (clear(from, from + width))
+    return Label{from, y, std::move(text), Anchor::start};
+  return std::nullopt;
+}
+
+// text centred under x at baseline y; the axis's margins leave room for
+// five digits at either end.
+Label label_under(double x, double y, std::string text) {
+  return Label{x, y, std::move(text), Anchor::middle};
+}
+
+// Each taxon's key, up to legend_taxa, then a ring for elements left.
+void add_taxon_legend(Drawing& drawing, const std::vector<int>& colours,
+                      std::size_t taxa, bool keyed, bool left) {
+  if (keyed) {
+    for (std::size_t t = 0; t < std::min(taxa, legend_taxa); t++)
+      drawing.legend.push_back(
+          {Mark::taxon, static_cast<int>(t) + 1, colours[t]});
+  } else if (taxa > 0) {
+    drawing.legend.push_back({Mark::taxon});
+  }
+  if (left) drawing.legend.push_back({Mark::left});
 }
 
 }  // namespace
@@ -119,9 +178,9 @@ Axis axis_for(std::span<const int16_t> values, int range, int center) {
 }
 
 double x_of(Axis axis, double value) {
-  if (axis.high <= axis.low) return (axis_start + axis_end) / 2;
-  return axis_start + (value - static_cast<double>(axis.low)) *
-                          (axis_end - axis_start) /
+  if (axis.high <= axis.low) return (axis.start + axis.end) / 2;
+  return axis.start + (value - static_cast<double>(axis.low)) *
+                          (axis.end - axis.start) /
                           static_cast<double>(axis.high - axis.low);
 }
 
@@ -166,9 +225,26 @@ std::vector<int> stack_levels(std::span<const double> xs, double apart) {
   return levels;
 }
 
-int taxon_ink(int taxon) {
-  const int inks = static_cast<int>(taxon_inks);
-  return ((taxon - 1) % inks + inks) % inks + 1;
+std::vector<int> report_colours(const ReportFigures& report) {
+  // Who holds each value, in value order: -1 an element left, -2 a value
+  // two hold, as a column two share on the terminal.
+  std::vector<std::pair<int16_t, int>> held;
+  for (int16_t value : report.left) held.emplace_back(value, -1);
+  for (std::size_t t = 0; t < report.taxa.size(); t++)
+    for (int16_t value : report.taxa[t])
+      held.emplace_back(value, static_cast<int>(t) + 1);
+  std::stable_sort(held.begin(), held.end(), [](const auto& a, const auto& b) {
+    return a.first < b.first;
+  });
+  std::vector<int> owners;
+  for (std::size_t i = 0; i < held.size(); i++) {
+    if (i > 0 && held[i].first == held[i - 1].first) {
+      if (owners.back() != held[i].second) owners.back() = -2;
+      continue;
+    }
+    owners.push_back(held[i].second);
+  }
+  return neighbour_colours(owners, static_cast<int>(report.taxa.size()));
 }
 
 Drawing view_drawing(const ViewFigures& view) {
@@ -199,22 +275,44 @@ Drawing view_drawing(const ViewFigures& view) {
                   center,
                   x_of(axis, center),
                   row + 1 == centers.size(),
+                  std::nullopt,
                   std::nullopt};
     const double from = pass.holds_values ? pass.interval.from : pass.center_x;
     const double to = pass.holds_values ? pass.interval.to : pass.center_x;
-    // The current pass names its radius too, as on the terminal.
     const double baseline = y + text_size / 2 - 3;
-    if (pass.current)
-      pass.label = label_beside(
-          from, to, baseline,
-          std::to_string(center) + " R=" + std::to_string(view.radius));
-    if (!pass.label)
+    if (pass.current) {
+      // Under its triangle, where the eye is; the radius, as on the
+      // terminal, beside the line.
+      pass.label = label_under(pass.center_x, y + under_triangle,
+                               std::to_string(center));
+      const std::string radius = "R=" + std::to_string(view.radius);
+      pass.radius = label_beside(from, to, baseline, radius);
+      if (!pass.radius)
+        pass.radius =
+            label_under_end(from, to, y + under_triangle, radius, *pass.label);
+    } else {
       pass.label = label_beside(from, to, baseline, std::to_string(center));
+    }
     drawing.passes.push_back(std::move(pass));
   }
-  drawing.height = row_y(drawing, centers.size() - 1) + bottom_margin;
+  drawing.height =
+      row_y(drawing, centers.size() - 1) + under_triangle + bottom_margin;
 
   const std::size_t outside = view.values.size() - members;
+  if (members > 0) drawing.legend.push_back({Mark::member});
+  if (outside > 0) drawing.legend.push_back({Mark::outside});
+  const auto has = [&](auto test) {
+    return std::any_of(
+        drawing.passes.begin(), drawing.passes.end(),
+        [&](const PassLine& p) { return p.holds_values && test(p.interval); });
+  };
+  if (has([](const Bracket& b) { return !b.past_low || !b.past_high; }))
+    drawing.legend.push_back({Mark::ends});
+  if (has([](const Bracket& b) { return b.past_low || b.past_high; }))
+    drawing.legend.push_back({Mark::past_end});
+  drawing.legend.push_back({Mark::center});
+  if (centers.size() > 1) drawing.legend.push_back({Mark::earlier_center});
+
   drawing.title = "interval " + std::to_string(view.center - view.radius) +
                   " to " + std::to_string(view.center + view.radius) +
                   " around center " + std::to_string(view.center) + "; " +
@@ -232,19 +330,36 @@ Drawing view_drawing(const ViewFigures& view) {
   return drawing;
 }
 
-Drawing report_drawing(const ReportFigures& report) {
-  Drawing drawing;
-  std::vector<int16_t> every(report.left.begin(), report.left.end());
+namespace {
+
+// The dots of a partition, each taxon's in its colour, the elements left
+// as rings; and every value they hold, into every.
+std::vector<Dot> partition_dots(const ReportFigures& report,
+                                const std::vector<int>& colours) {
   std::vector<Dot> dots;
   for (int16_t value : report.left)
     dots.push_back({value, 0, 0, DotKind::left});
-  for (std::size_t t = 0; t < report.taxa.size(); t++) {
-    every.insert(every.end(), report.taxa[t].begin(), report.taxa[t].end());
+  for (std::size_t t = 0; t < report.taxa.size(); t++)
     for (int16_t value : report.taxa[t])
-      dots.push_back({value, 0, 0, DotKind::taxon, static_cast<int>(t) + 1});
-  }
-  const Axis axis = axis_for(every, report.range, 1);
-  place_dots(drawing, axis, std::move(dots));
+      dots.push_back(
+          {value, 0, 0, DotKind::taxon, static_cast<int>(t) + 1, colours[t]});
+  return dots;
+}
+
+std::vector<int16_t> every_value(const ReportFigures& report) {
+  std::vector<int16_t> every(report.left.begin(), report.left.end());
+  for (const std::vector<int16_t>& members : report.taxa)
+    every.insert(every.end(), members.begin(), members.end());
+  return every;
+}
+
+}  // namespace
+
+Drawing report_drawing(const ReportFigures& report) {
+  Drawing drawing;
+  const std::vector<int> colours = report_colours(report);
+  const Axis axis = axis_for(every_value(report), report.range, 1);
+  place_dots(drawing, axis, partition_dots(report, colours));
   place_ticks(drawing, axis);
 
   // Each taxon's band on the first row where it meets no other band or
@@ -259,15 +374,14 @@ Drawing report_drawing(const ReportFigures& report) {
     const double from = x_of(axis, *low), to = x_of(axis, *high);
     std::optional<Label> label =
         label_beside(from, to, 0, std::to_string(number));
-    if (!label) label = Label{to + label_gap, 0, std::to_string(number), false};
-    bands.push_back({number, Bracket{from, to, 0}, *label});
+    if (!label) label = Label{to + label_gap, 0, std::to_string(number)};
+    bands.push_back({number, colours[t], Bracket{from, to, 0}, *label});
   }
   const auto extent = [](const TaxonBand& band) {
     const double width = text_width(band.number.text);
-    const double low =
-        band.number.end_anchored ? band.number.x - width : band.extent.from - 6;
-    const double high =
-        band.number.end_anchored ? band.extent.to + 6 : band.number.x + width;
+    const bool before = band.number.anchor == Anchor::end;
+    const double low = before ? band.number.x - width : band.extent.from - 6;
+    const double high = before ? band.extent.to + 6 : band.number.x + width;
     return std::pair{low, high};
   };
   std::vector<std::size_t> by_start(bands.size());
@@ -292,7 +406,9 @@ Drawing report_drawing(const ReportFigures& report) {
   drawing.bands = std::move(bands);
   drawing.height =
       (rows == 0 ? drawing.axis_y + label_drop : row_y(drawing, rows - 1)) +
-      bottom_margin;
+      2 * bottom_margin;
+  add_taxon_legend(drawing, colours, report.taxa.size(), true,
+                   !report.left.empty());
 
   std::vector<std::string> parts;
   for (const TaxonBand& band : drawing.bands) {
@@ -316,12 +432,61 @@ Drawing report_drawing(const ReportFigures& report) {
   return drawing;
 }
 
+Drawing partitions_drawing(std::span<const LabelledReport> partitions) {
+  Drawing drawing;
+  std::vector<int16_t> every;
+  int range = 1;
+  double widest = 0;
+  for (const LabelledReport& partition : partitions) {
+    const std::vector<int16_t> values = every_value(partition.report);
+    every.insert(every.end(), values.begin(), values.end());
+    range = std::max(range, partition.report.range);
+    widest = std::max(widest, text_width(partition.label));
+  }
+  Axis axis = axis_for(every, range, 1);
+  axis.start = std::max(axis_start, widest + 2 * label_gap);
+  drawing.dot_radius = dot_radius_for(axis, 4, 7);
+
+  // Every row as high as the highest stack needs, within its bounds.
+  std::vector<std::vector<Dot>> rows;
+  std::vector<std::string> parts;
+  bool any_left = false;
+  int most = 0;
+  for (const LabelledReport& partition : partitions) {
+    rows.push_back(
+        partition_dots(partition.report, report_colours(partition.report)));
+    most = std::max(
+        most, stack_dots(rows.back(), axis, drawing.dot_radius, 0, most_row));
+    any_left = any_left || !partition.report.left.empty();
+    parts.push_back(partition.label + " " +
+                    plural(partition.report.taxa.size(), "tacson", "tacsons"));
+  }
+  const double room = std::clamp((most + 1) * (2 * drawing.dot_radius + 2) + 12,
+                                 least_row, most_row);
+  double base = top_margin;
+  for (std::size_t r = 0; r < rows.size(); r++) {
+    base += room;
+    stack_dots(rows[r], axis, drawing.dot_radius, base, room);
+    drawing.row_labels.push_back(
+        Label{axis.start - label_gap,
+              base - drawing.dot_radius - 4 + text_size / 2 - 3,
+              partitions[r].label, Anchor::end});
+    drawing.dots.insert(drawing.dots.end(), rows[r].begin(), rows[r].end());
+  }
+  drawing.axis_y = base + 6;
+  place_ticks(drawing, axis);
+  drawing.height = drawing.axis_y + label_drop + bottom_margin;
+  add_taxon_legend(drawing, {}, every.empty() ? 0 : 1, false, any_left);
+  drawing.title = "the partitions, one row each: " + listed(parts);
+  return drawing;
+}
+
 namespace {
 
 // A coordinate for markup, to the nearest unit: a unit is about a pixel
 // on a slide, and whole numbers keep the page small.
 void put(std::string& svg, double value) {
-  svg += std::to_string(rounded(value));
+  svg += std::to_string(nearest_unit(value));
 }
 
 // Path data: absolute moves and lines, and shapes drawn relative to
@@ -344,7 +509,7 @@ struct DotPath {
   std::string d;
   long x = 0, y = 0;
   void add(double at_x, double at_y) {
-    const long to_x = rounded(at_x), to_y = rounded(at_y);
+    const long to_x = nearest_unit(at_x), to_y = nearest_unit(at_y);
     const bool first = d.empty();
     d += first ? 'M' : 'm';
     d += std::to_string(first ? to_x : to_x - x) + ' ' +
@@ -417,8 +582,10 @@ void add_text(std::string& svg, std::string_view css_class,
   put(svg, label.x);
   svg += "\" y=\"";
   put(svg, label.y);
-  svg += label.end_anchored ? "\" text-anchor=\"end\">" : "\">";
-  svg += label.text + "</text>";  // numbers only: nothing to escape
+  svg += label.anchor == Anchor::end      ? "\" text-anchor=\"end\">"
+         : label.anchor == Anchor::middle ? "\" text-anchor=\"middle\">"
+                                          : "\">";
+  svg += escape_html(label.text) + "</text>";
 }
 
 }  // namespace
@@ -453,8 +620,10 @@ std::string svg_of(const Drawing& drawing, SharedParts& shared) {
   // The axis and its scale, as on an axis at height 0: the same in every
   // picture of the same range.
   PathData axis;
-  axis.move(axis_start - 10, 0);
-  axis.line(axis_end + 10, 0);
+  if (!drawing.ticks.empty()) {
+    axis.move(drawing.ticks.front().x - 10, 0);
+    axis.line(drawing.ticks.back().x + 10, 0);
+  }
   std::string scale = "<g>";
   for (const Tick& tick : drawing.ticks) {
     axis.move(tick.x, 0);
@@ -481,12 +650,12 @@ std::string svg_of(const Drawing& drawing, SharedParts& shared) {
   // Dots are zero-length lines with round caps, a few bytes a dot, placed
   // as over an axis at height 0. A ring, for an element outside or left,
   // is such a dot with a smaller one of the page's colour drawn over it.
-  DotPath members, rings, taxa[taxon_inks];
+  DotPath members, rings, taxa[taxon_colours];
   for (const Dot& dot : drawing.dots) {
-    const std::size_t ink = static_cast<std::size_t>(taxon_ink(dot.taxon) - 1);
-    DotPath& path = dot.kind == DotKind::member  ? members
-                    : dot.kind == DotKind::taxon ? taxa[ink]
-                                                 : rings;
+    DotPath& path = dot.kind == DotKind::member ? members
+                    : dot.kind == DotKind::taxon
+                        ? taxa[static_cast<std::size_t>(dot.colour)]
+                        : rings;
     path.add(dot.x, dot.y - drawing.axis_y);
   }
   const double dot_width = 2 * drawing.dot_radius;
@@ -499,7 +668,7 @@ std::string svg_of(const Drawing& drawing, SharedParts& shared) {
   };
   add_dots(members, "dm");
   add_dots(rings, "do");
-  for (std::size_t i = 0; i < taxon_inks; i++)
+  for (std::size_t i = 0; i < std::size(taxa); i++)
     add_dots(taxa[i], "d" + std::to_string(i + 1));
 
   for (const PassLine& pass : drawing.passes) {
@@ -509,12 +678,14 @@ std::string svg_of(const Drawing& drawing, SharedParts& shared) {
     add_path(svg, pass.current ? "ic" : "ie", interval.d);
     add_path(svg, pass.current ? "cc" : "ce", center.d);
     if (pass.label) add_text(svg, pass.current ? "lc" : "le", *pass.label);
+    if (pass.radius) add_text(svg, "lc", *pass.radius);
   }
+  for (const Label& label : drawing.row_labels) add_text(svg, "rl", label);
 
   for (const TaxonBand& band : drawing.bands) {
     PathData extent;
     add_bracket(extent, band.extent);
-    const std::string ink = std::to_string(taxon_ink(band.taxon));
+    const std::string ink = std::to_string(band.colour + 1);
     add_path(svg, "b" + ink, extent.d);
     add_text(svg, "n" + ink, band.number);
   }

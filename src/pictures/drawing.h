@@ -34,24 +34,40 @@ struct ReportFigures {
   int range = 0;
 };
 
+// The partitions of one sample, each labelled ("K=0.5"), drawn one row
+// each on one axis.
+struct LabelledReport {
+  std::string label;
+  ReportFigures report;
+};
+
 // Drawing units: the SVG's viewBox is drawing_width wide, and the page
 // scales it to the width of its slide, so every label is text_size units
 // high whatever the range.
 constexpr double drawing_width = 1000;
 constexpr double axis_start = 70, axis_end = 930;
 constexpr double text_size = 20;
+// Where the axis stands in every view and report, so that stepping from
+// picture to picture moves the marks and not the frame: below the room
+// for the highest stack of dots.
+constexpr double top_margin = 10;
+constexpr double standing_axis_y = 130;
+// The dots' radius at the least and at the most: 14 px across at the
+// least on a 1280 px slide, where a unit is about 1.2 px.
+constexpr double least_dot_radius = 6, most_dot_radius = 9;
 
-// The values at the two ends of the axis.
+// The values at the two ends of the axis, and where the axis runs.
 struct Axis {
   int64_t low, high;
+  double start = axis_start, end = axis_end;
 };
 
 // The axis for these values: 1 to Range (to 1 when Range is below 1),
 // stretched to any value or center outside that.
 Axis axis_for(std::span<const int16_t> values, int range, int center);
 
-// Where value falls: from axis_start for low to axis_end for high; the
-// middle on an axis of a single value.
+// Where value falls: from the axis's start for low to its end for high;
+// the middle on an axis of a single value.
 double x_of(Axis axis, double value);
 
 // The scale's values, ascending: both ends, and between them the multiples
@@ -71,7 +87,8 @@ struct Dot {
   int value;
   double x, y;
   DotKind kind;
-  int taxon = 0;  // for DotKind::taxon, from 1
+  int taxon = 0;   // for DotKind::taxon, from 1
+  int colour = 0;  // for DotKind::taxon: which of the taxon_colours
 };
 
 struct Tick {
@@ -79,12 +96,16 @@ struct Tick {
   double x;
 };
 
-// A label: its text starts at x, or ends there when end_anchored.
+// A label: its text starts at x, or ends there, or stands centred on it.
+enum class Anchor { start, end, middle };
 struct Label {
   double x, y;  // y: its baseline
   std::string text;
-  bool end_anchored = false;
+  Anchor anchor = Anchor::start;
 };
+
+// A label's width at text_size, a little wide, so that labels never meet.
+double text_width(std::string_view text);
 
 // An interval line at height y from one end to the other (or a taxon's
 // band from its smallest member to its largest), each end a bracket, or
@@ -94,8 +115,10 @@ struct Bracket {
   bool past_low = false, past_high = false;
 };
 
-// A pass's interval with its center, a shape of its own, and the center's
-// value beside the interval (no label where there is no room either side).
+// A pass's interval with its center, a shape of its own. An earlier
+// pass has its center's value beside the interval (no label where there
+// is no room either side); the view's own has it under its triangle, and
+// its radius beside the interval.
 struct PassLine {
   bool holds_values;  // false: no whole value inside, the center alone
   Bracket interval;
@@ -103,14 +126,32 @@ struct PassLine {
   double center_x;
   bool current;  // the view's own pass; the others are earlier ones
   std::optional<Label> label;
+  std::optional<Label> radius;  // the current pass's
 };
 
 // A taxon's extent, its smallest value to its largest, in its colour,
 // with its number beside it.
 struct TaxonBand {
-  int taxon;  // from 1
+  int taxon;   // from 1
+  int colour;  // which of the taxon_colours
   Bracket extent;
   Label number;
+};
+
+// What a picture's legend names: each kind of mark it draws, once.
+enum class Mark {
+  member,          // a dot inside the interval
+  outside,         // a ring outside it
+  ends,            // the interval's brackets
+  past_end,        // an arrow where it runs past the axis
+  center,          // the view's own center
+  earlier_center,  // the centers of earlier passes
+  taxon,           // a taxon's dots and band, in its colour
+  left,            // a ring: an element no taxon took
+};
+struct LegendEntry {
+  Mark mark;
+  int taxon = 0, colour = 0;  // for Mark::taxon
 };
 
 struct Drawing {
@@ -119,15 +160,29 @@ struct Drawing {
   double axis_y = 0, dot_radius = 0;
   std::vector<Tick> ticks;
   std::vector<Dot> dots;
-  std::vector<PassLine> passes;  // a view's: oldest first, its own last
-  std::vector<TaxonBand> bands;  // the report's, in taxon order
+  std::vector<PassLine> passes;     // a view's: oldest first, its own last
+  std::vector<TaxonBand> bands;     // the report's, in taxon order
+  std::vector<Label> row_labels;    // a comparison's, one a partition
+  std::vector<LegendEntry> legend;  // every kind of mark drawn, in order
 };
 
 Drawing view_drawing(const ViewFigures& view);
 Drawing report_drawing(const ReportFigures& report);
+// The partitions one under another, the scale under them all, each row
+// its label at its left; in each row a taxon's dots in its colour.
+Drawing partitions_drawing(std::span<const LabelledReport> partitions);
 
-// The colour of taxon t (from 1) among the palette's taxon_inks, from 1.
-int taxon_ink(int taxon);
+// The colours of a report's taxa (index t - 1), assigned as the
+// terminal's are: by the order in which the taxa stand on the line.
+std::vector<int> report_colours(const ReportFigures& report);
+
+// The legend's keys for taxa go up to this many; the summary names the
+// rest.
+constexpr std::size_t legend_taxa = 8;
+
+// To the nearest whole number, halves away from zero, as std::lround for
+// the coordinates a drawing has, without the maths library.
+long nearest_unit(double x);
 
 // Parts that the pictures of a page draw alike, such as an axis with its
 // scale or a set of dots: each is written once, in <defs>, as drawn on an

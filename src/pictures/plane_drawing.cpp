@@ -77,6 +77,11 @@ PlaneDrawing plane_view_drawing(const PlaneViewFigures& view) {
 PlaneDrawing plane_report_drawing(const PlaneReportFigures& report) {
   PlaneDrawing drawing;
   drawing.side = side_of(report.range);
+  std::vector<PlanePoints> points;
+  for (std::size_t t = 0; t < report.taxa_x.size(); t++)
+    points.push_back({report.taxa_x[t], report.taxa_y[t]});
+  const std::vector<int> colours =
+      plane_colours(points, {report.left_x, report.left_y}, report.range);
   for (std::size_t i = 0; i < report.left_x.size(); i++)
     drawing.dots.push_back(
         {{report.left_x[i], report.left_y[i]}, DotKind::left});
@@ -86,9 +91,9 @@ PlaneDrawing plane_report_drawing(const PlaneReportFigures& report) {
     const std::vector<int16_t>& x = report.taxa_x[t];
     const std::vector<int16_t>& y = report.taxa_y[t];
     for (std::size_t i = 0; i < x.size(); i++)
-      drawing.dots.push_back({{x[i], y[i]}, DotKind::taxon, number});
+      drawing.dots.push_back({{x[i], y[i]}, DotKind::taxon, colours[t] + 1});
     if (t < report.circles.size())
-      drawing.rings.push_back({report.circles[t], number});
+      drawing.rings.push_back({report.circles[t], colours[t] + 1});
     taxa += (t == 0 ? ": tacson " : "; tacson ") + std::to_string(number) +
             " has " + counted(x.size(), "member");
     if (x.empty()) continue;
@@ -190,7 +195,7 @@ std::string svg_of(const PlaneDrawing& drawing) {
 
   for (const PlaneRing& ring : drawing.rings) {
     svg += "<circle class=\"";
-    svg += ring.taxon == 0 ? "ic" : "b" + std::to_string(taxon_ink(ring.taxon));
+    svg += ring.ink == 0 ? "ic" : "b" + std::to_string(ring.ink);
     svg += "\" cx=\"" + std::to_string(ring.circle.x) + "\" cy=\"" +
            std::to_string(down(ring.circle.y)) + "\" r=\"" +
            std::to_string(std::max(ring.circle.radius, 0)) + '"';
@@ -202,7 +207,7 @@ std::string svg_of(const PlaneDrawing& drawing) {
   // the page's colour over it, as on the line.
   DotPath members, rings, taxa[taxon_inks];
   for (const PlaneDot& dot : drawing.dots) {
-    const std::size_t ink = static_cast<std::size_t>(taxon_ink(dot.taxon) - 1);
+    const std::size_t ink = static_cast<std::size_t>(dot.ink - 1);
     DotPath& path = dot.kind == DotKind::member  ? members
                     : dot.kind == DotKind::taxon ? taxa[ink]
                                                  : rings;

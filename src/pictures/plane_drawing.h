@@ -40,17 +40,18 @@ struct FieldPoint {
   int x, y;
 };
 
-// A point drawn: a member, one outside, a taxon's (from 1), or one left.
+// A point drawn: a member, one outside, a taxon's, or one left; a
+// taxon's in its ink (from 1), which keeps neighbours apart.
 struct PlaneDot {
   FieldPoint at;
   DotKind kind;
-  int taxon = 0;
+  int ink = 0;
 };
 
-// A circle drawn: the view's (taxon 0), or a taxon's last.
+// A circle drawn: the view's (ink 0), or a taxon's last, in its ink.
 struct PlaneRing {
   PlaneCircle circle;
-  int taxon = 0;
+  int ink = 0;
 };
 
 struct PlaneDrawing {

@@ -479,4 +479,11 @@ std::vector<Line> plane_comparison_picture(
   return lines;
 }
 
+std::vector<int> plane_colours(std::span<const PlanePoints> taxa,
+                               PlanePoints left, int range, int rows) {
+  const Field field(range, rows);
+  return partition_colours(field, cell_owners(field, taxa, left),
+                           static_cast<int>(taxa.size()));
+}
+
 }  // namespace rules

@@ -129,4 +129,11 @@ std::vector<Line> plane_comparison_picture(
     std::span<const LabelledPlanePartition> partitions, int range, int width,
     const FieldStyle& style);
 
+// The colours of a partition's taxa (index t - 1, from 0), so that taxa
+// whose cells lie near each other in a field of rows rows never share one:
+// the report's picture's rule, which the page takes for its squares.
+std::vector<int> plane_colours(std::span<const PlanePoints> taxa,
+                               PlanePoints left, int range,
+                               int rows = piped_field_rows);
+
 }  // namespace rules

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pictures/taxon_colours.h"
+
 namespace rules {
 
 // Density glyphs, for no element in a column, one, two, three or more.
@@ -45,8 +47,6 @@ constexpr std::size_t summary_taxa = 30;
 constexpr std::size_t summary_rows = 12;
 constexpr std::string_view short_summary_heading =
     "tacson: elements, smallest-largest, center of weight";
-// How many colours the report's taxa take in turn.
-constexpr int taxon_colours = 8;
 constexpr int narrowest = 3;  // a frame and one cell: less shows nothing
 
 // What a span shows: the interval's members, the center, a taxon, or the
@@ -124,13 +124,6 @@ Line taxon_line(const NumberLine& line,
                 std::span<const int16_t> left, int range, bool colour);
 // As many of a legend's parts as fit in width, two spaces apart.
 std::string legend_line(std::span<const std::string_view> parts, int width);
-
-// A colour for each taxon (index t - 1) among taxon_colours, so that
-// neighbours never share one (neighbours[t - 1] lists taxon t's, from 1):
-// each takes its turn in the palette, or the next colour after it that no
-// neighbour coloured before it has. Only a taxon with as many neighbours
-// as there are colours keeps its turn regardless.
-std::vector<int> colours_apart(const std::vector<std::vector<int>>& neighbours);
 
 // The summary's last line: the taxa it leaves out (more), and how many
 // taxa have no element; empty when neither.

@@ -201,6 +201,7 @@ void Compare(const State& state, const Comparison& comparison) {
   print_block(rules::comparison_lines(choices, comparison.varied, width));
   events::tell(events::ChoicesTabled{.seeds = start_seeds});
   print_block(rules::commoner_lines(choices, comparison.varied, width));
+  events::tell(events::ChoicesKeyNext{});
   print_block(rules::measures_key(start_seeds, width));
   con::cout << "\n";
   events::tell(events::ChoicesCompared{.varied = comparison.varied,
