@@ -1,7 +1,20 @@
 # Writes Debian's changelog, for the package, from CHANGELOG.md: one
 # source for both. Run as cmake -DSOURCE=... -DOUTPUT=... -DMAINTAINER=...
 # -P debian_changelog.cmake.
-file(STRINGS "${SOURCE}" lines)
+# Read as lines by hand: a CMake list takes a square bracket or a
+# semicolon in a line as its own syntax, and a bracket left open would run
+# every line after it into one. Both stand as placeholders until a line is
+# taken apart.
+file(READ "${SOURCE}" source)
+string(REPLACE "[" "<open>" source "${source}")
+string(REPLACE "]" "<close>" source "${source}")
+string(REPLACE ";" "<semicolon>" source "${source}")
+string(REPLACE "\n" ";" lines "${source}")
+macro(restore line)
+  string(REPLACE "<open>" "[" ${line} "${${line}}")
+  string(REPLACE "<close>" "]" ${line} "${${line}}")
+  string(REPLACE "<semicolon>" ";" ${line} "${${line}}")
+endmacro()
 
 # The weekday of a date, which Debian's format wants (Zeller's rule).
 function(weekday year month day out)
@@ -19,6 +32,7 @@ endfunction()
 # than the one below it: versions of one day are an hour apart, in order.
 set(dates "")
 foreach(line IN LISTS lines)
+  restore(line)
   if(line MATCHES "^## \\[[0-9.]+\\] - ([0-9-]+)$")
     list(APPEND dates ${CMAKE_MATCH_1})
   endif()
@@ -30,6 +44,7 @@ set(text "")
 set(trailer "")
 set(released FALSE)
 foreach(line IN LISTS lines)
+  restore(line)
   if(line MATCHES "^## \\[([0-9.]+)\\] - ([0-9]+)-([0-9]+)-([0-9]+)$")
     set(version ${CMAKE_MATCH_1})
     set(year ${CMAKE_MATCH_2})

@@ -615,7 +615,7 @@ def comparison(maker, work):
             try:
                 open_page(driver, path)
                 count = section_count(driver)
-                expect(count in (5, 6), f"{count} slides")
+                expect(count in (5, 6, 7), f"{count} slides")
                 for n in range(1, count + 1):
                     expect(fits(driver), f"{data} {option}: slide {n} scrolls")
                     press(driver, Keys.ARROW_RIGHT)

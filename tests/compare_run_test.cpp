@@ -146,6 +146,11 @@ Worked work_out(const Report& report) {
     }
     w.wss += squares_about_mean(taxon);
   }
+  // Each element left is a group of one, its own center.
+  for (const int x : report.left) {
+    taxa.push_back({x});
+    members.push_back(x);
+  }
   const std::size_t k = taxa.size();
   if (k > 0) w.best = least_wss(members, k);
   if (k >= 2 && k + 1 <= members.size()) {
@@ -199,8 +204,8 @@ Worked work_out(const Report& report) {
 // ---- How alike two runs group the elements --------------------------------
 
 // Each element's group, in the order of the sample: the taxon that holds
-// its value (equal values always go together), renumbered by first
-// appearance, or -1 for an element left.
+// its value (equal values always go together), or for an element left a
+// group of its own, numbered by first appearance.
 std::vector<int> grouping_of(const Report& report,
                              const std::vector<int>& sample) {
   std::map<int, int> taxon_of_value;
@@ -208,28 +213,29 @@ std::vector<int> grouping_of(const Report& report,
     for (const int v : report.taxa[t]) taxon_of_value[v] = static_cast<int>(t);
   std::map<int, int> number;
   std::vector<int> grouping;
+  int groups = 0;
   for (const int v : sample) {
     const auto found = taxon_of_value.find(v);
     if (found == taxon_of_value.end()) {
-      grouping.push_back(-1);
+      grouping.push_back(groups++);
       continue;
     }
-    const auto [at, fresh] =
-        number.emplace(found->second, static_cast<int>(number.size()));
+    const auto [at, fresh] = number.emplace(found->second, groups);
+    if (fresh) groups++;
     grouping.push_back(at->second);
   }
   return grouping;
 }
 
-// The adjusted Rand index by its pair-counting formula, each element left
-// alone; 1 for the same groups and 0 otherwise where it divides by zero.
+// The adjusted Rand index by its pair-counting formula; 1 for the same
+// groups and 0 otherwise where it divides by zero.
 double adjusted_rand(const std::vector<int>& a, const std::vector<int>& b) {
   const std::size_t n = a.size();
   double both = 0, in_a = 0, in_b = 0;
   for (std::size_t i = 0; i < n; i++)
     for (std::size_t j = i + 1; j < n; j++) {
-      const bool x = a[i] >= 0 && a[i] == a[j];
-      const bool y = b[i] >= 0 && b[i] == b[j];
+      const bool x = a[i] == a[j];
+      const bool y = b[i] == b[j];
       both += x && y;
       in_a += x;
       in_b += y;
@@ -432,7 +438,20 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--count", "30", "--range", "50", "--seed", "9"},
                 "--compare-radius",
                 {"4", "25"},
-                {"--coefficient", "0.5"}}),
+                {"--coefficient", "0.5"}},
+        RowCase{"DrawnFromAStartSeed",
+                "",
+                {"--count", "40", "--range", "60", "--seed", "9",
+                 "--start-seed", "31"},
+                "--compare",
+                {"0.5", "0.9"},
+                {}},
+        RowCase{"DataFromAStartSeed",
+                "3 4 5 6 30 31 33 34 35 52 53 54 58 60\n",
+                {"--seed", "3", "--start-seed", "8"},
+                "--compare-radius",
+                {"5", "20"},
+                {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The measures and the stability, worked out again ---------------------
@@ -513,7 +532,8 @@ INSTANTIATE_TEST_SUITE_P(
 // same and ARI, from the runs of start seeds 1 to 200 made by hand: for a
 // file, the run of start seed s is the run of --seed s; a drawn sample
 // keeps its elements, which a file of them gives, and takes only the
-// starts from s (with a radius given, the Range plays no part).
+// starts from s (with a radius given, the Range plays no part), as the run
+// of --start-seed s does.
 struct StabilityCase {
   const char* name;
   std::vector<std::string> sample;  // DATA: the shipped set of marks
@@ -550,6 +570,8 @@ TEST_P(Stability, IsWhatTheRunsOfEveryStartSeedGive) {
   const std::string set = file("sample.txt", values);
   const std::vector<int> grouping = grouping_of(report_of(row_run.out), sample);
 
+  const bool drawn =
+      std::find(c.sample.begin(), c.sample.end(), "DATA") == c.sample.end();
   int same = 0;
   double ari = 0;
   for (int s = 1; s <= 200; s++) {
@@ -558,6 +580,14 @@ TEST_P(Stability, IsWhatTheRunsOfEveryStartSeedGive) {
         {"--batch", "--data", set, "--seed", std::to_string(s), as, c.choice});
     ASSERT_TRUE(test::exited_with(run, 0));
     const std::vector<int> other = grouping_of(report_of(run.out), sample);
+    if (drawn) {  // the same as the run of --start-seed s
+      std::vector<std::string> replay = c.sample;
+      replay.insert(replay.end(), {"--batch", "--start-seed", std::to_string(s),
+                                   as, c.choice});
+      EXPECT_EQ(grouping_of(report_of(test::run_forel("", replay).out), sample),
+                other)
+          << "start seed " << s;
+    }
     same += other == grouping;
     ari += adjusted_rand(other, grouping);
   }
@@ -643,6 +673,97 @@ TEST(Compared, ColourOnlyAddsCodesAndExplanationsOnlyLines) {
             std::string::npos);
 }
 
+// ---- The commoner results, made again ----------------------------------
+
+// A --batch report's result as an "instead" line names it: "2 tacsons,
+// 14 8 +1 left".
+std::string result_of(const Report& report) {
+  const Worked w = work_out(report);
+  std::string text = std::to_string(w.sizes.size()) +
+                     (w.sizes.size() == 1 ? " tacson" : " tacsons");
+  std::string sizes;
+  for (const int size : w.sizes) sizes += " " + std::to_string(size);
+  if (w.empty > 0) sizes += " +" + std::to_string(w.empty) + " empty";
+  if (w.left > 0) sizes += " +" + std::to_string(w.left) + " left";
+  return sizes.empty() ? text : text + "," + sizes;
+}
+
+struct InsteadCase {
+  const char* name;
+  std::vector<std::string> sample;  // DATA: the shipped set of marks
+  std::string option, choices;
+};
+
+class Instead : public Comparing,
+                public ::testing::WithParamInterface<InsteadCase> {};
+
+// Every "instead" line, its wrapped lines joined, names a start seed whose
+// --batch run on the same sample gives what the line says it gives.
+TEST_P(Instead, EachLineIsTheRunOfItsStartSeed) {
+  const InsteadCase& c = GetParam();
+  std::vector<std::string> sample = c.sample;
+  for (std::string& arg : sample)
+    if (arg == "DATA") arg = FOREL_SOURCE "/data/marks.txt";
+  std::vector<std::string> args = sample;
+  args.insert(args.end(), {c.option, c.choices});
+  const test::Result compared = test::run_forel("", args);
+  ASSERT_TRUE(test::exited_with(compared, 0)) << compared.err;
+  std::string joined;
+  for (const std::string& line : lines_of(compared.out))
+    joined += line.rfind("  ", 0) == 0 ? line.substr(1) : "\n" + line;
+  const std::regex instead(
+      "\n([KR])=(\\S+): \\d+% of the seeds give (.*) instead; the first is "
+      "--start-seed (\\d+)");
+  const std::string as = c.option == "--compare" ? "--coefficient" : "--radius";
+  int lines = 0;
+  for (std::sregex_iterator m(joined.begin(), joined.end(), instead), end;
+       m != end; ++m, lines++) {
+    const std::string choice = (*m)[2], says = (*m)[3], seed = (*m)[4];
+    std::vector<std::string> own = sample;
+    own.insert(own.end(), {"--batch", as, choice});
+    std::vector<std::string> replay = own;
+    replay.insert(replay.end(), {"--start-seed", seed});
+    const test::Result run = test::run_forel("", replay);
+    ASSERT_TRUE(test::exited_with(run, 0)) << run.err;
+    const Report report = report_of(run.out);
+    if (says != "other tacsons of these sizes") {
+      EXPECT_EQ(result_of(report), says) << (*m)[0];
+      continue;
+    }
+    const Report row = report_of(test::run_forel("", own).out);
+    EXPECT_EQ(result_of(report), result_of(row)) << (*m)[0];
+    EXPECT_NE(report.taxa, row.taxa) << (*m)[0];
+  }
+  EXPECT_GT(lines, 0) << compared.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Comparisons, Instead,
+    ::testing::Values(
+        InsteadCase{"AFile",
+                    {"--data", "DATA", "--seed", "7"},
+                    "--compare-radius",
+                    "5,8,10,12,14,20"},
+        InsteadCase{"AFileByCoefficients",
+                    {"--data", "DATA", "--seed", "2"},
+                    "--compare",
+                    "0.3,0.4,0.5,0.6"},
+        // K=0.9: other tacsons of the row's own sizes.
+        InsteadCase{
+            "AFileWithOtherTacsonsOfTheSameSizes",
+            {"--data", FOREL_SOURCE "/data/three-groups.txt", "--seed", "5"},
+            "--compare",
+            "0.3,0.5,0.9,1"},
+        InsteadCase{"ADrawnSample",
+                    {"--count", "40", "--range", "300", "--seed", "6"},
+                    "--compare-radius",
+                    "20,40,80"},
+        InsteadCase{"ADrawnSampleByCoefficients",
+                    {"--count", "60", "--range", "100", "--seed", "12"},
+                    "--compare",
+                    "0.3,0.5,0.8,1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Without --seed the clock gives one, which the heading names: given
 // again, it makes the same report.
 TEST(Compared, NamesTheSeedItTookFromTheClock) {
@@ -685,18 +806,33 @@ std::vector<std::vector<std::string>> table_rows(const std::string& out) {
     }
     return rows;
   }
-  // "R=5: 5 tacsons, 5 3 +1 left", then name=value pairs.
-  const std::regex head("^[KR]=(\\S+): (\\d+) tacsons?(, (.*))?$");
+  // "R=5: 5 tacsons, 5 3 +1 left", then name=value pairs, as many on a
+  // line as fit, the lines after the first indented.
+  std::vector<std::vector<std::string>> words;
+  bool in_block = false;
   for (const std::string& line : lines) {
-    std::smatch m;
-    if (std::regex_match(line, m, head)) {
-      rows.push_back({m[1], m[2], m[4]});
+    if (std::regex_search(line, std::regex("^[KR]=\\S+: \\d+ tacsons?")))
+      words.emplace_back();
+    else if (!in_block || line.rfind("  ", 0) != 0) {
+      in_block = false;
       continue;
     }
-    if (rows.empty() || line.rfind("  ", 0) != 0) continue;
+    in_block = true;
     std::istringstream stream(line);
-    for (std::string pair; stream >> pair;)
-      rows.back().push_back(pair.substr(pair.find('=') + 1));
+    for (std::string word; stream >> word;) words.back().push_back(word);
+  }
+  for (const std::vector<std::string>& block : words) {
+    // The choice, the count, "tacsons,", the sizes, then the pairs.
+    std::vector<std::string> row = {block[0].substr(2, block[0].size() - 3),
+                                    block[1], ""};
+    for (std::size_t w = 3; w < block.size(); w++) {
+      const std::string& word = block[w];
+      if (word.find('=') == std::string::npos)
+        row[2] += (row[2].empty() ? "" : " ") + word;
+      else
+        row.push_back(word.substr(word.find('=') + 1));
+    }
+    rows.push_back(row);
   }
   return rows;
 }

@@ -83,8 +83,56 @@ TEST_F(CompareStage, SaysWhereTheRunsOfTheStartSeedsComeFrom) {
   const std::string drawn = screen();
   EXPECT_EQ(drawn.rfind("Drawn sample: N=30; Range=1--90; --seed 3\n", 0), 0u);
   EXPECT_NE(drawn.find("only the random starts of the tacsons come from "
-                       "seed s."),
+                       "seed s, as in"),
             std::string::npos);
+  EXPECT_NE(drawn.find("the run of --seed 3 --start-seed s."),
+            std::string::npos);
+}
+
+// The heading again right above the table where the picture pushed it
+// up; words said of the runs alone do not, so that they only add lines.
+TEST_F(CompareStage, RepeatsTheHeadingAboveTheTableUnderAPicture) {
+  const std::string heading =
+      "Data from groups.txt: N=14; Range=1--91; --seed 7";
+  const std::string above = "\n" + heading + "\nK    tacsons  sizes";
+  listeners::Pictures pictures(false);
+  events::add_listener(pictures);
+  compare(rules::Varied::coefficient);
+  EXPECT_EQ(test::count(screen(), heading), 2);
+  EXPECT_NE(screen().find("\n\n" + heading.substr(0, 10)), std::string::npos);
+  EXPECT_NE(screen().find(above), std::string::npos);
+
+  for (const int width : {80, 8}) {  // too narrow for a picture at 8
+    fresh_run();
+    script.width = width;
+    listeners::Explanations explanations;
+    events::add_listener(explanations);
+    compare(rules::Varied::coefficient);
+    EXPECT_EQ(test::count(screen(), "N=14;"), 1) << width;
+  }
+  fresh_run();
+  script.width = 8;
+  events::add_listener(pictures);
+  compare(rules::Varied::coefficient);
+  EXPECT_EQ(test::count(screen(), "N=14;"), 1);
+}
+
+// Then the band, and the start seed in the heading where it was given.
+TEST_F(CompareStage, ShowsTheBandAndNamesAStartSeed) {
+  state.given = GivenSample{
+      "groups.txt", {3, 4, 5, 6, 30, 31, 33, 34, 35, 60, 61, 62, 90, 91}};
+  Compare(state, {rules::Varied::radius, {{"8", 8}}, 7, 12});
+  const std::string& shown = screen();
+  EXPECT_EQ(shown.rfind("Data from groups.txt: N=14; Range=1--91; --seed 7 "
+                        "--start-seed 12\n",
+                        0),
+            0u);
+  const std::size_t band = shown.find("\n\ngroups     ");
+  ASSERT_NE(band, std::string::npos);
+  EXPECT_LT(shown.find("R  tacsons"), band);
+  EXPECT_NE(
+      shown.find("\nThe best partitions are clearest with 4 groups (*).", band),
+      std::string::npos);
 }
 
 struct Width {

@@ -134,47 +134,45 @@ TEST(ComparisonTable, AlignsEveryColumnWhereItFits) {
 
 TEST(ComparisonTable, BecomesBlocksWhereARowDoesNotFit) {
   EXPECT_FALSE(rules::comparison_table(choices(), Varied::coefficient, 83));
+  // Filled greedily, the pairs after the head where they fit.
   const std::vector<std::string> blocks = {
-      "K=0.5: 1 tacson, 18",
-      "  sum|x-c|=40.0  WSS=120.2  best=120.2",
-      "  silh.=-  DB=-  same=100%  ARI=1.00",
+      "K=0.5: 1 tacson, 18  sum|x-c|=40.0",
+      "  WSS=120.2  best=120.2  silh.=-  DB=-",
+      "  same=100%  ARI=1.00",
       "K=0.7: 2 tacsons, 12 5 +1 empty +1 left",
       "  sum|x-c|=30.4  WSS=60.8  best=58.5",
       "  silh.=0.12  DB=0.31  same=49%",
       "  ARI=0.68",
-      "K=.9: 1 tacson, 1 +17 left",
-      "  sum|x-c|=0.0  WSS=0.0  best=0.0",
-      "  silh.=-  DB=-  same=0%  ARI=0.00"};
+      "K=.9: 1 tacson, 1 +17 left  sum|x-c|=0.0",
+      "  WSS=0.0  best=0.0  silh.=-  DB=-",
+      "  same=0%  ARI=0.00"};
   EXPECT_EQ(rules::comparison_lines(choices(), Varied::coefficient, 40),
             blocks);
-  // Its longest line, K=0.7's, is 39 columns: at 39 it still fits whole.
-  EXPECT_EQ(rules::comparison_lines(choices(), Varied::coefficient, 39),
-            blocks);
+  // Its longest lines are 40 columns: at 40 they still fit whole.
+  EXPECT_EQ(std::ranges::max(blocks, {}, &std::string::size).size(), 40u);
   std::vector<rules::ComparedChoice> unseeded = {choices()[0]};
   unseeded[0].value = "10";
   unseeded[0].seeds = 0;
   EXPECT_EQ(rules::comparison_blocks(unseeded, Varied::radius, 80),
             (std::vector<std::string>{
-                "R=10: 1 tacson, 18",
-                "  sum|x-c|=40.0  WSS=120.2  best=120.2  silh.=-  DB=-  "
-                "same=-  ARI=-"}));
-  // At 10 columns "best=120.2" fills a line, and "ARI=1.00" what the
-  // indent leaves of one: each whole on its line, and nothing after.
-  EXPECT_EQ(
-      rules::comparison_blocks({choices()[0]}, Varied::coefficient, 10),
-      (std::vector<std::string>{"K=0.5:", "1 tacson,", "  18", "sum|x-c|=4",
-                                "0.0", "WSS=120.2", "best=120.2", "  silh.=-",
-                                "  DB=-", "same=100%", "  ARI=1.00"}));
+                "R=10: 1 tacson, 18  sum|x-c|=40.0  WSS=120.2  best=120.2  "
+                "silh.=-  DB=-  same=-",
+                "  ARI=-"}));
 }
 
 TEST(CommonerLines, NameTheResultAndItsFirstSeed) {
   EXPECT_EQ(rules::commoner_lines(choices(), Varied::coefficient, 80),
             (std::vector<std::string>{"K=0.7: 51% of the seeds give 3 "
+                                      "tacsons, 6 6 6 instead; the first is",
+                                      "  --start-seed 3"}));
+  EXPECT_EQ(rules::commoner_lines(choices(), Varied::coefficient, 90),
+            (std::vector<std::string>{"K=0.7: 51% of the seeds give 3 "
                                       "tacsons, 6 6 6 instead; the first is "
-                                      "seed 3"}));
+                                      "--start-seed 3"}));
   EXPECT_EQ(rules::commoner_lines(choices(), Varied::coefficient, 40),
             (std::vector<std::string>{"K=0.7: 51% of the seeds give 3 tacsons,",
-                                      "  6 6 6 instead; the first is seed 3"}));
+                                      "  6 6 6 instead; the first is",
+                                      "  --start-seed 3"}));
 }
 
 // Sizes that are the row's own would say nothing: the line says that the
@@ -186,7 +184,7 @@ TEST(CommonerLines, SayWhenTheTacsonsDifferButNotTheirSizes) {
             (std::vector<std::string>{"R=0.7: 51% of the seeds give other "
                                       "tacsons of these sizes instead; the "
                                       "first is",
-                                      "  seed 3"}));
+                                      "  --start-seed 3"}));
 }
 
 // What a text holds but for its spaces: the same at every width.

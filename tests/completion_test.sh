@@ -34,7 +34,9 @@ expect() {
 }
 
 expect 'forel --p' '--plane --plot'
-expect 'forel --s' '--seed'
+expect 'forel --s' '--seed --start-seed'
+expect 'forel --st' '--start-seed'
+expect 'forel --start-seed ' ''
 expect 'forel --e' '--explain'
 expect 'forel --col' '--color --color='
 expect 'forel --co' '--coefficient --color --color= --compare --compare-radius --count'

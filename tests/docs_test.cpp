@@ -159,6 +159,7 @@ TEST_F(ReadmeExamples, BeforeTheInstallRunFromTheBuildTree) {
 TEST(Readme, NamesWhatEachOptionGivenTwiceDoes) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> twice = {
       {"--seed", {"1", "2"}},
+      {"--start-seed", {"1", "2"}},
       {"--data", {"data/marks.txt", "data/three-groups.txt"}},
       {"--color", {"always", "never"}},
       {"--count", {"5", "6"}},

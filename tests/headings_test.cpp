@@ -104,11 +104,39 @@ rules::ComparisonReport report_of(std::size_t choices, bool radii, bool seeds) {
   report.text = seeds ? "Data: N=3\n\nK  WSS\n0.5  1\n\nK=0.5: 7%\n\nkey\n"
                       : "Data: N=3\n\nK  WSS\n0.5  1\n\nkey\n";
   report.table_from = report.text.find("\n\nK ");
-  report.commoner_from = report.text.find("\n\n", report.table_from + 2);
+  report.band_from = report.text.find("\n\n", report.table_from + 2);
+  report.commoner_from = report.band_from;
   report.key_from = report.text.find("\n\nkey");
   report.choices = choices;
   report.radii = radii;
   return report;
+}
+
+// The band of best partitions stands on the table's slide as a table of
+// its own, in place of its text; the heading that a picture made come
+// again above the table is said once; and what is said of the band has a
+// slide of its own.
+TEST(Headings, AComparisonsBandGoesWithItsTable) {
+  rules::ComparisonReport report;
+  report.text =
+      "Data: N=3\n\nData: N=3\nK  WSS\n0.5  1\n\ngroups  1  2\n\nkey\n";
+  report.table_from = report.text.find("\n\nData");
+  report.band_from = report.text.find("\n\ngroups");
+  report.commoner_from = report.text.find("\n\nkey");
+  report.key_from = report.commoner_from;
+  report.choices = 1;
+  report.band = {{{"groups", "1", "2"}}, 2, "Clearest with 2 groups (*)."};
+  report.of_band = {"Look where WSS stops falling fast."};
+  const std::vector<rules::PageSection> sections =
+      rules::comparison_sections(report);
+  ASSERT_EQ(sections.size(), 4u);
+  EXPECT_EQ(sections[0].text, "Data: N=3\nK  WSS\n0.5  1\n");
+  EXPECT_EQ(sections[0].band.starred, 2u);
+  EXPECT_TRUE(sections[1].band.rows.empty());
+  EXPECT_EQ(sections[2].text, "key\n");
+  EXPECT_EQ(sections[3].heading,
+            "Comparison of 1 coefficient: reading the best partitions");
+  EXPECT_EQ(sections[3].explanations, report.of_band);
 }
 
 TEST(Headings, AComparisonIsCutIntoSlides) {

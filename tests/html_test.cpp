@@ -392,6 +392,36 @@ TEST_F(Html, AComparisonIsASectionAPart) {
                 "5,10,20</code> \u00B7 <code>--seed " +
                 seed[1].str() + "</code>"),
       std::string::npos);
+  // The band, as a table, before the partitions.
+  EXPECT_EQ(test::count(html,
+                        "<table class=\"band\"><caption>The best "
+                        "partitions are clearest with 3 groups "
+                        "(*).</caption>"),
+            1);
+  EXPECT_NE(html.find("<th scope=\"row\">least WSS</th><td>9067.5</td>"),
+            std::string::npos);
+  EXPECT_LT(html.find("<table class=\"band\">"), html.find("<figure>"));
+}
+
+// The heading names a start seed where one was given, for a run and a
+// comparison alike.
+TEST_F(Html, TheHeadingNamesAStartSeed) {
+  const std::string page = folder_ + "/start.html";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--batch", "--count", "8", "--range", "20",
+                                 "--coefficient", "0.9"},
+        std::vector<std::string>{"--count", "8", "--range", "20", "--compare",
+                                 "0.5,0.9"}}) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(),
+               {"--seed", "105", "--start-seed", "14", "--html", page});
+    const test::Result r = test::run_forel("", all);
+    ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
+    EXPECT_NE(read(page).find("<code>--seed 105</code> \u00B7 "
+                              "<code>--start-seed 14</code>"),
+              std::string::npos)
+        << args.back();
+  }
 }
 
 // A 100-element run with explanations stays small, at any coefficient.

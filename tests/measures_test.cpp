@@ -171,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     (4.5 / 5.5 + 3.5 / 4.5 - 5.5 / 7 + 1.5 / 8.5) / 4,
                     0.8},
+        // 50 is a group of one: it counts 0 in the silhouette, where
+        // the others see it as a group, and has s = 0 in DB.
         MeasureCase{"elements_left",
                     {1, 2, 50, 10, 11},
                     {0, 0, left, 1, 1},
@@ -181,8 +183,37 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     1,
                     1,
-                    (17. / 19 + 15. / 17) / 2,
-                    1. / 9},
+                    (17. / 19 + 15. / 17) * 2 / 5,
+                    (1. / 9 + 1. / 9 + 0.5 / 39.5) / 3},
+        // Groups {5 6} {1} {1}: the best three groups of 1 1 5 6 put each
+        // value alone, and two groups of one with one mean leave DB
+        // undefined.
+        MeasureCase{"two_left_alike",
+                    {1, 5, 1, 6},
+                    {left, 0, left, 0},
+                    {5.5},
+                    {2},
+                    0,
+                    2,
+                    1,
+                    0.5,
+                    0,
+                    (3. / 4 + 4. / 5) / 4,
+                    none},
+        // {1 2 3} {9} {10}: three groups, where {1 2} {3} {9 10} is
+        // tighter.
+        MeasureCase{"left_beside_a_tighter_split",
+                    {1, 2, 3, 9, 10},
+                    {0, 0, 0, left, left},
+                    {2},
+                    {3},
+                    0,
+                    2,
+                    2,
+                    2,
+                    1,
+                    (6.5 / 8 + 6. / 7 + 4.5 / 6) / 5,
+                    (2. / 21 + 2. / 21 + 1. / 12) / 3},
         MeasureCase{"empty_taxa",
                     {3, 4, 8},
                     {1, 1, 3},
@@ -195,31 +226,12 @@ INSTANTIATE_TEST_SUITE_P(
                     0.5,
                     (0.8 + 0.75) / 3,
                     1. / 9},
-        MeasureCase{"all_left",
-                    {4, 7},
-                    {left, left},
-                    {},
-                    {},
-                    0,
-                    2,
-                    0,
-                    0,
-                    0,
-                    none,
-                    none},
+        // Two groups of one, apart: no spread at all.
+        MeasureCase{
+            "all_left", {4, 7}, {left, left}, {}, {}, 0, 2, 0, 0, 0, none, 0},
         // A taxon index the partition has no taxon for counts as left.
-        MeasureCase{"unknown_taxon",
-                    {4, 7},
-                    {0, 5},
-                    {4},
-                    {1},
-                    0,
-                    1,
-                    0,
-                    0,
-                    0,
-                    none,
-                    none}),
+        MeasureCase{
+            "unknown_taxon", {4, 7}, {0, 5}, {4}, {1}, 0, 1, 0, 0, 0, none, 0}),
     [](const auto& info) { return info.param.name; });
 
 struct BestCase {
@@ -298,6 +310,59 @@ TEST(BestWss, IsTheLeastOfEveryPartitionOfSmallSamples) {
                   least_of_all_partitions(values, groups), 1e-9)
           << "trial " << trial << ", " << groups << " groups";
   }
+}
+
+// Each best partition is a partition into its number of groups, each
+// used, whose WSS is the one it names and the least of every partition;
+// best_wss says the same.
+TEST(BestPartitions, AreTheLeastOfEveryPartitionOfSmallSamples) {
+  std::mt19937 generator(5);
+  for (int trial = 0; trial < 300; trial++) {
+    const std::size_t n = 1 + generator() % 8;
+    const int range = 1 + static_cast<int>(generator() % 12);  // ties often
+    std::vector<int16_t> values(n);
+    for (int16_t& v : values) v = static_cast<int16_t>(1 + generator() % range);
+    std::vector<int16_t> distinct = values;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()),
+                   distinct.end());
+    const std::vector<rules::BestPartition> best =
+        rules::best_partitions(values, n);
+    ASSERT_EQ(best.size(), distinct.size()) << "trial " << trial;
+    for (const rules::BestPartition& p : best) {
+      const std::size_t k = p.groups;
+      ASSERT_EQ(p.group.size(), n);
+      std::vector<std::vector<int16_t>> groups(k);
+      for (std::size_t e = 0; e < n; e++) {
+        ASSERT_GE(p.group[e], 0);
+        ASSERT_LT(static_cast<std::size_t>(p.group[e]), k);
+        groups[static_cast<std::size_t>(p.group[e])].push_back(values[e]);
+      }
+      double wss = 0;
+      for (const std::vector<int16_t>& group : groups) {
+        ASSERT_FALSE(group.empty()) << "trial " << trial << ", " << k;
+        wss += spread(group);
+      }
+      const double least = least_of_all_partitions(values, k);
+      ASSERT_NEAR(p.wss, least, 1e-9) << "trial " << trial << ", " << k;
+      ASSERT_NEAR(wss, least, 1e-9) << "trial " << trial << ", " << k;
+      if (k < distinct.size()) {
+        ASSERT_EQ(rules::best_wss(values, k), p.wss);
+      }
+    }
+  }
+}
+
+// As many as asked for, and no more than the distinct values allow.
+TEST(BestPartitions, StopAtTheMostAskedFor) {
+  const std::vector<int16_t> values = {4, 1, 9, 1, 16, 25};
+  EXPECT_EQ(rules::best_partitions(values, 3).size(), 3u);
+  EXPECT_EQ(rules::best_partitions(values, 9).size(), 5u);
+  EXPECT_TRUE(rules::best_partitions(values, 0).empty());
+  EXPECT_TRUE(rules::best_partitions({}, 4).empty());
+  // Groups numbered up the number line; the two 1s together.
+  EXPECT_EQ(rules::best_partitions(values, 2)[1].group,
+            (std::vector<int>{0, 0, 0, 0, 1, 1}));
 }
 
 // The plain dynamic programme over runs of the sorted values, every start

@@ -20,8 +20,9 @@ test::Result run_with(std::vector<std::string> args,
 TEST(Options, HelpTellsWhatTheProgramDoesAndReadsNoInput) {
   const test::Result r = run_with({"--help"});
   ASSERT_TRUE(test::exited_with(r, 0));
-  EXPECT_EQ(r.out.rfind("Usage: forel [--seed N] [--data FILE] [--count N]", 0),
-            0u);
+  EXPECT_EQ(
+      r.out.rfind("Usage: forel [--seed N] [--start-seed N] [--data FILE]", 0),
+      0u);
   for (const char* part : {"Number of elements",
                            "Range 1...",
                            "Takson koeficient",
@@ -29,6 +30,7 @@ TEST(Options, HelpTellsWhatTheProgramDoesAndReadsNoInput) {
                            "Ctrl-C",
                            "Ctrl-Z",
                            "--seed N",
+                           "--start-seed N",
                            "--data FILE",
                            "--count N",
                            "--range R",
@@ -122,6 +124,44 @@ TEST(Options, TheSeedRangeEndsAreAcceptedAndUsed) {
   }
 }
 
+// --start-seed N: the sample of --seed, the taxon starts of N; given
+// twice, the last counts.
+TEST(Options, AStartSeedKeepsTheSampleAndTakesTheStartsFromIt) {
+  const std::vector<std::string> drawn = {"--batch", "--count", "30",
+                                          "--range", "100",     "--coefficient",
+                                          "0.8",     "--seed",  "5"};
+  const auto with = [](std::vector<std::string> args,
+                       const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const test::Result plain = run_with(drawn);
+  const test::Result started = run_with(with(drawn, {"--start-seed", "9"}));
+  ASSERT_TRUE(test::exited_with(started, 0)) << started.err;
+  EXPECT_EQ(test::listed_sample(started.out), test::listed_sample(plain.out));
+  EXPECT_NE(started.out, plain.out);
+  EXPECT_EQ(run_with(with(drawn, {"--start-seed=1", "--start-seed", "9"})).out,
+            started.out);
+  EXPECT_TRUE(test::exited_with(
+      run_with(with(drawn, {"--start-seed", "4294967295"})), 0));
+}
+
+// The seed draws no sample from a file: --start-seed N is --seed N.
+TEST(Options, AStartSeedForAFileIsItsSeed) {
+  const std::string data = FOREL_SOURCE "/data/marks.txt";
+  const test::Result seeded =
+      run_with({"--batch", "--data", data, "--radius", "8", "--seed", "14"});
+  ASSERT_TRUE(test::exited_with(seeded, 0)) << seeded.err;
+  for (const std::vector<std::string>& start :
+       {std::vector<std::string>{"--seed", "7", "--start-seed", "14"},
+        std::vector<std::string>{"--start-seed", "14"}}) {
+    std::vector<std::string> args = {"--batch", "--data", data, "--radius",
+                                     "8"};
+    args.insert(args.end(), start.begin(), start.end());
+    EXPECT_EQ(run_with(args).out, seeded.out) << start[0];
+  }
+}
+
 TEST(Options, HelpWinsOverVersionInEitherOrder) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--help", "--version"},
@@ -196,6 +236,17 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--seed", "+5"},
                 "invalid seed '+5': a whole number from 0 to 4294967295 is "
                 "needed"},
+        BadForm{"StartSeedMissing",
+                {"--start-seed"},
+                "option '--start-seed' needs a value"},
+        BadForm{"StartSeedTooLarge",
+                {"--start-seed", "4294967296"},
+                "invalid start seed '4294967296': a whole number from 0 to "
+                "4294967295 is needed"},
+        BadForm{"StartSeedWithGarbage",
+                {"--start-seed=7 "},
+                "invalid start seed '7 ': a whole number from 0 to "
+                "4294967295 is needed"},
         BadForm{
             "HelpWithAValue", {"--help=yes"}, "option '--help' takes no value"},
         BadForm{

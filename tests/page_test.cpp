@@ -83,6 +83,35 @@ TEST(Page, TheHeadingHasWhatMakesTheRunAgain) {
   EXPECT_EQ(rules::page_title(given),
             "forel: data/marks.txt, N = 22, Range 1 to 91, radius 10, "
             "coefficient 0.5");
+  given.seed = 5;
+  given.start_seed = 14;
+  EXPECT_EQ(rules::page_title(given),
+            "forel: data/marks.txt, N = 22, Range 1 to 91, radius 10, "
+            "coefficient 0.5, --seed 5, --start-seed 14");
+}
+
+// The band as a table: the rows named, the starred column marked, the
+// sentence its caption; nothing for a comparison without one.
+TEST(Page, AComparisonShowsItsBandAsATable) {
+  const rules::BandTable band = {
+      {{"groups", "1", "2", "3"},
+       {"least WSS", "9067.5", "2417.4", "426.7"},
+       {"silh.", "-", "0.56", "0.74*"}},
+      3,
+      "The best partitions are clearest with 3 groups (*)."};
+  EXPECT_EQ(rules::band_html(band),
+            "<table class=\"band\"><caption>The best partitions are clearest "
+            "with 3 groups (*).</caption><tr><th scope=\"row\">groups</th>"
+            "<td>1</td><td>2</td><td class=\"star\">3</td></tr><tr><th "
+            "scope=\"row\">least WSS</th><td>9067.5</td><td>2417.4</td><td "
+            "class=\"star\">426.7</td></tr><tr><th scope=\"row\">silh.</th>"
+            "<td>-</td><td>0.56</td><td class=\"star\">0.74*</td></tr>"
+            "</table>");
+  EXPECT_EQ(rules::band_html({}), "");
+
+  rules::Page page = small_page();
+  page.sections.back().band = band;
+  EXPECT_EQ(count(rules::page_document(page), "<table class=\"band\">"), 1);
 }
 
 TEST(Page, OutsideTextShowsAsText) {

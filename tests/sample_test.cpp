@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "listeners/start_seed.h"
 #include "script.h"
 #include "stages/sample.h"
 #include "text.h"
@@ -78,6 +79,25 @@ TEST_F(Creation, AsksAnnouncesAndWaits) {
   EXPECT_EQ(run.rz, 100);
   EXPECT_EQ(std::vector<int16_t>(run.d, run.d + 7),
             (std::vector<int16_t>{12, 5, 100, 7, 33, 41, 2}));
+}
+
+// --start-seed: the starts come from its seed once the whole sample is
+// drawn, before the sample is listed.
+TEST_F(Creation, AStartSeedTakesOverOnceTheSampleIsDrawn) {
+  listeners::StartSeed start_seed(9);
+  events::add_listener(start_seed);
+  script.lines = {"7\n", "100\n"};
+  Dat_Create(state);
+  EXPECT_EQ(picks.reseeded, 9u);
+  EXPECT_EQ(picks.drawn_before_reseed, 7);
+  EXPECT_EQ(script.waits, 1);
+
+  fresh_run();
+  events::add_listener(start_seed);
+  state.given = GivenSample{"set.txt", {4, 8}};
+  Dat_Create(state);
+  EXPECT_EQ(picks.reseeded, 9u);
+  EXPECT_EQ(picks.drawn_before_reseed, 0);
 }
 
 class SmallRange : public test::StageTest,

@@ -3,7 +3,9 @@
 // chosen values.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,8 +70,14 @@ class Picks final : public con::Generator {
   std::deque<int> values;  // 0 when used up
   int drawn = 0;
   bool randomized = false;
+  std::optional<uint32_t> reseeded;  // the last seed reseed took
+  int drawn_before_reseed = 0;
 
   void randomize() override { randomized = true; }
+  void reseed(uint32_t seed) override {
+    reseeded = seed;
+    drawn_before_reseed = drawn;
+  }
   int next() override;
 };
 

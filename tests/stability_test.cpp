@@ -48,13 +48,6 @@ INSTANTIATE_TEST_SUITE_P(
         AlikeCase{
             "empty_taxa_do_not_count", {0, 0, 2, 2}, {0, 0, 1, 1}, true, 1},
         AlikeCase{"the_same_left", {left, 0, 0}, {left, 5, 5}, true, 1},
-        // Left is no taxon: together in b, alone in a. A = 1, B = 2,
-        // I = 1 of P = 6 pairs: (12 - 4) / (18 - 4).
-        AlikeCase{"left_against_a_taxon",
-                  {0, 0, left, left},
-                  {0, 0, 1, 1},
-                  false,
-                  4. / 7},
         // A = B = 1, I = 0, P = 3: (0 - 2) / (6 - 2).
         AlikeCase{
             "other_elements_left", {left, 0, 0}, {0, left, 0}, false, -0.5},
@@ -67,26 +60,37 @@ INSTANTIATE_TEST_SUITE_P(
                   8. / 33},
         AlikeCase{
             "one_taxon_against_all_alone", {0, 0, 0}, {0, 1, 2}, false, 0},
-        // The index divides by zero: alike when each element is alone.
+        // An element left is a group of one, as a taxon of one is.
         AlikeCase{"all_alone_against_all_left",
                   {0, 1, 2},
                   {left, left, left},
-                  false,
+                  true,
                   1},
+        AlikeCase{"a_taxon_of_one_against_one_left",
+                  {0, 0, 1, 2},
+                  {0, 0, left, 1},
+                  true,
+                  1},
+        // Two left are two groups, not one: A = 1, B = 2, I = 1 of 6.
+        AlikeCase{"two_left_against_a_taxon_of_two",
+                  {0, 0, left, left},
+                  {0, 0, 1, 1},
+                  false,
+                  4. / 7},
         AlikeCase{"all_left", {left, left}, {left, left}, true, 1},
         AlikeCase{"one_taxon_each", {0, 0, 0}, {3, 3, 3}, true, 1},
         AlikeCase{"one_member", {0}, {0}, true, 1},
-        AlikeCase{"one_member_left", {0}, {left}, false, 1}),
+        AlikeCase{"one_member_left", {0}, {left}, true, 1}),
     [](const auto& info) { return info.param.name; });
 
+// An element left is a group of one where it comes.
 TEST(GroupingOf, NumbersGroupsByTheirFirstElement) {
-  const rules::Grouping g = grouping({3, left, 1, 3, 7, 1}, 8);
-  EXPECT_EQ(g.elements, 6);
-  EXPECT_EQ(g.groups, 3);
+  const rules::Grouping g = grouping({3, left, 1, 3, 7, 1, left}, 8);
+  EXPECT_EQ(g.elements, 7);
+  EXPECT_EQ(g.groups, 5);
   EXPECT_EQ(g.pairs, 2);  // elements 1 and 4, 3 and 6
-  const std::vector<uint8_t> groups(g.group.begin(), g.group.begin() + 6);
-  EXPECT_EQ(groups,
-            (std::vector<uint8_t>{0, rules::Grouping::left, 1, 0, 2, 1}));
+  const std::vector<uint8_t> groups(g.group.begin(), g.group.begin() + 7);
+  EXPECT_EQ(groups, (std::vector<uint8_t>{0, 1, 2, 0, 3, 2, 4}));
 }
 
 TEST(GroupingOf, CountsATaxonPastTheCentersAsLeft) {
@@ -162,8 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommonestCase{"a_later_one", {{0, 0}, {0, 1}, {1, 0}, {2, 3}}, 1, 3},
         CommonestCase{
             "a_tie_goes_to_the_first", {{0, 0}, {0, 1}, {1, 0}, {2, 2}}, 0, 2},
-        CommonestCase{"left_apart_from_taxa",
-                      {{0, left}, {0, 1}, {1, left}, {2, 1}, {0, left}},
+        // Left or a taxon of one, the element is alone.
+        CommonestCase{"left_alike_a_taxon_of_one",
+                      {{0, left, 0}, {0, 1, 0}, {0, 0, 1}, {2, 1, 2}},
                       0,
                       3}),
     [](const auto& info) { return info.param.name; });

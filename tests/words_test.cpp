@@ -42,9 +42,7 @@ struct WrapCase {
 class WrapWords : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(WrapWords, BreaksBetweenWordsAndLosesNothing) {
-  const std::vector<std::string_view> lines =
-      rules::wrap_words(GetParam().text, GetParam().width);
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()),
+  EXPECT_EQ(rules::wrap_lines(GetParam().text, GetParam().width),
             GetParam().lines);
 }
 

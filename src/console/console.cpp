@@ -40,6 +40,7 @@ struct Console {
   EntryWatcher* entry_watcher = nullptr;
   bool straight_through = false;
   char last_sent = '\n';  // the last byte of the output that went out
+  std::size_t listener_bytes = 0;
   // The record of pages, when kept, and where the pending output changes
   // source: each piece ends where the next begins.
   std::unique_ptr<rules::PageRecord> pages;
@@ -259,6 +260,8 @@ void randomize() { console.generator->randomize(); }
 
 std::optional<uint32_t> seed() { return console.generator->seed(); }
 
+void reseed(uint32_t seed) { console.generator->reseed(seed); }
+
 int random(int num) { return random_from(*console.generator, num); }
 
 int random_from(Generator& generator, int num) {
@@ -292,6 +295,7 @@ namespace {
 }  // namespace
 
 void print(std::string_view text, std::string_view undo) {
+  console.listener_bytes += text.size();
   if (console.pages) [[unlikely]]
     print_recorded(text);
   else
@@ -303,6 +307,8 @@ bool at_line_start() {
   const detail::PendingOutput& pending = console.pending_output;
   return (pending.empty() ? console.last_sent : pending.back()) == '\n';
 }
+
+std::size_t listener_bytes() { return console.listener_bytes; }
 
 int columns() { return console.device->columns(); }
 

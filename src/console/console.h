@@ -65,6 +65,9 @@ void print(std::string_view text, std::string_view undo = {});
 void run_straight_through();
 // Whether the output so far ends a line (or is empty).
 bool at_line_start();
+// How many bytes the listeners have printed so far: whether anything of
+// theirs stands between two lines of a stage.
+std::size_t listener_bytes();
 // How wide a line may be: the window's width on a terminal, else 80.
 int columns();
 // How many rows the window has on a terminal; 0 off one.
@@ -79,6 +82,9 @@ bool next_entry_is_typed();
 // clock, or as --seed fixed it): what makes the run again. None where the
 // generator cannot say.
 std::optional<uint32_t> seed();
+// The random numbers from here on are those of seed, as from a generator
+// seeded with it (--start-seed); seed() still names the first.
+void reseed(uint32_t seed);
 
 // Told how every number entry went, once it is read.
 class EntryWatcher {
@@ -194,6 +200,8 @@ class Generator {
   virtual ~Generator() = default;
   virtual void randomize() = 0;  // seed, once per run
   virtual int next() = 0;        // uniform in 0..32767
+  // From here on, the numbers of seed, as a generator seeded with it.
+  virtual void reseed(uint32_t seed) = 0;
   // The seed randomize() took, where there is one to tell.
   virtual std::optional<uint32_t> seed() const { return std::nullopt; }
 };
@@ -216,6 +224,7 @@ class IsoRandom final : public Generator {
     seed_ = state_;
   }
   std::optional<uint32_t> seed() const override { return seed_; }
+  void reseed(uint32_t seed) override { state_ = seed; }
   int next() override {
     state_ = state_ * 1103515245u + 12345u;
     return static_cast<int>((state_ / 65536) % 32768);

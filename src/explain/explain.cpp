@@ -582,8 +582,12 @@ Lines explain_end(int taxa, int elements, bool straight_through) {
 }
 
 Lines explain_comparison_runs(bool radii, bool given, uint32_t seed,
-                              int seeds) {
-  const std::string seeded = text_of("--seed ", static_cast<int64_t>(seed));
+                              std::optional<uint32_t> start_seed, int seeds) {
+  const std::string sample_seed =
+      text_of("--seed ", static_cast<int64_t>(seed));
+  std::string seeded = sample_seed;
+  if (start_seed)
+    seeded += text_of(" --start-seed ", static_cast<int64_t>(*start_seed));
   const char* choice = radii ? "first radius" : "coefficient";
   Lines lines;
   say(lines, "Each row is one run straight through with its ", choice,
@@ -594,12 +598,17 @@ Lines explain_comparison_runs(bool radii, bool given, uint32_t seed,
       "each line under it a row's run, with each value marked by the "
       "tacson that took it. A value stands in the same column on every "
       "line, so where two lines differ, their tacsons differ.");
-  say(lines,
-      "For same and ARI, each choice is run again with start seeds 1 to ",
-      seeds,
-      given ? ": the run of start seed s is the run of --seed s."
-            : ", on the same sample: only the random starts of the tacsons "
-              "come from seed s.");
+  if (given)
+    say(lines,
+        "For same and ARI, each choice is run again with start seeds 1 to ",
+        seeds, ": the run of start seed s is the run of --seed s.");
+  else
+    say(lines,
+        "For same and ARI, each choice is run again with start seeds 1 to ",
+        seeds,
+        ", on the same sample: only the random starts of the tacsons "
+        "come from seed s, as in the run of ",
+        sample_seed, " --start-seed s.");
   return lines;
 }
 
@@ -609,31 +618,88 @@ Lines explain_comparison_table(int seeds) {
       "Read the table a row at a time. tacsons counts the tacsons that took "
       "elements, and sizes says how many each took, in the order they were "
       "formed; +N empty counts tacsons that took none, and +N left the "
-      "elements no tacson took, which take no part in the measures.");
+      "elements no tacson took, each of which counts as a group of one, "
+      "its own center, in every measure.");
   lines.add(
       "sum|x-c| adds up how far each member lies from its tacson's center "
       "of weight, the point FOREL settles on; WSS adds up the squares of the "
       "distances to each tacson's exact mean.");
   lines.add(
-      "best is the least WSS of any split of the same elements into as "
-      "many groups; where WSS equals best, no partition with as many "
-      "tacsons is tighter.");
+      "best is the least WSS of any split of all the elements into as "
+      "many groups, the tacsons and the elements left; where WSS equals "
+      "best, no partition into as many groups is tighter.");
   lines.add(
-      "silh., the mean silhouette, sets each member's mean distance to its "
-      "own tacson against that to the nearest other one: near 1 it sits well "
+      "silh., the mean silhouette, sets each element's mean distance to its "
+      "own group against that to the nearest other one: near 1 it sits well "
       "inside its own, near 0 between two, below 0 nearer another.");
   lines.add(
-      "DB, the Davies-Bouldin index, sets each tacson's spread against its "
-      "distance to the nearest other tacson: the smaller, the tighter and "
-      "the farther apart the tacsons.");
+      "DB, the Davies-Bouldin index, sets each group's spread against its "
+      "distance to the nearest other group: the smaller, the tighter and "
+      "the farther apart the groups.");
   say(lines, "same is the share of the ", seeds,
-      " start seeds whose runs form exactly these tacsons, and ARI how "
-      "alike their tacsons are to these on average: 1 the same, 0 no "
+      " start seeds whose runs group every element alike, and ARI how "
+      "alike their groups are to these on average: 1 the same, 0 no "
       "more than by chance. Where same is low, the random start decides "
       "more than the data.");
+  return lines;
+}
+
+namespace {
+
+// Why a row is not a choice to trust against starred groups: the first
+// rule it fails, or empty when it fails none.
+std::string fault_of(const ComparedRow& row, int starred) {
+  const int groups = row.taxa + row.left;
+  if (groups != starred && row.left > 0)
+    return text_of("its ", count_of(row.taxa, "tacson", "tacsons"), " and ",
+                   count_of(row.left, "element", "elements"), " left make ",
+                   groups, " groups, not ", starred);
+  if (groups != starred)
+    return text_of("it makes ", count_of(groups, "group", "groups"), ", not ",
+                   starred);
+  if (row.left > 0)
+    return text_of("it leaves ", count_of(row.left, "element", "elements"),
+                   " without a tacson");
+  if (row.taxa < 2) return "one tacson shows no groups";
+  if (!row.best)
+    return text_of("its WSS is above best: a partition into ", groups,
+                   " groups is tighter");
+  if (row.seeds <= 0 || 2 * row.same < row.seeds)
+    return text_of("only ", row.same, " of the ", row.seeds,
+                   " start seeds give it");
+  return "";
+}
+
+}  // namespace
+
+Lines explain_band(std::optional<int> starred,
+                   std::span<const ComparedRow> rows) {
+  Lines lines;
   lines.add(
-      "A choice to trust has tight tacsons (WSS near best), well apart "
-      "(silh. near 1, DB small), that most seeds give (same near 100%).");
+      "The band under the table gives, for each number of groups, the "
+      "least WSS of any partition of all the elements into that many, and "
+      "the silhouette of that best partition.");
+  lines.add(
+      "WSS always falls as groups are added, so look for where it stops "
+      "falling fast; the silhouette says where the groups are clearest.");
+  if (!starred) {
+    lines.add(
+        "No best partition here has a silhouette, so no number of groups "
+        "is starred, and no row is a choice to trust.");
+    return lines;
+  }
+  say(lines, "The clearest are the best partitions into ", *starred,
+      " groups, starred; a row is a choice to trust only with as many "
+      "groups, no element left, its WSS equal to best and half the start "
+      "seeds or more giving it.");
+  for (const ComparedRow& row : rows) {
+    const std::string fault = fault_of(row, *starred);
+    if (fault.empty())
+      say(lines, row.label, " is a choice to trust: ", row.same, " of the ",
+          row.seeds, " start seeds give its ", *starred, " tacsons.");
+    else
+      say(lines, row.label, " is not a choice to trust: ", fault, ".");
+  }
   return lines;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -130,10 +131,29 @@ constexpr std::string_view last_key = "The next key ends the program.";
 // After a comparison's picture: what each row's run is, the runs of the
 // start seeds 1 to seeds behind its stability, and how to read the
 // picture. radii: the choices are first radii, not coefficients; given:
-// the sample came from a file.
-Lines explain_comparison_runs(bool radii, bool given, uint32_t seed, int seeds);
+// the sample came from a file; start_seed: the rows' own starts, when
+// --start-seed gave them.
+Lines explain_comparison_runs(bool radii, bool given, uint32_t seed,
+                              std::optional<uint32_t> start_seed, int seeds);
 // After a comparison's table: what each measure means, and how to read it.
 Lines explain_comparison_table(int seeds);
+
+// A row of a comparison's table, as its recommendation weighs it.
+struct ComparedRow {
+  std::string label;  // "K=0.5"
+  int taxa = 0;       // with members
+  int left = 0;       // elements left, each a group of one
+  bool best = false;  // its WSS is the least with as many groups
+  int same = 0;       // of seeds, the start seeds that give it
+  int seeds = 0;
+};
+// After the band of best partitions: how to read it, the number of groups
+// it stars (none without a silhouette), and, row by row, whether each is a
+// choice to trust: only a row with the starred number of groups, no
+// element left and 2 tacsons or more, whose WSS is best and that half the
+// seeds or more give.
+Lines explain_band(std::optional<int> starred,
+                   std::span<const ComparedRow> rows);
 
 // Shown, on a terminal, at a pause inside a listing, and erased after.
 constexpr char listing_hint[] = "  -- more: press a key";

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <iterator>
 
+#include "text/words.h"
+
 namespace rules {
 
 std::string choice_figure(Varied varied, double value) {
@@ -58,11 +60,18 @@ std::string sizes_text(const TaxonSizes& sizes) {
   return text.empty() ? "-" : text;
 }
 
-namespace {
-
-const char* label_of(Varied varied) {
+const char* varied_name(Varied varied) {
   return varied == Varied::coefficient ? "K" : "R";
 }
+
+std::string choice_label(Varied varied, std::string_view figure) {
+  std::string label = varied_name(varied);
+  label += '=';
+  label += figure;
+  return label;
+}
+
+namespace {
 
 // The figures of a choice, by column, as the table shows them.
 constexpr const char* figure_names[] = {"sum|x-c|", "WSS",  "best", "silh.",
@@ -81,47 +90,18 @@ std::vector<std::string> figures_of(const ComparedChoice& c) {
           c.seeds > 0 ? fixed_figure(c.mean_ari, 2) : "-"};
 }
 
-// Lays units out in lines of at most width columns, gap between two on a
-// line, the first line starting with first_indent and each later one with
-// indent, where they have room.
-// A unit goes whole onto one line, but for one wider than a line on its
-// own, which is broken where lines end, so that nothing is lost.
-void lay_out(const std::vector<std::string>& units, std::string_view gap,
-             std::size_t first_indent, std::size_t indent, std::size_t width,
+// Phrases wrapped, each line after the first two columns in, onto lines.
+void lay_out(const std::vector<Phrase>& phrases, std::size_t width,
              std::vector<std::string>& lines) {
-  width = std::max<std::size_t>(width, 1);
-  std::string line(first_indent, ' ');
-  bool started = false;  // line holds a unit
-  for (const std::string& unit : units) {
-    if (started && line.size() + gap.size() + unit.size() <= width) {
-      line.append(gap).append(unit);
-      continue;
-    }
-    if (started) {
-      lines.push_back(line);
-      line.assign(indent, ' ');
-    }
-    if (line.size() + unit.size() > width) line.clear();
-    std::string_view rest = unit;
-    while (line.size() + rest.size() > width) {
-      lines.push_back(line + std::string(rest.substr(0, width - line.size())));
-      rest.remove_prefix(width - line.size());
-      line.clear();
-    }
-    line.append(rest);
-    started = true;
-  }
-  if (started) lines.push_back(line);
+  for (std::string& line : wrap_phrases(phrases, width, 2))
+    lines.push_back(std::move(line));
 }
 
-std::vector<std::string> words_of(std::string_view text) {
-  std::vector<std::string> words;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find(' '), text.size());
-    if (end > 0) words.emplace_back(text.substr(0, end));
-    text.remove_prefix(std::min(end + 1, text.size()));
-  }
-  return words;
+std::vector<Phrase> phrases_of(const std::vector<std::string>& texts,
+                               std::size_t gap) {
+  std::vector<Phrase> phrases;
+  for (const std::string& text : texts) phrases.push_back({text, gap});
+  return phrases;
 }
 
 // "3 tacsons, 6 6 6 +1 left" as units that are never split: the count,
@@ -142,7 +122,7 @@ std::optional<std::vector<std::string>> comparison_table(
     std::size_t width) {
   // Cells by row, the header first; the first and the sizes left-aligned.
   std::vector<std::vector<std::string>> rows = {
-      {label_of(varied), "tacsons", "sizes"}};
+      {varied_name(varied), "tacsons", "sizes"}};
   rows[0].insert(rows[0].end(), std::begin(figure_names),
                  std::end(figure_names));
   for (const ComparedChoice& c : choices) {
@@ -175,19 +155,21 @@ std::optional<std::vector<std::string>> comparison_table(
   return lines;
 }
 
+// The head and the pairs, one after the other, as many on a line as fit.
 std::vector<std::string> comparison_blocks(
     const std::vector<ComparedChoice>& choices, Varied varied,
     std::size_t width) {
   std::vector<std::string> lines;
   for (const ComparedChoice& c : choices) {
     std::vector<std::string> head = result_units(c.measures.sizes);
-    head.insert(head.begin(), label_of(varied) + ("=" + c.value) + ":");
-    lay_out(head, " ", 0, 2, width, lines);
+    head.insert(head.begin(), choice_label(varied, c.value) + ":");
     const std::vector<std::string> figures = figures_of(c);
     std::vector<std::string> pairs;
     for (std::size_t k = 0; k < figures.size(); k++)
       pairs.push_back(figure_names[k] + ("=" + figures[k]));
-    lay_out(pairs, "  ", 2, 2, width, lines);
+    std::vector<Phrase> phrases = phrases_of(head, 1);
+    for (const Phrase& pair : phrases_of(pairs, 2)) phrases.push_back(pair);
+    lay_out(phrases, width, lines);
   }
   return lines;
 }
@@ -206,7 +188,7 @@ std::vector<std::string> commoner_lines(
   for (const ComparedChoice& c : choices) {
     if (!c.commoner) continue;
     const CommonerResult& r = *c.commoner;
-    std::vector<std::string> units = {label_of(varied) + ("=" + c.value) + ":",
+    std::vector<std::string> units = {choice_label(varied, c.value) + ":",
                                       percentage(r.count, c.seeds),
                                       "of",
                                       "the",
@@ -223,8 +205,8 @@ std::vector<std::string> commoner_lines(
     }
     units.back() += " instead;";
     for (const char* word : {"the", "first", "is"}) units.push_back(word);
-    units.push_back("seed " + std::to_string(r.first_seed));
-    lay_out(units, " ", 0, 2, width, lines);
+    units.push_back("--start-seed " + std::to_string(r.first_seed));
+    lay_out(phrases_of(units, 1), width, lines);
   }
   return lines;
 }
@@ -232,15 +214,17 @@ std::vector<std::string> commoner_lines(
 std::vector<std::string> measures_key(int seeds, std::size_t width) {
   const std::string entries[] = {
       "sum|x-c| and WSS: smaller is tighter. best: the least WSS with as "
-      "many tacsons; WSS = best is a best partition.",
+      "many groups; WSS = best is a best partition.",
       "silh.: -1 to 1, larger is better. DB: smaller is better.",
       "same: the share of seeds 1 to " + std::to_string(seeds) +
-          " that give these tacsons. ARI: how alike their tacsons are to "
+          " that give these groups. ARI: how alike their groups are to "
           "these, 1 the same, 0 as by chance.",
-      "-: not defined here. Elements left take no part in sum|x-c| to DB."};
+      "-: not defined here. Each element left is a group of one in every "
+      "measure."};
   std::vector<std::string> lines;
   for (const std::string& entry : entries)
-    lay_out(words_of(entry), " ", 0, 2, width, lines);
+    for (std::string& line : wrap_lines(entry, width, 2))
+      lines.push_back(std::move(line));
   return lines;
 }
 

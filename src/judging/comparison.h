@@ -39,6 +39,11 @@ struct ComparedChoice {
 // radius as a decimal whole number (010 ran as 8), a coefficient in the
 // shortest form that reads back as the same float (0.50 as 0.5).
 std::string choice_figure(Varied varied, double value);
+// What the choices are named by: "K" for coefficients, "R" for radii.
+const char* varied_name(Varied varied);
+// A choice's label wherever it is shown: "K=0.5", "R=8"; figure is its
+// choice_figure.
+std::string choice_label(Varied varied, std::string_view figure);
 
 // value at a fixed number of decimals, never "-0.0".
 std::string fixed_figure(double value, int decimals);
@@ -56,7 +61,8 @@ std::optional<std::vector<std::string>> comparison_table(
     std::size_t width);
 
 // Each choice as a block: "K=0.5: 3 tacsons, 6 6 6", then its figures as
-// name=value pairs, none split unless wider than a whole line.
+// name=value pairs, as many on each line as fit, none split unless wider
+// than a whole line.
 std::vector<std::string> comparison_blocks(
     const std::vector<ComparedChoice>& choices, Varied varied,
     std::size_t width);
@@ -67,7 +73,8 @@ std::vector<std::string> comparison_lines(
     std::size_t width);
 
 // A line for each choice with a commoner result: how many of the seeds
-// give it, and the first that does.
+// give it, and the first that does, as the option that makes its run
+// ("--start-seed 14").
 std::vector<std::string> commoner_lines(
     const std::vector<ComparedChoice>& choices, Varied varied,
     std::size_t width);

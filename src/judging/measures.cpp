@@ -34,13 +34,14 @@ Sums between(const Sums& low, const Sums& high) {
           high.squares - low.squares};
 }
 
-// The members of a partition, each with the index of its taxon among the
-// taxa with members, and those taxa's sums, in the order formed.
-struct Members {
+// Every element of a partition, each with the index of its group, and the
+// groups' sums and centers: the taxa with members, in the order formed,
+// then a group of one for each element left, centered on its value.
+struct Groups {
   std::vector<int16_t> values;
-  std::vector<int> taxon;
-  std::vector<Sums> taxa;
-  std::vector<float> centers;
+  std::vector<int> group;
+  std::vector<Sums> sums;
+  std::vector<double> centers;
 };
 
 std::size_t element_count(const Partition& p) {
@@ -53,84 +54,90 @@ int taxon_of(const Partition& p, std::size_t element) {
                                                                   : no_taxon;
 }
 
-Members members_of(const Partition& p) {
-  Members m;
+Groups groups_of(const Partition& p) {
+  Groups g;
   std::vector<Sums> formed(p.centers.size());
   for (std::size_t e = 0; e < element_count(p); e++)
     if (const int t = taxon_of(p, e); t != no_taxon) formed[t].add(p.values[e]);
   std::vector<int> index(formed.size(), no_taxon);
   for (std::size_t t = 0; t < formed.size(); t++) {
     if (formed[t].count == 0) continue;
-    index[t] = static_cast<int>(m.taxa.size());
-    m.taxa.push_back(formed[t]);
-    m.centers.push_back(p.centers[t]);
+    index[t] = static_cast<int>(g.sums.size());
+    g.sums.push_back(formed[t]);
+    g.centers.push_back(p.centers[t]);
   }
   for (std::size_t e = 0; e < element_count(p); e++) {
+    const int16_t x = p.values[e];
+    int own = no_taxon;
     if (const int t = taxon_of(p, e); t != no_taxon) {
-      m.values.push_back(p.values[e]);
-      m.taxon.push_back(index[t]);
+      own = index[t];
+    } else {
+      own = static_cast<int>(g.sums.size());
+      g.sums.emplace_back().add(x);
+      g.centers.push_back(x);
     }
+    g.values.push_back(x);
+    g.group.push_back(own);
   }
-  return m;
+  return g;
 }
 
-double sum_distances(const Members& m) {
+double sum_distances(const Groups& g) {
   double total = 0;
-  for (std::size_t i = 0; i < m.values.size(); i++)
-    total +=
-        std::fabs(m.values[i] - static_cast<double>(m.centers[m.taxon[i]]));
+  for (std::size_t i = 0; i < g.values.size(); i++)
+    total += std::fabs(g.values[i] - g.centers[g.group[i]]);
   return total;
 }
 
-std::optional<double> silhouette(const Members& m) {
-  const std::size_t members = m.values.size(), taxa = m.taxa.size();
-  if (taxa < 2 || taxa + 1 > members) return std::nullopt;
-  std::vector<int64_t> distance_to(taxa);  // from one member, per taxon
+std::optional<double> silhouette(const Groups& g) {
+  const std::size_t elements = g.values.size(), groups = g.sums.size();
+  if (groups < 2 || groups + 1 > elements) return std::nullopt;
+  std::vector<int64_t> distance_to(groups);  // from one element, per group
   double total = 0;
-  for (std::size_t i = 0; i < members; i++) {
-    const int own = m.taxon[i];
-    if (m.taxa[own].count == 1) continue;  // alone: counts 0
+  for (std::size_t i = 0; i < elements; i++) {
+    const int own = g.group[i];
+    if (g.sums[own].count == 1) continue;  // alone: counts 0
     std::fill(distance_to.begin(), distance_to.end(), 0);
-    for (std::size_t j = 0; j < members; j++)
-      distance_to[m.taxon[j]] += std::abs(m.values[i] - m.values[j]);
+    for (std::size_t j = 0; j < elements; j++)
+      distance_to[g.group[j]] += std::abs(g.values[i] - g.values[j]);
     const double within = static_cast<double>(distance_to[own]) /
-                          static_cast<double>(m.taxa[own].count - 1);
+                          static_cast<double>(g.sums[own].count - 1);
     double nearest = std::numeric_limits<double>::infinity();
-    for (std::size_t t = 0; t < taxa; t++)
+    for (std::size_t t = 0; t < groups; t++)
       if (static_cast<int>(t) != own)
         nearest = std::min(nearest, static_cast<double>(distance_to[t]) /
-                                        static_cast<double>(m.taxa[t].count));
+                                        static_cast<double>(g.sums[t].count));
     const double larger = std::max(within, nearest);
     if (larger > 0) total += (nearest - within) / larger;
   }
-  return total / static_cast<double>(members);
+  return total / static_cast<double>(elements);
 }
 
-std::optional<double> davies_bouldin(const Members& m) {
-  const std::size_t taxa = m.taxa.size();
-  if (taxa < 2) return std::nullopt;
+std::optional<double> davies_bouldin(const Groups& g) {
+  const std::size_t groups = g.sums.size();
+  if (groups < 2) return std::nullopt;
   // Means compared and subtracted as exact fractions sum / count.
-  for (std::size_t a = 0; a < taxa; a++)
-    for (std::size_t b = a + 1; b < taxa; b++)
-      if (m.taxa[a].sum * m.taxa[b].count == m.taxa[b].sum * m.taxa[a].count)
+  for (std::size_t a = 0; a < groups; a++)
+    for (std::size_t b = a + 1; b < groups; b++)
+      if (g.sums[a].sum * g.sums[b].count == g.sums[b].sum * g.sums[a].count)
         return std::nullopt;
   // s = sum |x - sum/count| / count = sum |count x - sum| / count^2.
-  std::vector<int64_t> scaled(taxa);
-  for (std::size_t i = 0; i < m.values.size(); i++) {
-    const Sums& t = m.taxa[m.taxon[i]];
-    scaled[m.taxon[i]] += std::abs(t.count * m.values[i] - t.sum);
+  std::vector<int64_t> scaled(groups);
+  for (std::size_t i = 0; i < g.values.size(); i++) {
+    const Sums& t = g.sums[g.group[i]];
+    scaled[g.group[i]] += std::abs(t.count * g.values[i] - t.sum);
   }
-  std::vector<double> spread(taxa);
-  for (std::size_t t = 0; t < taxa; t++) {
-    const double count = static_cast<double>(m.taxa[t].count);
+  std::vector<double> spread(groups);
+  for (std::size_t t = 0; t < groups; t++) {
+    const double count = static_cast<double>(g.sums[t].count);
     spread[t] = static_cast<double>(scaled[t]) / (count * count);
   }
   double total = 0;
-  for (std::size_t a = 0; a < taxa; a++) {
+  for (std::size_t a = 0; a < groups; a++) {
     double worst = 0;
-    for (std::size_t b = 0; b < taxa; b++) {
+    for (std::size_t b = 0; b < groups; b++) {
       if (a == b) continue;
-      const Sums &x = m.taxa[a], &y = m.taxa[b];
+      const Sums &x = g.sums[a], &y = g.sums[b];
       const double apart =
           static_cast<double>(std::abs(x.sum * y.count - y.sum * x.count)) /
           static_cast<double>(x.count * y.count);
@@ -138,7 +145,7 @@ std::optional<double> davies_bouldin(const Members& m) {
     }
     total += worst;
   }
-  return total / static_cast<double>(taxa);
+  return total / static_cast<double>(groups);
 }
 
 }  // namespace
@@ -161,20 +168,30 @@ TaxonSizes taxon_sizes(const Partition& partition) {
   return sizes;
 }
 
+std::size_t groups_of(const TaxonSizes& sizes) {
+  return sizes.members.size() + static_cast<std::size_t>(sizes.left);
+}
+
 Measures measure(const Partition& partition) {
   Measures result;
   result.sizes = taxon_sizes(partition);
-  const Members m = members_of(partition);
-  result.sum_distances = sum_distances(m);
-  for (const Sums& t : m.taxa) result.wss += squared_spread(t);
-  result.best_wss = best_wss(m.values, m.taxa.size());
+  const Groups g = groups_of(partition);
+  result.sum_distances = sum_distances(g);
+  for (const Sums& group : g.sums) result.wss += squared_spread(group);
+  result.best_wss = best_wss(g.values, g.sums.size());
   // When this partition is a best one, best and WSS are one sum formed
   // in two orders: the same figure, not one rounding apart.
   if (result.best_wss >= result.wss * (1 - 1e-12)) result.best_wss = result.wss;
-  result.silhouette = silhouette(m);
-  result.davies_bouldin = davies_bouldin(m);
+  result.silhouette = silhouette(g);
+  result.davies_bouldin = davies_bouldin(g);
   return result;
 }
+
+std::optional<double> silhouette(const Partition& partition) {
+  return silhouette(groups_of(partition));
+}
+
+namespace {
 
 // In one dimension a best partition's groups are runs of the sorted values,
 // and equal values share a group, so the groups are runs of the distinct
@@ -182,46 +199,121 @@ Measures measure(const Partition& partition) {
 //   least[j][i] = min over t of least[j-1][t] + cost(t, i),
 // and the best t (where the last group starts) never moves left as i or j
 // grows, which bounds each search by its neighbours' (Knuth's speed-up):
-// about m^2 steps in all for m distinct values, rather than j m^2.
+// about m^2 steps in all for m distinct values, rather than j m^2. Each
+// best t is kept, so that a best partition can be read back from it.
+class Programme {
+ public:
+  explicit Programme(std::span<const int16_t> values) {
+    sorted_.assign(values.begin(), values.end());
+    std::sort(sorted_.begin(), sorted_.end());
+    prefix_.resize(1);  // prefix_[i]: the first i distinct values
+    for (std::size_t i = 0; i < sorted_.size(); i++) {
+      if (i == 0 || sorted_[i] != sorted_[i - 1])
+        prefix_.push_back(prefix_.back());
+      prefix_.back().add(sorted_[i]);
+    }
+    sorted_.erase(std::unique(sorted_.begin(), sorted_.end()), sorted_.end());
+  }
+
+  // The least WSS for 1 to groups groups, at most one per distinct value.
+  void run(std::size_t groups) {
+    groups = std::min(groups, distinct());
+    const std::size_t m = distinct();
+    if (groups == 0) return;
+    std::vector<double> least(m + 1), next(m + 1);
+    start_.assign(1, std::vector<std::size_t>(m + 1, 0));
+    for (std::size_t i = 1; i <= m; i++) least[i] = cost(0, i);
+    least_.push_back(least[m]);
+    for (std::size_t j = 2; j <= groups; j++) {
+      const std::vector<std::size_t>& start = start_.back();
+      std::vector<std::size_t> next_start(m + 1, 0);
+      for (std::size_t i = m; i >= j; i--) {
+        std::size_t low = std::max(start[i], j - 1);
+        std::size_t high = i == m ? m - 1 : std::min(next_start[i + 1], i - 1);
+        if (low > high) {  // rounding crossed the bounds: search them all
+          low = j - 1;
+          high = i - 1;
+        }
+        double best = std::numeric_limits<double>::infinity();
+        for (std::size_t t = low; t <= high; t++) {
+          const double total = least[t] + cost(t, i);
+          if (total < best) {
+            best = total;
+            next_start[i] = t;
+          }
+        }
+        next[i] = best;
+      }
+      std::swap(least, next);
+      start_.push_back(std::move(next_start));
+      least_.push_back(least[m]);
+    }
+  }
+
+  std::size_t distinct() const { return sorted_.size(); }
+  std::size_t most_groups() const { return least_.size(); }
+  // How many groups run went to, and the least WSS with groups groups,
+  // from 1 to that.
+  double least(std::size_t groups) const { return least_[groups - 1]; }
+
+  // Where each group of a best partition into groups groups starts, as an
+  // index of the distinct values, the first group's 0.
+  std::vector<std::size_t> starts(std::size_t groups) const {
+    std::vector<std::size_t> starts(groups);
+    std::size_t end = distinct();
+    for (std::size_t j = groups; j >= 1; j--) {
+      starts[j - 1] = start_[j - 1][end];
+      end = starts[j - 1];
+    }
+    return starts;
+  }
+
+  // The index among the distinct values of a value that is one of them.
+  std::size_t index_of(int16_t value) const {
+    return static_cast<std::size_t>(
+        std::lower_bound(sorted_.begin(), sorted_.end(), value) -
+        sorted_.begin());
+  }
+
+ private:
+  double cost(std::size_t a, std::size_t b) const {
+    return squared_spread(between(prefix_[a], prefix_[b]));
+  }
+
+  std::vector<int16_t> sorted_;  // the distinct values, in order
+  std::vector<Sums> prefix_;
+  std::vector<double> least_;                    // per number of groups
+  std::vector<std::vector<std::size_t>> start_;  // per number, per end
+};
+
+}  // namespace
+
 double best_wss(std::span<const int16_t> values, std::size_t groups) {
   if (groups < 1 || groups > values.size()) return 0;
-  std::vector<int16_t> sorted(values.begin(), values.end());
-  std::sort(sorted.begin(), sorted.end());
-  std::vector<Sums> prefix(1);  // prefix[i]: the first i distinct values
-  for (std::size_t i = 0; i < sorted.size(); i++) {
-    if (i == 0 || sorted[i] != sorted[i - 1]) prefix.push_back(prefix.back());
-    prefix.back().add(sorted[i]);
-  }
-  const std::size_t m = prefix.size() - 1;
-  if (groups >= m) return 0;  // a group per distinct value, or finer
-  const auto cost = [&](std::size_t a, std::size_t b) {
-    return squared_spread(between(prefix[a], prefix[b]));
-  };
-  std::vector<double> least(m + 1), next(m + 1);
-  std::vector<std::size_t> start(m + 1, 0), next_start(m + 1);
-  for (std::size_t i = 1; i <= m; i++) least[i] = cost(0, i);
-  for (std::size_t j = 2; j <= groups; j++) {
-    for (std::size_t i = m; i >= j; i--) {
-      std::size_t low = std::max(start[i], j - 1);
-      std::size_t high = i == m ? m - 1 : std::min(next_start[i + 1], i - 1);
-      if (low > high) {  // rounding crossed the bounds: search them all
-        low = j - 1;
-        high = i - 1;
-      }
-      double best = std::numeric_limits<double>::infinity();
-      for (std::size_t t = low; t <= high; t++) {
-        const double total = least[t] + cost(t, i);
-        if (total < best) {
-          best = total;
-          next_start[i] = t;
-        }
-      }
-      next[i] = best;
+  Programme programme(values);
+  if (groups >= programme.distinct()) return 0;  // a group per value, or finer
+  programme.run(groups);
+  return programme.least(groups);
+}
+
+std::vector<BestPartition> best_partitions(std::span<const int16_t> values,
+                                           std::size_t most) {
+  Programme programme(values);
+  programme.run(most);
+  std::vector<BestPartition> partitions;
+  for (std::size_t k = 1; k <= programme.most_groups(); k++) {
+    const std::vector<std::size_t> starts = programme.starts(k);
+    BestPartition& best = partitions.emplace_back();
+    best.groups = k;
+    best.wss = programme.least(k);
+    for (const int16_t value : values) {
+      const std::size_t at = programme.index_of(value);
+      best.group.push_back(
+          static_cast<int>(std::upper_bound(starts.begin(), starts.end(), at) -
+                           starts.begin() - 1));
     }
-    std::swap(least, next);
-    std::swap(start, next_start);
   }
-  return least[m];
+  return partitions;
 }
 
 }  // namespace rules

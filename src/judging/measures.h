@@ -1,6 +1,7 @@
-// How good a partition is: how tight its taxa are, how far it is from the
-// best partition into as many groups, and how well its taxa stand apart.
-// Pure: a run's partition in, figures out.
+// How good a partition is: how tight its groups are, how far it is from the
+// best partition into as many groups, and how well its groups stand apart;
+// and the best partitions themselves. Pure: a run's partition in, figures
+// out.
 #pragma once
 
 #include <cstddef>
@@ -36,20 +37,25 @@ struct TaxonSizes {
   int left = 0;              // elements left without a taxon
 };
 
-// The measures of a partition's members: the elements left take no part,
-// and empty taxa are not counted.
+// The groups of a partition: its taxa with members, and each element
+// left, which is a group of one.
+std::size_t groups_of(const TaxonSizes& sizes);
+
+// The measures of a partition's groups, every element in one: each taxon
+// with members, and each element left a group of one with its own value
+// as its center. Empty taxa are not counted.
 struct Measures {
   TaxonSizes sizes;
   double sum_distances = 0;  // of |x - c|, c the taxon's center of weight
-  double wss = 0;            // of (x - mean)^2, the taxon's exact mean
+  double wss = 0;            // of (x - mean)^2, the group's exact mean
   double best_wss = 0;       // the least WSS into as many groups
-  // The mean silhouette, for 2 to members - 1 taxa; a member alone in its
-  // taxon counts 0, and so does one whose mean distances to its own taxon
-  // and to the nearest other are both 0.
+  // The mean silhouette, for 2 to elements - 1 groups; an element alone in
+  // its group counts 0, and so does one whose mean distances to its own
+  // group and to the nearest other are both 0.
   std::optional<double> silhouette;
-  // Davies-Bouldin: the mean over taxa of the largest (s_i + s_j) / d_ij,
-  // s the mean distance to a taxon's mean, d the distance between means;
-  // for 2 taxa or more, none of them with the same mean.
+  // Davies-Bouldin: the mean over groups of the largest (s_i + s_j) / d_ij,
+  // s the mean distance to a group's mean, d the distance between means;
+  // for 2 groups or more, none of them with the same mean.
   std::optional<double> davies_bouldin;
 };
 
@@ -57,9 +63,26 @@ TaxonSizes taxon_sizes(const Partition& partition);
 
 Measures measure(const Partition& partition);
 
+// The mean silhouette of a partition's groups alone, as measure has it.
+std::optional<double> silhouette(const Partition& partition);
+
 // The least sum of squared distances to the group means over every
 // partition of values into `groups` groups with members, for 1 to
 // values.size() groups (0 for no values, or for groups outside that).
 double best_wss(std::span<const int16_t> values, std::size_t groups);
+
+// A best partition of values into `groups` groups: its WSS, the least, and
+// the group of each value, numbered from 0 up the number line.
+struct BestPartition {
+  std::size_t groups = 0;
+  double wss = 0;
+  std::vector<int> group;  // per value, in the order of values
+};
+
+// A best partition for each number of groups from 1 to most, or to the
+// number of distinct values where that is less; of two as good, either.
+// Found by the programme that finds best_wss, so that the two agree.
+std::vector<BestPartition> best_partitions(std::span<const int16_t> values,
+                                           std::size_t most);
 
 }  // namespace rules

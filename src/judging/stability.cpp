@@ -10,19 +10,22 @@ Grouping grouping_of(const Partition& partition) {
   const std::size_t elements = std::min(
       {partition.values.size(), partition.taxon.size(), most_elements});
   const std::size_t taxa = std::min(partition.centers.size(), most_elements);
+  constexpr uint8_t unmet = 0xFF;             // above any group's number
   std::array<uint8_t, most_elements> number;  // per taxon, once it is met
-  number.fill(Grouping::left);
+  number.fill(unmet);
   std::array<uint8_t, most_elements> size{};  // per group
   uint8_t groups = 0;
   uint64_t hash = 14695981039346656037u;  // FNV-1a
   for (std::size_t e = 0; e < elements; e++) {
     const int t = partition.taxon[e];
-    uint8_t g = Grouping::left;
-    if (t >= 0 && static_cast<std::size_t>(t) < taxa) {
-      if (number[t] == Grouping::left) number[t] = groups++;
+    const bool taken = t >= 0 && static_cast<std::size_t>(t) < taxa;
+    uint8_t g = groups;  // an element left: a group of one
+    if (taken && number[t] != unmet)
       g = number[t];
-      size[g]++;
-    }
+    else if (taken)
+      number[t] = g;
+    if (g == groups) groups++;
+    size[g]++;
     grouping.group[e] = g;
     hash = (hash ^ g) * 1099511628211u;
   }

@@ -14,23 +14,22 @@ namespace rules {
 // A run's grouping of its elements, in the one form that every run that
 // groups each element alike shares, whatever its taxa's numbers and order:
 // groups numbered from 0 in the order their first elements come, empty
-// taxa numbered not at all, and the elements left one group of their own,
-// `left`. Plain bytes and a few figures drawn from them, so that two
-// compare at the cost of a few words when they differ and of a memcmp
+// taxa numbered not at all, and each element left a group of one, as a
+// taxon of one is. Plain bytes and a few figures drawn from them, so that
+// two compare at the cost of a few words when they differ and of a memcmp
 // when they do not.
 struct Grouping {
-  static constexpr uint8_t left = 0xFF;
   uint64_t fingerprint = 0;  // a hash of the groups, which differs first
   uint8_t elements = 0;
-  uint8_t groups = 0;                          // taxa with members
-  uint16_t pairs = 0;                          // pairs of elements in one taxon
+  uint8_t groups = 0;                          // elements left among them
+  uint16_t pairs = 0;                          // pairs of elements in one group
   std::array<uint8_t, most_elements> group{};  // per element; 0 past the end
 
   bool operator==(const Grouping&) const = default;
 };
-// Every element's group, and the count of elements, fit a byte below left;
-// the pairs of one group of all the elements fit pairs.
-static_assert(most_elements <= Grouping::left);
+// Every element's group, and the count of elements, fit a byte; the pairs
+// of one group of all the elements fit pairs.
+static_assert(most_elements <= UINT8_MAX);
 static_assert(most_elements * (most_elements - 1) / 2 <= UINT16_MAX);
 
 // The grouping of a partition's first most_elements elements; a taxon
@@ -38,9 +37,8 @@ static_assert(most_elements * (most_elements - 1) / 2 <= UINT16_MAX);
 Grouping grouping_of(const Partition& partition);
 
 // The adjusted Rand index of two groupings of the same elements: 1 for
-// the same groups, about 0 for groups no more alike than chance. Here the
-// elements left are each alone. Where the index divides by zero, it is 1
-// for the same groups and 0 otherwise.
+// the same groups, about 0 for groups no more alike than chance. Where the
+// index divides by zero, it is 1 for the same groups and 0 otherwise.
 double adjusted_rand(const Grouping& a, const Grouping& b);
 
 // How many of results are grouping.

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "core/point.h"
+#include "judging/band.h"
 #include "judging/comparison.h"
 #include "judging/comparison_picture.h"
 
@@ -132,10 +134,16 @@ struct ChoicesRun {
   rules::Varied varied;
   bool given;  // the sample came from a file
   uint32_t seed;
+  std::optional<uint32_t> start_seed;  // of each row's own starts, if given
   int seeds;
   std::span<const int16_t> values;  // the sample
   int range;
   std::span<const rules::LabelledPartition> runs;  // in the order given
+};
+// A comparison's picture is out, where the window has room for it: what
+// is said of the runs comes after it, and stands apart from it.
+struct ChoicesPictured {
+  const ChoicesRun& runs;
 };
 // A comparison's table is out.
 struct ChoicesTabled {
@@ -144,11 +152,17 @@ struct ChoicesTabled {
 // A comparison's key of its measures comes next: its table is out, and
 // what more seeds give.
 struct ChoicesKeyNext {};
+// A comparison's band of best partitions is out, under its table.
+struct ChoicesBanded {
+  const rules::Band& band;
+  const std::vector<rules::ComparedChoice>& choices;  // the table's rows
+};
 // A comparison is all out: nothing follows.
 struct ChoicesCompared {
   rules::Varied varied;
   uint32_t seed;
   const std::vector<rules::ComparedChoice>& choices;
+  const rules::Band& band;
 };
 
 class Listener {
@@ -166,8 +180,10 @@ class Listener {
   virtual void heard(const Reported&) {}
   virtual void heard(const Ended&) {}
   virtual void heard(const ChoicesRun&) {}
+  virtual void heard(const ChoicesPictured&) {}
   virtual void heard(const ChoicesTabled&) {}
   virtual void heard(const ChoicesKeyNext&) {}
+  virtual void heard(const ChoicesBanded&) {}
   virtual void heard(const ChoicesCompared&) {}
   // The plane's: a listener hears those it has something for.
   virtual void heard(const PlaneSampleReady&) {}

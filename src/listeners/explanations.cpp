@@ -158,13 +158,37 @@ void Explanations::heard(const events::Ended& event) {
   say(rules::explain_end(event.taxa, sample_size_, straight_through_));
 }
 
-void Explanations::heard(const events::ChoicesRun& event) {
-  say(rules::explain_comparison_runs(event.varied == rules::Varied::radius,
-                                     event.given, event.seed, event.seeds));
+void Explanations::heard(const events::ChoicesPictured& event) {
+  const events::ChoicesRun& runs = event.runs;
+  labels_.clear();
+  for (const rules::LabelledPartition& run : runs.runs)
+    labels_.push_back(run.label);
+  say(rules::explain_comparison_runs(runs.varied == rules::Varied::radius,
+                                     runs.given, runs.seed, runs.start_seed,
+                                     runs.seeds));
 }
 
 void Explanations::heard(const events::ChoicesTabled& event) {
   say(rules::explain_comparison_table(event.seeds));
+}
+
+// Each row as the recommendation weighs it, under its picture's label.
+void Explanations::heard(const events::ChoicesBanded& event) {
+  std::vector<rules::ComparedRow> rows;
+  for (std::size_t i = 0; i < event.choices.size(); i++) {
+    const rules::ComparedChoice& c = event.choices[i];
+    const rules::Measures& m = c.measures;
+    rows.push_back({.label = i < labels_.size() ? labels_[i] : c.value,
+                    .taxa = static_cast<int>(m.sizes.members.size()),
+                    .left = m.sizes.left,
+                    .best = m.best_wss == m.wss,
+                    .same = c.same,
+                    .seeds = c.seeds});
+  }
+  const std::optional<std::size_t> starred = event.band.starred;
+  say(rules::explain_band(
+      starred ? std::optional(static_cast<int>(*starred)) : std::nullopt,
+      rows));
 }
 
 }  // namespace listeners

@@ -39,8 +39,9 @@ class Explanations final : public events::Listener, public con::EntryWatcher {
   void heard(const events::DataListed& event) override;
   void heard(const events::Stopped& event) override;
   void heard(const events::Ended& event) override;
-  void heard(const events::ChoicesRun& event) override;
+  void heard(const events::ChoicesPictured& event) override;
   void heard(const events::ChoicesTabled& event) override;
+  void heard(const events::ChoicesBanded& event) override;
   // The plane's say the same, of points.
   void heard(const events::PlaneSampleReady& event) override;
   void heard(const events::PlaneSetUpDone& event) override;
@@ -64,10 +65,11 @@ class Explanations final : public events::Listener, public con::EntryWatcher {
   const bool straight_through_;
   bool clustering_ = false;  // a taxon has started
   int sample_size_ = 0;
-  rules::ListedEntry example_;  // an entry of the sample's listing
-  int empty_taxa_ = 0;          // taxa that settled with no element
-  rules::Fall last_members_;    // the taxon's last pass with members
-  rules::Fall fall_;            // the first that left a taxon empty
+  rules::ListedEntry example_;       // an entry of the sample's listing
+  int empty_taxa_ = 0;               // taxa that settled with no element
+  rules::Fall last_members_;         // the taxon's last pass with members
+  rules::Fall fall_;                 // the first that left a taxon empty
+  std::vector<std::string> labels_;  // of a comparison's rows ("K=0.5")
   ExplanationWatcher* watcher_ = nullptr;
   std::string text_;  // what is said, as it goes out
 };

@@ -23,10 +23,12 @@ rules::ReportFigures report_of(std::span<const std::span<const int16_t>> taxa,
 }  // namespace
 
 HtmlExport::HtmlExport(std::string source, std::optional<int> radius,
-                       std::optional<float> coefficient) {
+                       std::optional<float> coefficient,
+                       std::optional<uint32_t> start_seed) {
   page_.heading.source = std::move(source);
   page_.heading.radius = radius;
   page_.heading.coefficient = coefficient;
+  page_.heading.start_seed = start_seed;
 }
 
 HtmlExport::~HtmlExport() { con::watch_pages(nullptr); }
@@ -201,6 +203,17 @@ void HtmlExport::heard(const events::ChoicesRun& event) {
 void HtmlExport::heard(const events::ChoicesTabled&) {
   if (!compared_) return;
   compared_->of_table = std::exchange(sentences_, {});
+  compared_->band_from = text_so_far();
+}
+
+// The band goes on the table's slide as a table of its own, in place of
+// its text.
+void HtmlExport::heard(const events::ChoicesBanded& event) {
+  if (!compared_) return;
+  compared_->band = {rules::band_cells(event.band),
+                     event.band.starred.value_or(0),
+                     rules::band_sentence(event.band)};
+  compared_->of_band = std::exchange(sentences_, {});
   compared_->commoner_from = text_so_far();
 }
 

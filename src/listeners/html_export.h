@@ -29,10 +29,11 @@ class HtmlExport final : public events::Listener,
                          public ExplanationWatcher {
  public:
   // What the heading takes from the command line: the data file's name as
-  // given (empty for a drawn sample), the first radius and the coefficient
-  // when given.
+  // given (empty for a drawn sample), the first radius, the coefficient
+  // and the start seed when given.
   HtmlExport(std::string source, std::optional<int> radius,
-             std::optional<float> coefficient);
+             std::optional<float> coefficient,
+             std::optional<uint32_t> start_seed);
   ~HtmlExport() override;
 
   // Makes the file beside path that the page goes to first, and keeps the
@@ -57,6 +58,7 @@ class HtmlExport final : public events::Listener,
   void heard(const events::Ended& event) override;
   void heard(const events::ChoicesRun& event) override;
   void heard(const events::ChoicesTabled& event) override;
+  void heard(const events::ChoicesBanded& event) override;
   void heard(const events::ChoicesKeyNext& event) override;
   void heard(const events::ChoicesCompared& event) override;
   // The plane's run has its heading and its text, pause by pause; its

@@ -29,9 +29,14 @@ std::vector<PageSection> comparison_sections(const ComparisonReport& report) {
   // with the table, on this slide.
   PageSection table;
   table.heading = compared;
-  table.text = part_of(report.text, 0, report.table_from) + "\n\n" +
-               part_of(report.text, report.table_from, report.commoner_from) +
-               "\n";
+  // Where a picture came between, the table's part names the sample again
+  // itself; the slide says it once.
+  const std::string heading = part_of(report.text, 0, report.table_from);
+  const std::string rows =
+      part_of(report.text, report.table_from, report.band_from);
+  table.text =
+      (rows.starts_with(heading) ? rows : heading + "\n\n" + rows) + "\n";
+  table.band = report.band;
   sections.push_back(std::move(table));
   PageSection picture;
   picture.heading = compared + ": the partitions";
@@ -59,6 +64,7 @@ std::vector<PageSection> comparison_sections(const ComparisonReport& report) {
   };
   add_sentences(report.of_picture, "reading the picture");
   add_sentences(report.of_table, "reading the table");
+  add_sentences(report.of_band, "reading the best partitions");
   return sections;
 }
 

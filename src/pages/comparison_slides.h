@@ -14,15 +14,16 @@ namespace rules {
 // A comparison's report as it went out, in its parts.
 struct ComparisonReport {
   // The report's text (section_text's), its heading line first; the
-  // table starts at table_from, what more seeds give at commoner_from and
-  // the key at key_from.
+  // table starts at table_from, the band of best partitions at band_from,
+  // what more seeds give at commoner_from and the key at key_from.
   std::string text;
-  std::size_t table_from = 0, commoner_from = 0, key_from = 0;
+  std::size_t table_from = 0, band_from = 0, commoner_from = 0, key_from = 0;
   std::size_t choices = 0;
   bool radii = false;  // the choices are first radii, not coefficients
   ComparisonFigures partitions;
-  // What --explain said of the picture, and of the table.
-  std::vector<std::string> of_picture, of_table;
+  BandTable band;  // shown as a table on the table's slide, for its text
+  // What --explain said of the picture, of the table and of the band.
+  std::vector<std::string> of_picture, of_table, of_band;
 };
 
 // The heading and the table; the picture; what more seeds give, where

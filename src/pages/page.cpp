@@ -75,6 +75,11 @@ table.summary{border-collapse:collapse;margin:0 0 .6em}
 .summary th{font-weight:normal;color:var(--muted);border-bottom:1px solid var(--muted)}
 .summary td:first-child{font-weight:bold}
 .ax,.gd,.ic,.ie,.b1,.b2,.b3,.b4,.b5,.b6,.b7,.b8{fill:none;stroke-linejoin:round}
+.band{border-collapse:collapse;margin:.3em 0 0;font-size:.85em;font-variant-numeric:tabular-nums}
+.band caption{text-align:left;caption-side:bottom;padding-top:.2em}
+.band th{text-align:left;font-weight:normal;color:var(--muted)}
+.band td{text-align:right;padding-left:1em}
+.band .star{font-weight:bold}
 .ax{stroke:var(--muted);stroke-width:2}
 .gd{stroke:var(--center);stroke-width:1.5;stroke-dasharray:4 5}
 .dm,.do,.dh,.d1,.d2,.d3,.d4,.d5,.d6,.d7,.d8{fill:none;stroke-linecap:round}
@@ -189,6 +194,8 @@ std::vector<std::string> figures_of(const PageHeading& heading) {
   if (!heading.compared.empty()) figures.push_back(heading.compared);
   if (heading.seed)
     figures.push_back("--seed " + std::to_string(*heading.seed));
+  if (heading.start_seed)
+    figures.push_back("--start-seed " + std::to_string(*heading.start_seed));
   return figures;
 }
 
@@ -317,6 +324,7 @@ void add_section(std::string& html, const PageSection& section,
     }
     html += "</div>";
   }
+  html += band_html(section.band);
   html += "</div></section>\n";
 }
 

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "pages/band_html.h"
 #include "pages/pages.h"
 #include "pictures/drawing.h"
 
@@ -39,6 +40,7 @@ struct PageHeading {
   // The choices of a comparison, as options ("--compare 0.5,0.9"); empty
   // for a run.
   std::string compared;
+  std::optional<uint32_t> start_seed = std::nullopt;  // of the starts, if given
 };
 
 // A comparison's partitions of one sample, each labelled ("K=0.5").
@@ -57,6 +59,7 @@ struct PageSection {
   PagePicture picture;
   std::vector<std::string> explanations;  // plain sentences
   std::string heading = {};               // what the slide is, in words
+  BandTable band = {};  // a comparison's best partitions, under its table
 };
 
 struct Page {

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "core/clustering.h"
+#include "judging/band.h"
 #include "judging/measures.h"
 #include "judging/stability.h"
 #include "listeners/events.h"
@@ -18,16 +19,16 @@ namespace {
 
 using rules::Clustering;
 
-// The sample every run starts from, and the generator as the sample left
-// it, where a run of the comparison's seed takes its taxon starts: as
-// Dat_Create leaves it for Forel.
+// The sample every run starts from, and the generator where a run of the
+// comparison's seed takes its taxon starts: as Dat_Create leaves it for
+// Forel, or as --start-seed seeds it.
 struct Sample {
   Clustering loaded;
   con::IsoRandom starts;
 };
 
-Sample sample_of(const State& state, uint32_t seed) {
-  Sample sample{{}, con::IsoRandom(seed)};
+Sample sample_of(const State& state, const Comparison& comparison) {
+  Sample sample{{}, con::IsoRandom(comparison.seed)};
   if (state.given) {
     load_given(sample.loaded, *state.given);
   } else {
@@ -36,6 +37,7 @@ Sample sample_of(const State& state, uint32_t seed) {
         sample.loaded, state.answers.count->value, state.answers.range->value,
         [&](int num) { return con::random_from(sample.starts, num); });
   }
+  if (comparison.start_seed) sample.starts.reseed(*comparison.start_seed);
   return sample;
 }
 
@@ -128,19 +130,21 @@ rules::ComparedChoice compared(const Sample& sample, const Setting& setting,
 }
 
 std::string label_of(rules::Varied varied, const rules::ListedValue& choice) {
-  return (varied == rules::Varied::coefficient ? "K=" : "R=") +
-         rules::choice_figure(varied, choice.value);
+  return rules::choice_label(varied,
+                             rules::choice_figure(varied, choice.value));
 }
 
 // Where the sample came from, N and Range, and what makes every row's run
-// again: the seed, and the coefficient or radius all runs share.
-std::string heading(const State& state, const Comparison& comparison,
-                    const Clustering& sample) {
+// again: the seeds, and the coefficient or radius all runs share.
+std::string heading_of(const State& state, const Comparison& comparison,
+                       const Clustering& sample) {
   std::string text = state.given ? "Data from " + state.given->name + ":"
                                  : std::string("Drawn sample:");
   text += " N=" + std::to_string(sample.n) + "; Range=1--" +
           std::to_string(sample.rz) + "; --seed " +
           std::to_string(comparison.seed);
+  if (comparison.start_seed)
+    text += " --start-seed " + std::to_string(*comparison.start_seed);
   const Answers& answers = state.answers;
   if (comparison.varied == rules::Varied::coefficient && answers.radius)
     text += " --radius " + std::to_string(*answers.radius);
@@ -157,20 +161,25 @@ void print_block(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) con::cout << "\n" << line;
 }
 
+// The most groups a row's partition has, its elements left among them.
+std::size_t most_groups(const std::vector<rules::ComparedChoice>& choices) {
+  std::size_t most = 0;
+  for (const rules::ComparedChoice& c : choices)
+    most = std::max(most, rules::groups_of(c.measures.sizes));
+  return most;
+}
+
 }  // namespace
 
 void Compare(const State& state, const Comparison& comparison) {
-  const Sample sample = sample_of(state, comparison.seed);
+  const Sample sample = sample_of(state, comparison);
   const float mean = rules::range_mean(sample.loaded.rz);
   const std::size_t width =
       static_cast<std::size_t>(std::max(con::columns(), 1));
-  bool first = true;
-  rules::wrap_words(heading(state, comparison, sample.loaded), width,
-                    [&](std::string_view line) {
-                      if (!first) con::cout << "\n";
-                      con::cout << line;
-                      first = false;
-                    });
+  const std::vector<std::string> heading =
+      rules::wrap_lines(heading_of(state, comparison, sample.loaded), width);
+  for (std::size_t i = 0; i < heading.size(); i++)
+    con::cout << (i > 0 ? "\n" : "") << heading[i];
 
   // Each choice's run, side by side, for the picture.
   const std::size_t count = comparison.choices.size();
@@ -190,21 +199,35 @@ void Compare(const State& state, const Comparison& comparison) {
     runs.push_back({label_of(comparison.varied, comparison.choices[c]), taxa[c],
                     rules::live(rows[c])});
   }
-  events::tell(events::ChoicesRun{.varied = comparison.varied,
-                                  .given = state.given.has_value(),
-                                  .seed = comparison.seed,
-                                  .seeds = start_seeds,
-                                  .values = values_of(sample),
-                                  .range = sample.loaded.rz,
-                                  .runs = runs});
-
-  print_block(rules::comparison_lines(choices, comparison.varied, width));
+  const std::size_t before = con::listener_bytes();
+  const events::ChoicesRun run{.varied = comparison.varied,
+                               .given = state.given.has_value(),
+                               .seed = comparison.seed,
+                               .start_seed = comparison.start_seed,
+                               .seeds = start_seeds,
+                               .values = values_of(sample),
+                               .range = sample.loaded.rz,
+                               .runs = runs};
+  events::tell(run);
+  // The heading again right above the table, where the picture has pushed
+  // the first one up and out of a small window.
+  const bool pictured = con::listener_bytes() != before;
+  events::tell(events::ChoicesPictured{.runs = run});
+  std::vector<std::string> table =
+      rules::comparison_lines(choices, comparison.varied, width);
+  if (pictured) table.insert(table.begin(), heading.begin(), heading.end());
+  print_block(table);
   events::tell(events::ChoicesTabled{.seeds = start_seeds});
+  const rules::Band band =
+      rules::best_band(values_of(sample), most_groups(choices));
+  print_block(rules::band_lines(band, width));
+  events::tell(events::ChoicesBanded{.band = band, .choices = choices});
   print_block(rules::commoner_lines(choices, comparison.varied, width));
   events::tell(events::ChoicesKeyNext{});
   print_block(rules::measures_key(start_seeds, width));
   con::cout << "\n";
   events::tell(events::ChoicesCompared{.varied = comparison.varied,
                                        .seed = comparison.seed,
-                                       .choices = choices});
+                                       .choices = choices,
+                                       .band = band});
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "input/value_list.h"
@@ -15,10 +16,13 @@ struct Comparison {
   std::vector<rules::ListedValue> choices;  // in the order given
   uint32_t seed;                            // that draws the sample and
                                             // makes each choice's run
+  // Where each choice's run takes its taxon starts from instead, once
+  // the sample is drawn.
+  std::optional<uint32_t> start_seed = std::nullopt;
 };
 
 // The start seeds, from 1, whose runs say how much a result owes to its
-// start.
+// start: the runs of --start-seed 1 to 200.
 constexpr int start_seeds = 200;
 
 // The report, with no wait: the sample is state's file or the count and

@@ -15,6 +15,7 @@
 #include "listeners/explanations.h"
 #include "listeners/html_export.h"
 #include "listeners/pictures.h"
+#include "listeners/start_seed.h"
 #include "stages/compare.h"
 #include "stages/forel.h"
 #include "stages/options.h"
@@ -137,6 +138,9 @@ int main(int argc, char* argv[]) {
   std::optional<listeners::Pictures> pictures;
   std::optional<listeners::Explanations> explanations;
   std::optional<listeners::CsvExport> csv;
+  std::optional<listeners::StartSeed> start_seed;
+  if (options.start_seed)
+    events::add_listener(start_seed.emplace(*options.start_seed));
   // A comparison has a picture of its own, with --plot or without.
   if (options.plot || comparing)
     events::add_listener(pictures.emplace(colour, con::braille_by_default()));
@@ -157,7 +161,8 @@ int main(int argc, char* argv[]) {
         html.emplace(options.data_path.value_or(""), answers.radius,
                      answers.coefficient
                          ? std::optional(answers.coefficient->value)
-                         : std::nullopt)
+                         : std::nullopt,
+                     options.start_seed)
             .open(*options.html_path);
     if (!failed.empty())
       con::die(2, rules::printable(*options.html_path) + ": " + failed);
@@ -169,7 +174,7 @@ int main(int argc, char* argv[]) {
     state.answers = answers;
     Compare(state, {options.compare ? rules::Varied::coefficient
                                     : rules::Varied::radius,
-                    options.choices, *seed});
+                    options.choices, *seed, options.start_seed});
     return 0;
   }
   if (plane) {

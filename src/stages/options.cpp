@@ -19,6 +19,7 @@ enum : int {
   opt_help = 256,
   opt_version,
   opt_seed,
+  opt_start_seed,
   opt_plot,
   opt_color,
   opt_explain,
@@ -41,6 +42,7 @@ const option long_options[] = {
     {"help", no_argument, nullptr, opt_help},
     {"version", no_argument, nullptr, opt_version},
     {"seed", required_argument, nullptr, opt_seed},
+    {"start-seed", required_argument, nullptr, opt_start_seed},
     {"plot", no_argument, nullptr, opt_plot},
     {"color", optional_argument, nullptr, opt_color},
     {"explain", no_argument, nullptr, opt_explain},
@@ -357,14 +359,14 @@ std::string comparison_fault(const Options& options) {
 
 static_assert(rules::nn == 100, "the help says the list holds 100");
 const char usage_before_data_dir[] =
-    "Usage: forel [--seed N] [--data FILE] [--count N] [--range R]\n"
-    "             [--coefficient K] [--radius R] [--batch] [--csv FILE]\n"
-    "             [--plot] [--color[=WHEN]] [--explain] [--review]\n"
-    "             [--delay S] [--html FILE] [--plane]\n"
+    "Usage: forel [--seed N] [--start-seed N] [--data FILE] [--count N]\n"
+    "             [--range R] [--coefficient K] [--radius R] [--batch]\n"
+    "             [--csv FILE] [--plot] [--color[=WHEN]] [--explain]\n"
+    "             [--review] [--delay S] [--html FILE] [--plane]\n"
     "       forel (--compare K,K,... | --compare-radius R,R,...)\n"
     "             (--data FILE | --count N --range R) [--seed N]\n"
-    "             [--radius R | --coefficient K] [--csv FILE]\n"
-    "             [--color[=WHEN]] [--explain]\n"
+    "             [--start-seed N] [--radius R | --coefficient K]\n"
+    "             [--csv FILE] [--color[=WHEN]] [--explain]\n"
     "Watch the FOREL clustering (\"taxonomy\") algorithm work, step by step,\n"
     "on a random sample of integers or on numbers of your own.\n"
     "\n"
@@ -385,6 +387,9 @@ const char usage_before_data_dir[] =
     "Options:\n"
     "  --seed N       draw from seed N (0 to 4294967295), not from the clock,\n"
     "                 so the same N gives the same run on every machine\n"
+    "  --start-seed N take the taxon starts from seed N (0 to 4294967295)\n"
+    "                 once the sample is drawn from --seed; with --data, the\n"
+    "                 same as --seed N\n"
     "  --data FILE    cluster the whole numbers in FILE (1 to 100 values,\n"
     "                 each 1 to 32767) instead of drawing a sample; the\n"
     "                 sample sets are in ";
@@ -425,16 +430,18 @@ const char usage_after_data_dir[] =
     "                 reads it) on one sample, compared in one report: a\n"
     "                 picture of the partitions, then a table of measures\n"
     "                 of how good each is and how many start seeds from 1\n"
-    "                 to 200 give the same taxa; --csv FILE writes the table\n"
+    "                 to 200 give the same taxa, and the best partitions\n"
+    "                 into 1 to 6 or more groups; --csv FILE writes the\n"
+    "                 table\n"
     "  --compare-radius R,R,...  the same for first radii (each read as\n"
     "                 --radius reads it)\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
-    "--count and --range do not go with --data. Given twice, --seed, --data\n"
-    "and --color take the last value; --count, --range, --coefficient,\n"
-    "--radius, --csv, --html, --delay, --compare and --compare-radius must\n"
-    "have the same value both times.\n"
+    "--count and --range do not go with --data. Given twice, --seed,\n"
+    "--start-seed, --data and --color take the last value; --count, --range,\n"
+    "--coefficient, --radius, --csv, --html, --delay, --compare and\n"
+    "--compare-radius must have the same value both times.\n"
     "\n"
     "See forel(1).\n";
 }  // namespace
@@ -461,11 +468,17 @@ Options parse_options(int argc, char* argv[]) {
         if (options.action != Options::help) options.action = Options::version;
         break;
       case opt_seed:
-        options.seed = parse_seed(optarg);
-        if (!options.seed)
-          return fail("invalid seed '" + shown(optarg) +
+      case opt_start_seed: {
+        std::optional<uint32_t>& seed =
+            got == opt_seed ? options.seed : options.start_seed;
+        seed = parse_seed(optarg);
+        if (!seed)
+          return fail(std::string(got == opt_seed ? "invalid seed '"
+                                                  : "invalid start seed '") +
+                      shown(optarg) +
                       "': a whole number from 0 to 4294967295 is needed");
         break;
+      }
       case opt_plot:
         options.plot = true;
         break;

@@ -13,10 +13,12 @@ struct Options {
   enum Action { run, help, version, error } action = run;
   enum Colour { colour_auto, colour_always, colour_never };
   std::optional<uint32_t> seed;  // --seed N: the sample from N, not the clock
-  bool plot = false;             // --plot: a number line at every view
-  Colour colour = colour_auto;   // --color[=WHEN]: colour in the pictures
-  bool explain = false;          // --explain: every step said in words
-  bool plane = false;            // --plane: points (x, y), not values
+  // --start-seed N: the taxon starts from N, once the sample is drawn.
+  std::optional<uint32_t> start_seed;
+  bool plot = false;            // --plot: a number line at every view
+  Colour colour = colour_auto;  // --color[=WHEN]: colour in the pictures
+  bool explain = false;         // --explain: every step said in words
+  bool plane = false;           // --plane: points (x, y), not values
   std::optional<std::string> data_path;  // --data FILE: the sample from FILE
   // Answers to the three questions, as given (--count, --range,
   // --coefficient), and the first taxon's radius (--radius).
