@@ -87,16 +87,28 @@ bool holds_members_around_ct(const ClusteringOf<P>& run) {
          run.view.radius == run.r;
 }
 
-// The elements after the first member move down over the members, gap
-// by gap, keeping their order.
+// The elements after the first member move down over the members,
+// keeping their order. With more than one member, each is stored at the
+// next free place, which it keeps only when it is no member, with no
+// branch; after a single member, the rest move down whole.
 template <class P>
 void close_up(ClusteringOf<P>& run, const ViewOf<P>& view) {
   if (view.k == 0) return;
   int16_t kept = view.at[0];
+  if (view.k > 1) {
+    uint8_t member[live_room] = {};
+    for (int16_t j = 0; j < view.k; j++) member[view.at[j]] = 1;
+    for (int16_t i = kept; i < run.n; i++) {
+      run.d[kept] = run.d[i];
+      run.element[kept] = run.element[i];
+      kept = static_cast<int16_t>(kept + 1 - member[i]);
+    }
+    run.n = kept;
+    return;
+  }
   for (int16_t j = 0; j < view.k; j++) {
     const int16_t from = static_cast<int16_t>(view.at[j] + 1);
     const int16_t to = j + 1 < view.k ? view.at[j + 1] : run.n;
-    if (from == to) continue;
     std::copy(run.d + from, run.d + to, run.d + kept);
     std::copy(run.element + from, run.element + to, run.element + kept);
     kept = static_cast<int16_t>(kept + (to - from));
