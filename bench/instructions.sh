@@ -109,3 +109,20 @@ done
 for range in 100 32767; do
   echo "| \`--compare 0.5,0.7,0.9,1 --count 100 --range $range --seed 7\`, 804 runs | | $(instructions "$forel" --compare 0.5,0.7,0.9,1 --count 100 --range "$range" --seed 7) | | | |"
 done
+# Six coefficients and eight radii at Range 32767, 1,206 and 1,608 runs:
+# at most 15 and 150 million instructions.
+for choices in "--compare 0.5,0.6,0.7,0.8,0.9,1" \
+  "--compare-radius 1,2,3,4,5,6,7,8"; do
+  # shellcheck disable=SC2086
+  echo "| \`$choices --count 100 --range 32767 --seed 7 --batch\` | | $(instructions "$forel" $choices --count 100 --range 32767 --seed 7 --batch) | | | |"
+done
+# The largest page: radius 1 at Range 32767, a section for every pause,
+# each with its picture and sentences; what it costs beyond the same run
+# without --html, a page byte: at most 20.
+page=(--seed 1 --batch --count 100 --range 32767 --radius 1 --explain --plot)
+without=$(instructions "$forel" "${page[@]}")
+with=$(instructions "$forel" "${page[@]}" --html "$work/page.html")
+awk -v with="$with" -v without="$without" \
+  -v bytes="$(wc -c <"$work/page.html")" 'BEGIN {
+    printf "| the page of `--radius 1 --range 32767 --explain --plot`, %d bytes | | %d | | **%.1f** a byte | |\n",
+      bytes, with - without, (with - without) / bytes }'

@@ -98,6 +98,51 @@ TEST(View, TakesStrictlyInsideInListOrder) {
     EXPECT_EQ(rules::view_of(run, 10, radius).k, 0);
 }
 
+struct EndsCase {
+  const char* name;
+  int16_t center;
+  int16_t radius;
+  Values members;
+};
+
+// The interval's ends held to 16 bits: an interval past either end of
+// the 16-bit values, or wider than all of them, takes what it holds and
+// nothing more, in a list longer than a block of the test.
+TEST(View, TakesTheEndsOfSixteenBits) {
+  const Values sample = {-32768, -32767, -1, 0,     1,     32766,
+                         32767,  -32768, 5,  32767, -2,    3,
+                         4,      6,      7,  8,     32767, -32768};
+  const EndsCase cases[] = {
+      {"lowest", -32768, 1, {-32768, -32768, -32768}},
+      {"pastTheBottom", -32767, 2, {-32768, -32767, -32768, -32768}},
+      {"highest", 32767, 1, {32767, 32767, 32767}},
+      {"pastTheTop", 32766, 2, {32766, 32767, 32767, 32767}},
+      {"aroundZero", 0, 2, {-1, 0, 1}},
+      {"everyValue", 0, 32767, {-1, 0, 1, 32766, 5, -2, 3, 4, 6, 7, 8}},
+      {"everyValueFromTheTop",
+       32767,
+       32767,
+       {1, 32766, 32767, 5, 32767, 3, 4, 6, 7, 8, 32767}},
+  };
+  Clustering run;
+  rules::load(run, sample, 32767);
+  for (const EndsCase& c : cases)
+    EXPECT_EQ(values_of(rules::view_of(run, c.center, c.radius).values()),
+              c.members)
+        << c.name;
+}
+
+// A taxon taken with no pass around its center takes what is inside the
+// interval around it; the rest keep their order.
+TEST(TakeTaxon, WithNoPassTakesWhatIsInside) {
+  Clustering run = set_up({9, 40, 11, 50, 10, 60}, 100, 1, 3);
+  ASSERT_EQ(rules::next_radius(run).stop, Stop::going);
+  rules::start_taxon(run, 4);
+  rules::take_taxon(run);
+  EXPECT_EQ(values_of(rules::members(run, 1)), (Values{9, 11, 10}));
+  EXPECT_EQ(values_of(rules::live(run)), (Values{40, 50, 60}));
+}
+
 struct PassRow {
   int16_t center;
   Values members;

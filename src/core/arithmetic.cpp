@@ -15,6 +15,9 @@ float center_of_weight(std::span<const int16_t> members) {
   if (members.empty()) return 0;
   const float p = weight(static_cast<int32_t>(members.size()));
   float sum = 0;
+  // Unrolled, the loop's own steps are shared by four additions, which
+  // stay in list order.
+#pragma GCC unroll 4
   for (int16_t value : members)
     sum = static_cast<float>(value * double(p) + sum);
   return sum;

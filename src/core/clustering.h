@@ -20,6 +20,12 @@ namespace rules {
 constexpr int nn = 100;
 constexpr int most_taxa = nn - 1;  // taxa count from 1; tac[0] stays empty
 
+// A pass tests the live values a block of lanes at a time, with no branch,
+// so that the compiler vectorises the test; the last block reads past the
+// live values, into room of its own.
+constexpr int lanes = 16;
+constexpr int live_room = (nn + lanes - 1) / lanes * lanes;
+
 // The live elements strictly inside the interval (center - radius,
 // center + radius), or in the plane the circle, in list order.
 template <class P>
@@ -58,7 +64,7 @@ struct ClusteringOf {
   // listing (from 0), which they keep wherever they go.
   int16_t rz = 0;            // Range
   int16_t n = 0;             // live elements, 0 to nn
-  P d[nn] = {};              // their values, in the order of the sample
+  P d[live_room] = {};       // their values, in the order of the sample
   int16_t element[nn] = {};  // each live element's place in the sample
 
   // The set-up.
@@ -71,7 +77,7 @@ struct ClusteringOf {
   int16_t nt = 0;  // taxa begun; the current one is taxon nt
   int16_t r = 0;   // its radius
   P ct{};          // the center of its next pass
-  int passes = 0;  // its passes so far
+  int passes = 0;  // its passes so far; 0 again once it is taken out
   ViewOf<P> view;  // the members of its last pass
 
   // The taxon table: taxon t is tac[t], for t from 1 to nt, numbered as
@@ -176,7 +182,8 @@ template <class P>
 PassResultOf<P> pass(ClusteringOf<P>& run);
 
 // Takes the elements inside the interval around ct out of the list, as
-// taxon nt. After a settled pass, they are that pass's members. The rest
+// taxon nt. After a settled pass, they are that pass's members, which it
+// takes as the pass found them, with no second look at the list. The rest
 // keep their order.
 template <class P>
 void take_taxon(ClusteringOf<P>& run);

@@ -245,8 +245,11 @@ std::string legend_of(const Drawing& drawing) {
 // A picture in a figure, over its legend.
 void add_figure(std::string& html, const Drawing& drawing,
                 SharedParts& shared) {
-  html += "<figure>" + svg_of(drawing, shared) + "<figcaption>" +
-          legend_of(drawing) + "</figcaption></figure>";
+  html += "<figure>";
+  html += svg_of(drawing, shared);
+  html += "<figcaption>";
+  html += legend_of(drawing);
+  html += "</figcaption></figure>";
 }
 
 // The report's summary, as its terminal picture has it: each tacson in its
@@ -285,8 +288,9 @@ void add_section(std::string& html, const PageSection& section,
                  std::size_t number, SharedParts& shared) {
   const std::string id = std::to_string(number);
   html += "<section id=\"" + id + "\"><h2><span class=\"pn\">Pause " + id +
-          (section.heading.empty() ? "" : " \u00B7 ") + "</span>" +
-          escape_html(section.heading) + "</h2>";
+          (section.heading.empty() ? "" : " \u00B7 ") + "</span>";
+  append_escaped(html, section.heading);
+  html += "</h2>";
   if (const auto* view = std::get_if<ViewFigures>(&section.picture)) {
     add_figure(html, view_drawing(*view), shared);
   } else if (const auto* report =
@@ -308,11 +312,18 @@ void add_section(std::string& html, const PageSection& section,
   html += "<div class=\"step\">";
   // The newline after <pre> is the parser's, so the text's own first line
   // end stays.
-  if (!text.empty()) html += "<pre>\n" + escape_html(text) + "</pre>";
+  if (!text.empty()) {
+    html += "<pre>\n";
+    append_escaped(html, text);
+    html += "</pre>";
+  }
   if (!section.explanations.empty()) {
     html += "<div class=\"notes\">";
-    for (const std::string& sentence : section.explanations)
-      html += "<p>" + escape_html(sentence) + "</p>";
+    for (const std::string& sentence : section.explanations) {
+      html += "<p>";
+      append_escaped(html, sentence);
+      html += "</p>";
+    }
     html += "</div>";
   }
   html += band_html(section.band);
@@ -378,11 +389,13 @@ std::string page_document(const Page& page) {
   if (!shared.parts().empty())
     html += "<svg class=\"parts\" aria-hidden=\"true\"><defs>" +
             shared.parts() + "</defs></svg>\n";
-  html += "<main>\n" + sections +
-          "</main>\n<nav><button id=\"back\" type=\"button\" "
-          "aria-label=\"back\">\u2039</button><span id=\"counter\" "
-          "aria-live=\"polite\"></span><button id=\"forward\" type=\"button\" "
-          "aria-label=\"forward\">\u203A</button></nav>\n<script>";
+  html += "<main>\n";
+  html += sections;
+  html +=
+      "</main>\n<nav><button id=\"back\" type=\"button\" "
+      "aria-label=\"back\">\u2039</button><span id=\"counter\" "
+      "aria-live=\"polite\"></span><button id=\"forward\" type=\"button\" "
+      "aria-label=\"forward\">\u203A</button></nav>\n<script>";
   html += script;
   html += "</script>\n</body>\n</html>\n";
   return html;

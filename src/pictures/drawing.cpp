@@ -209,18 +209,19 @@ std::vector<int64_t> scale_values(Axis axis) {
   return values;
 }
 
+// In ascending order, the mark nearest an earlier one on a level is the
+// last placed there, so each level need only remember that one.
 std::vector<int> stack_levels(std::span<const double> xs, double apart) {
   std::vector<int> levels(xs.size(), 0);
+  std::vector<double> last;  // the last mark's x on each level
   for (std::size_t i = 0; i < xs.size(); i++) {
-    for (int level = 0;; level++) {
-      bool free = true;
-      for (std::size_t j = 0; j < i && free; j++)
-        free = levels[j] != level || std::abs(xs[i] - xs[j]) >= apart;
-      if (free) {
-        levels[i] = level;
-        break;
-      }
-    }
+    std::size_t level = 0;
+    while (level < last.size() && xs[i] - last[level] < apart) level++;
+    if (level == last.size())
+      last.push_back(xs[i]);
+    else
+      last[level] = xs[i];
+    levels[i] = static_cast<int>(level);
   }
   return levels;
 }
@@ -585,7 +586,8 @@ void add_text(std::string& svg, std::string_view css_class,
   svg += label.anchor == Anchor::end      ? "\" text-anchor=\"end\">"
          : label.anchor == Anchor::middle ? "\" text-anchor=\"middle\">"
                                           : "\">";
-  svg += escape_html(label.text) + "</text>";
+  append_escaped(svg, label.text);
+  svg += "</text>";
 }
 
 }  // namespace
@@ -615,7 +617,9 @@ std::string svg_of(const Drawing& drawing, SharedParts& shared) {
   put(svg, drawing_width);
   svg += ' ';
   put(svg, drawing.height);
-  svg += "\" role=\"img\"><title>" + escape_html(drawing.title) + "</title>";
+  svg += "\" role=\"img\"><title>";
+  append_escaped(svg, drawing.title);
+  svg += "</title>";
 
   // The axis and its scale, as on an axis at height 0: the same in every
   // picture of the same range.

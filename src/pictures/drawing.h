@@ -76,8 +76,8 @@ double x_of(Axis axis, double value);
 // an end, where their labels would meet: nine values at the most.
 std::vector<int64_t> scale_values(Axis axis);
 
-// For marks at xs, in that order, each mark's level in its stack: the
-// lowest at which it keeps at least apart from every earlier mark. Equal
+// For marks at xs, in ascending order, each mark's level in its stack:
+// the lowest at which it keeps at least apart from every earlier mark. Equal
 // values stack up 0, 1, 2, ...; values apart all stay at 0.
 std::vector<int> stack_levels(std::span<const double> xs, double apart);
 

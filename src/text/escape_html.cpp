@@ -7,55 +7,68 @@
 namespace rules {
 
 namespace {
+
 constexpr std::string_view replacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// Bytes that go out as they are: printable ASCII other than the five that
+// could open markup, and tabs and line ends.
+constexpr bool plain(unsigned char byte) {
+  if (byte == '\t' || byte == '\n') return true;
+  if (byte < 0x20 || byte >= 0x7F) return false;
+  return byte != '&' && byte != '<' && byte != '>' && byte != '"' &&
+         byte != '\'';
+}
+
+// What stands for a byte that is not plain and below 0x80.
+std::string_view reference(unsigned char byte) {
+  switch (byte) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return "&quot;";
+    case '\'':
+      return "&#39;";
+  }
+  return replacement;
+}
+
 }  // namespace
+
+// A run of plain bytes goes out in one append; only the bytes between
+// runs are looked at one by one.
+void append_escaped(std::string& out, std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = at;
+    while (end < text.size() && plain(static_cast<unsigned char>(text[end])))
+      end++;
+    out.append(text, at, end - at);
+    if (end == text.size()) return;
+    at = end;
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      out += reference(byte);
+      at++;
+      continue;
+    }
+    uint32_t code = 0;
+    const std::size_t length = utf8_character(text, at, code);
+    const bool c1_control = code >= 0x80 && code <= 0x9F;
+    if (length == 0 || c1_control)
+      out += replacement;
+    else
+      out.append(text, at, length);
+    at += length == 0 ? 1 : length;
+  }
+}
 
 std::string escape_html(std::string_view text) {
   std::string safe;
   safe.reserve(text.size() + text.size() / 8);
-  for (std::size_t at = 0; at < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte >= 0x80) {
-      uint32_t code = 0;
-      const std::size_t length = utf8_character(text, at, code);
-      const bool c1_control = code >= 0x80 && code <= 0x9F;
-      if (length == 0 || c1_control) {
-        safe += replacement;
-        at += length == 0 ? 1 : length;
-      } else {
-        safe += text.substr(at, length);
-        at += length;
-      }
-      continue;
-    }
-    switch (byte) {
-      case '&':
-        safe += "&amp;";
-        break;
-      case '<':
-        safe += "&lt;";
-        break;
-      case '>':
-        safe += "&gt;";
-        break;
-      case '"':
-        safe += "&quot;";
-        break;
-      case '\'':
-        safe += "&#39;";
-        break;
-      case '\t':
-      case '\n':
-        safe += static_cast<char>(byte);
-        break;
-      default:
-        if (byte < 0x20 || byte == 0x7F)
-          safe += replacement;
-        else
-          safe += static_cast<char>(byte);
-    }
-    at++;
-  }
+  append_escaped(safe, text);
   return safe;
 }
 

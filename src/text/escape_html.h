@@ -12,5 +12,7 @@ namespace rules {
 // control character, and every byte that is no part of valid UTF-8, as
 // U+FFFD, the replacement character, since HTML allows none of them.
 std::string escape_html(std::string_view text);
+// The same, appended to out.
+void append_escaped(std::string& out, std::string_view text);
 
 }  // namespace rules
