@@ -2,6 +2,7 @@
 // circles against the true circle, drawn here with cos and sin.
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,44 @@ TEST(Braille, EveryDotLiesOnTheTrueCircle) {
             << c.name << ": dot " << x << "," << y;
       }
     EXPECT_GT(dots, 0) << c.name;
+  }
+}
+
+// The canvas finds the circle's dots by walking its line, column by
+// column: exactly the dots that on_circle passes, for circles in the
+// middle, off every side, on a dot's edge, smaller than a dot and larger
+// than the canvas.
+TEST(Braille, TheCanvasDrawsExactlyTheDotsOnTheCircle) {
+  std::vector<CircleCase> cases(std::begin(circles), std::end(circles));
+  cases.push_back({"OnADotsCorner", 8, 4, {80, 40, 50, 10}});
+  cases.push_back({"LeftOfTheCanvas", 8, 4, {-60, 20, 100, 10}});
+  cases.push_back({"BelowTheCanvas", 8, 4, {40, 90, 70, 10}});
+  cases.push_back({"AroundTheCanvas", 20, 10, {400, 200, 3000, 10}});
+  std::mt19937 random(11);
+  for (int i = 0; i < 300; i++) {
+    const int columns = std::uniform_int_distribution(1, 30)(random);
+    const int rows = std::uniform_int_distribution(1, 15)(random);
+    const int64_t unit = std::uniform_int_distribution(1, 120)(random);
+    const auto along = [&](int dots) {
+      return std::uniform_int_distribution<int64_t>(-5 * unit,
+                                                    (dots + 5) * unit)(random);
+    };
+    const int64_t x = along(2 * columns), y = along(4 * rows);
+    const int64_t radius =
+        std::uniform_int_distribution<int64_t>(0, 40 * unit)(random);
+    cases.push_back({"Random", columns, rows, {x, y, radius, unit}});
+  }
+  for (const CircleCase& c : cases) {
+    BrailleCanvas canvas(c.columns, c.rows);
+    canvas.add_circle(c.circle);
+    for (int y = 0; y < canvas.dot_rows(); y++)
+      for (int x = 0; x < canvas.dot_columns(); x++)
+        ASSERT_EQ(
+            (canvas.cell(x / 2, y / 4) & rules::braille_bit(x % 2, y % 4)) != 0,
+            rules::on_circle(c.circle, x, y))
+            << c.name << " (" << c.circle.x << "," << c.circle.y << ") r "
+            << c.circle.radius << " unit " << c.circle.unit << ": dot " << x
+            << "," << y;
   }
 }
 

@@ -361,7 +361,7 @@ TEST_F(Html, AComparisonIsASectionAPart) {
   ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
   const std::string html = read(page);
   const std::vector<Section> sections = sections_of(html);
-  ASSERT_EQ(sections.size(), 6u);
+  ASSERT_EQ(sections.size(), 7u);
   // The texts are the report's lines, in order, the picture's left out.
   std::size_t from = 0;
   for (const std::size_t s : {0, 2, 3}) {
@@ -371,7 +371,11 @@ TEST_F(Html, AComparisonIsASectionAPart) {
       ASSERT_NE(from, std::string::npos) << line;
     }
   }
-  EXPECT_NE(sections[0].text.find("sum|x-c|     WSS"), std::string::npos);
+  // The table, in columns or, where the start seeds' sizes make it too
+  // wide, in blocks.
+  EXPECT_TRUE(
+      std::regex_search(sections[0].text, std::regex("sum\\|x-c\\|( +WSS|=)")))
+      << sections[0].text;
   EXPECT_EQ(sections[0].text.find("1 |"), std::string::npos);
   EXPECT_NE(sections[2].text.find("of the seeds give"), std::string::npos);
   EXPECT_TRUE(sections[3].text.starts_with("sum|x-c| and WSS: smaller"))
@@ -383,8 +387,14 @@ TEST_F(Html, AComparisonIsASectionAPart) {
                                     "</text>"),
               1)
         << label;
-  EXPECT_EQ(joined(sections[4].sentences) + " " + joined(sections[5].sentences),
+  EXPECT_EQ(joined(sections[4].sentences) + " " +
+                joined(sections[5].sentences) + " " +
+                joined(sections[6].sentences),
             explained(r.out));
+  // Each says what it reads: the picture's sentences under the picture's
+  // slide's name, the table's under the table's.
+  EXPECT_TRUE(sections[4].sentences.front().starts_with("Each row is one run"))
+      << sections[4].sentences.front();
   std::smatch seed;
   ASSERT_TRUE(std::regex_search(r.out, seed, std::regex("--seed ([0-9]+)")));
   EXPECT_NE(

@@ -144,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadPoints{"OutsideTheField", "1 2\n3 10000\n", ":2",
                   "'10000' is above 9999: coordinates run from 1 to 9999"},
         BadPoints{"AWord", "1 x\n", ":1", "'x' is not a whole number"},
-        BadPoints{"Empty", "", "", "no points in it"}),
+        BadPoints{"Empty", "", "", "no points in it"},
+        BadPoints{"TooLong", std::string(2 << 20, ' '), "",
+                  "larger than 1 MiB: a point file holds at most 100 points"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without --plane, a file of pairs is read as single values.
@@ -250,6 +252,24 @@ TEST_F(Plane, HtmlHasTheRunPauseByPause) {
   EXPECT_NE(page.find("N=5; Range=1--10"), std::string::npos);
   EXPECT_NE(page.find("Center of weight: (9.500000,8.500000)"),
             std::string::npos);
+  // Each view a square of Range + 1 with y up, its circle at its radius
+  // around its center: taxon 1's first around (1,1), drawn at 11 - 1.
+  EXPECT_EQ(test::count(page, "<svg class=\"plane\" viewBox=\"0 0 11 11\""), 6);
+  for (const char* drawn :
+       {"<circle class=\"ic\" cx=\"6\" cy=\"5\" r=\"8\"",
+        "<circle class=\"ic\" cx=\"1\" cy=\"10\" r=\"7\"",
+        "<title>circle of radius 7 around center (1,1); 3 members inside it, "
+        "2 points outside; a point on the circle is outside it</title>",
+        "Taxon 2, pass 2: R=6, center (9,8)",
+        "Taxon 2, pass 1: center of weight (9.500000,8.500000)"})
+    EXPECT_NE(page.find(drawn), std::string::npos) << drawn;
+  // The report: each taxon's points and last circle in its colour.
+  const std::string report = page.substr(page.rfind("<section"));
+  EXPECT_NE(report.find("<title>2 tacsons, each with its last circle, a "
+                        "point on which is outside it"),
+            std::string::npos);
+  for (const char* ink : {"<circle class=\"b", "<path class=\"d"})
+    EXPECT_EQ(test::count(report, ink), 2) << ink;
 }
 
 // The shipped sets of points: the close pair splits at radius 12 and is

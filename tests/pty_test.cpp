@@ -67,6 +67,7 @@ struct JobSetup {
   rlim_t file_size_limit = RLIM_INFINITY;
   bool plot = false;                    // run with --plot
   unsigned short columns = 80;          // the window's width
+  unsigned short rows = 24;             // and its height
   const char* typed_before_start = "";  // typed while the shell starts it
   bool controlling = true;              // whether it is the session's terminal
   const char* colour = nullptr;         // --color=..., when not the default
@@ -198,7 +199,7 @@ class Pty : public ::testing::Test {
  protected:
   void SetUp() override {
     const JobSetup& job = job_;
-    winsize size{24, job.columns, 0, 0};
+    winsize size{job.rows, job.columns, 0, 0};
     ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
     if (job.raw) {
       termios raw{};
@@ -1130,6 +1131,52 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WindowWidth{40, 40}, WindowWidth{200, 160},
                       WindowWidth{2, 0}, WindowWidth{1, 0}),
     [](const auto& info) { return std::to_string(info.param.columns); });
+
+struct PlaneWindow {
+  unsigned short rows, columns;
+  int field_rows;
+};
+
+class PlaneField : public Pty,
+                   public ::testing::WithParamInterface<PlaneWindow> {
+ protected:
+  PlaneField() {
+    job_.plot = true;
+    job_.colour = "--color=never";
+    job_.rows = GetParam().rows;
+    job_.columns = GetParam().columns;
+    job_.args = {"--plane"};
+  }
+};
+
+// In the plane the field takes the most rows, 8 to 30, with which the
+// whole-range view's heading, its listing of five, the field, its lines
+// and the prompt fit the window (11 lines besides the field's), and no
+// more than its width holds.
+TEST_P(PlaneField, FollowsTheWindow) {
+  enter_sample("5", "100");
+  enter_coefficient("0.9");
+  ASSERT_TRUE(wait_for("M[data]=(51.000008,51.000008)"));
+  press("k");
+  ASSERT_TRUE(wait_for("Rmin=71.\r\nTacson: \r\n"));
+  const std::size_t listing = mark_;
+  ASSERT_TRUE(wait_for(" Elements in tacson. "));
+  const std::string view = screen_.substr(listing, mark_ - listing);
+  int rows = 0;
+  for (std::size_t at = view.find("\r\n|"); at != std::string::npos;
+       at = view.find("\r\n|", at + 1))
+    rows++;
+  EXPECT_EQ(rows, GetParam().field_rows) << view;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PlaneField,
+                         ::testing::Values(PlaneWindow{24, 80, 13},
+                                           PlaneWindow{50, 80, 30},
+                                           PlaneWindow{24, 20, 9}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.rows) + "by" +
+                                  std::to_string(info.param.columns);
+                         });
 
 class ComparedOnATerminal
     : public Pty,

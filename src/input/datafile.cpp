@@ -72,6 +72,8 @@ struct Values {
   }
   std::optional<DataFault> end() { return std::nullopt; }
   static constexpr char none[] = "no values in it";
+  static constexpr char too_large[] =
+      "larger than 1 MiB: a data file holds at most 100 values";
 };
 
 // Points, two numbers a line: a line's numbers are counted when the next
@@ -104,6 +106,8 @@ struct Points {
                                std::to_string(had)};
   }
   static constexpr char none[] = "no points in it";
+  static constexpr char too_large[] =
+      "larger than 1 MiB: a point file holds at most 100 points";
 };
 
 template <class Sink, class P>
@@ -146,8 +150,7 @@ DataFileOf<P> parse(std::string_view bytes, bool complete) {
     if (cut) break;
     i = end;
   }
-  if (!complete)
-    return fail({0, "larger than 1 MiB: a data file holds at most 100 values"});
+  if (!complete) return fail({0, Sink::too_large});
   if (std::optional<DataFault> last = sink.end()) return fail(std::move(*last));
   if (sink.values.empty()) return fail({0, Sink::none});
   file.values = std::move(sink.values);

@@ -97,7 +97,49 @@ void HtmlExport::explained(const rules::Lines& sentences) {
   });
 }
 
-void HtmlExport::heard(const events::SampleReady& event) {
+namespace {
+
+// A center, or a center of weight, in a slide's facts.
+void set_center(rules::SlideFacts& facts, int center) { facts.center = center; }
+void set_center(rules::SlideFacts& facts, rules::Point center) {
+  facts.plane = true;
+  facts.center = center.x;
+  facts.center_y = center.y;
+}
+void set_weight(rules::SlideFacts& facts, float weight) {
+  facts.weight = weight;
+}
+void set_weight(rules::SlideFacts& facts, rules::PlaneCenter weight) {
+  facts.weight = weight.x;
+  facts.weight_y = weight.y;
+}
+
+// Points of the plane, axis by axis.
+void split(std::span<const rules::Point> points, std::vector<int16_t>& x,
+           std::vector<int16_t>& y) {
+  for (const rules::Point point : points) {
+    x.push_back(point.x);
+    y.push_back(point.y);
+  }
+}
+
+rules::PlaneReportFigures plane_report_of(
+    std::span<const std::span<const rules::Point>> taxa,
+    std::span<const rules::Point> left,
+    const std::vector<rules::PlaneCircle>& circles, int range) {
+  rules::PlaneReportFigures report;
+  for (const std::span<const rules::Point> taxon : taxa)
+    split(taxon, report.taxa_x.emplace_back(), report.taxa_y.emplace_back());
+  split(left, report.left_x, report.left_y);
+  report.circles = circles;
+  report.range = range;
+  return report;
+}
+
+}  // namespace
+
+template <class P>
+void HtmlExport::sample_ready(const events::SampleReadyOf<P>& event) {
   page_.heading.count = event.count;
   page_.heading.range = event.range;
   slide_ = {.kind = rules::SlideFacts::sample,
@@ -106,61 +148,46 @@ void HtmlExport::heard(const events::SampleReady& event) {
             .range = event.range};
 }
 
-void HtmlExport::heard(const events::SetUpDone& event) {
+template <class P>
+void HtmlExport::set_up(const events::SetUpDoneOf<P>& event) {
   page_.heading.coefficient = event.kof;
   slide_ = {.kind = rules::SlideFacts::set_up,
             .coefficient = event.kof,
             .radius = event.r_min};
 }
 
-void HtmlExport::heard(const events::PlaneSampleReady& event) {
-  page_.heading.count = event.count;
-  page_.heading.range = event.range;
-}
-
-void HtmlExport::heard(const events::PlaneSetUpDone& event) {
-  page_.heading.coefficient = event.kof;
-}
-
-void HtmlExport::heard(const events::TaxonStarted& event) {
+template <class P>
+void HtmlExport::taxon_started(const events::TaxonStartedOf<P>& event) {
   path_.clear();
+  plane_path_.clear();
   taxa_ = event.taxon;
   slide_ = {.kind = rules::SlideFacts::view,
             .taxon = event.taxon,
             .pass = 1,
-            .radius = event.radius,
-            .center = event.center};
+            .radius = event.radius};
+  set_center(slide_, event.center);
 }
 
-void HtmlExport::heard(const events::PassDone& event) {
+template <class P>
+void HtmlExport::pass_done(const events::PassDoneOf<P>& event) {
   slide_.kind = rules::SlideFacts::center_of_weight;
-  slide_.weight = event.center_of_weight;
+  set_weight(slide_, event.center_of_weight);
   slide_.settled = event.settled;
-  slide_.center = event.next_center;
+  set_center(slide_, event.next_center);
   slide_.continued = false;
 }
 
-void HtmlExport::heard(const events::TaxonTaken& event) {
+template <class P>
+void HtmlExport::taxon_taken(const events::TaxonTakenOf<P>& event) {
   slide_ = {.kind = rules::SlideFacts::left, .taxon = event.taxon};
 }
 
-void HtmlExport::heard(const events::ViewShown& event) {
-  // The whole-range view is no taxon's pass: it has no path.
-  if (event.taxon > 0) path_.push_back(static_cast<int16_t>(event.center));
-  picture_ =
-      rules::ViewFigures{{event.values.begin(), event.values.end()},
-                         event.range,
-                         event.center,
-                         event.radius,
-                         event.taxon > 0 ? path_ : std::vector<int16_t>{}};
-}
-
-void HtmlExport::heard(const events::Reported& event) {
-  picture_ = report_of(event.taxa, event.left, event.range);
-  // The report's listing paused before it was told: its slides after a
-  // pause name the taxon they go on with.
+// The report's listing paused before it was told: its slides after a
+// pause name the taxon they go on with.
+template <class P>
+void HtmlExport::reported(const events::ReportedOf<P>& event) {
   std::vector<std::size_t> sizes;
-  for (const std::span<const int16_t> taxon : event.taxa)
+  for (const std::span<const P> taxon : event.taxa)
     sizes.push_back(taxon.size());
   const std::vector<int> pauses =
       rules::report_pauses(sizes, event.left.size());
@@ -175,6 +202,66 @@ void HtmlExport::heard(const events::Reported& event) {
     else
       slide_ = facts;  // the slide in the making
   }
+}
+
+void HtmlExport::heard(const events::SampleReady& event) {
+  sample_ready(event);
+}
+void HtmlExport::heard(const events::SetUpDone& event) { set_up(event); }
+void HtmlExport::heard(const events::TaxonStarted& event) {
+  taxon_started(event);
+}
+void HtmlExport::heard(const events::PassDone& event) { pass_done(event); }
+void HtmlExport::heard(const events::TaxonTaken& event) { taxon_taken(event); }
+
+void HtmlExport::heard(const events::ViewShown& event) {
+  // The whole-range view is no taxon's pass: it has no path.
+  if (event.taxon > 0) path_.push_back(static_cast<int16_t>(event.center));
+  picture_ =
+      rules::ViewFigures{{event.values.begin(), event.values.end()},
+                         event.range,
+                         event.center,
+                         event.radius,
+                         event.taxon > 0 ? path_ : std::vector<int16_t>{}};
+}
+
+void HtmlExport::heard(const events::Reported& event) {
+  picture_ = report_of(event.taxa, event.left, event.range);
+  reported(event);
+}
+
+void HtmlExport::heard(const events::PlaneSampleReady& event) {
+  sample_ready(event);
+}
+void HtmlExport::heard(const events::PlaneSetUpDone& event) { set_up(event); }
+void HtmlExport::heard(const events::PlaneTaxonStarted& event) {
+  taxon_started(event);
+}
+
+void HtmlExport::heard(const events::PlaneViewShown& event) {
+  if (event.taxon > 0) plane_path_.push_back(event.center);
+  rules::PlaneViewFigures view;
+  split(event.values, view.x, view.y);
+  view.range = event.range;
+  view.view = {event.center.x, event.center.y, event.radius};
+  split(plane_path_, view.path_x, view.path_y);
+  picture_ = std::move(view);
+}
+
+// A taxon is taken around its last pass's next center.
+void HtmlExport::heard(const events::PlanePassDone& event) {
+  pass_done(event);
+  last_center_ = event.next_center;
+}
+
+void HtmlExport::heard(const events::PlaneTaxonTaken& event) {
+  taxon_taken(event);
+  circles_.push_back({last_center_.x, last_center_.y, event.radius});
+}
+
+void HtmlExport::heard(const events::PlaneReported& event) {
+  picture_ = plane_report_of(event.taxa, event.left, circles_, event.range);
+  reported(event);
 }
 
 // Told last, once the others have added to the report.
@@ -197,7 +284,11 @@ void HtmlExport::heard(const events::ChoicesRun& event) {
   for (const rules::LabelledPartition& run : event.runs)
     report.partitions.partitions.push_back(
         {run.label, report_of(run.taxa, run.left, event.range)});
-  report.of_picture = std::exchange(sentences_, {});
+}
+
+// What is said of the picture comes once it is drawn.
+void HtmlExport::heard(const events::ChoicesPictured&) {
+  if (compared_) compared_->of_picture = std::exchange(sentences_, {});
 }
 
 void HtmlExport::heard(const events::ChoicesTabled&) {

@@ -57,14 +57,19 @@ class HtmlExport final : public events::Listener,
   void heard(const events::Reported& event) override;
   void heard(const events::Ended& event) override;
   void heard(const events::ChoicesRun& event) override;
+  void heard(const events::ChoicesPictured& event) override;
   void heard(const events::ChoicesTabled& event) override;
   void heard(const events::ChoicesBanded& event) override;
   void heard(const events::ChoicesKeyNext& event) override;
   void heard(const events::ChoicesCompared& event) override;
-  // The plane's run has its heading and its text, pause by pause; its
-  // sections have no picture yet.
+  // The plane's: the same slides, its pictures the plane's squares.
   void heard(const events::PlaneSampleReady& event) override;
   void heard(const events::PlaneSetUpDone& event) override;
+  void heard(const events::PlaneTaxonStarted& event) override;
+  void heard(const events::PlaneViewShown& event) override;
+  void heard(const events::PlanePassDone& event) override;
+  void heard(const events::PlaneTaxonTaken& event) override;
+  void heard(const events::PlaneReported& event) override;
 
  private:
   // The section of a wait, or of what came since the last.
@@ -75,13 +80,31 @@ class HtmlExport final : public events::Listener,
   void to_report();
   // How long the text since the last wait is now.
   static std::size_t text_so_far();
+  // What the line's events and the plane's tell alike.
+  template <class P>
+  void sample_ready(const events::SampleReadyOf<P>& event);
+  template <class P>
+  void set_up(const events::SetUpDoneOf<P>& event);
+  template <class P>
+  void taxon_started(const events::TaxonStartedOf<P>& event);
+  template <class P>
+  void pass_done(const events::PassDoneOf<P>& event);
+  template <class P>
+  void taxon_taken(const events::TaxonTakenOf<P>& event);
+  template <class P>
+  void reported(const events::ReportedOf<P>& event);
 
   ExportFile file_;
   rules::Page page_;
   // What the section in the making has besides its text.
   rules::PagePicture picture_;
   std::vector<std::string> sentences_;
-  std::vector<int16_t> path_;    // the centers of the taxon's passes so far
+  std::vector<int16_t> path_;  // the centers of the taxon's passes so far
+  // The plane's: the same path, the center a taxon is taken around, and
+  // each taxon's last circle.
+  std::vector<rules::Point> plane_path_;
+  rules::Point last_center_;
+  std::vector<rules::PlaneCircle> circles_;
   rules::SlideFacts slide_;      // what the section in the making shows
   std::size_t report_from_ = 0;  // the report's first section
   int taxa_ = 0;                 // started so far

@@ -117,9 +117,11 @@ void Pictures::heard(const events::PlaneViewShown& event) {
     path_x_[plane_path_size_] = event.center.x;
     path_y_[plane_path_size_++] = event.center.y;
   }
+  // Only a window's field needs the listing's length.
   int listed = 0;
-  for (const rules::Point point : event.values)
-    listed += rules::inside(point, event.center, event.radius);
+  if (con::rows() > 0)
+    for (const rules::Point point : event.values)
+      listed += rules::inside(point, event.center, event.radius);
   const rules::PlanePoints path = {{path_x_, plane_path_size_},
                                    {path_y_, plane_path_size_}};
   rules::plane_view_picture(split(event.values, xs_, ys_), event.range,

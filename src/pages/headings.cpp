@@ -19,6 +19,13 @@ std::string taxon_pass(const SlideFacts& facts) {
          std::to_string(facts.pass) + ": ";
 }
 
+// "45", or in the plane "(45,30)".
+std::string center_words(const SlideFacts& facts) {
+  if (!facts.plane) return std::to_string(facts.center);
+  return '(' + std::to_string(facts.center) + ',' +
+         std::to_string(facts.center_y) + ')';
+}
+
 std::string report_heading(const SlideFacts& facts) {
   if (facts.continued)
     return facts.continued_taxon > 0
@@ -46,13 +53,19 @@ std::string slide_heading(const SlideFacts& facts) {
         return facts.continued
                    ? std::string("Whole-range view, listing continued")
                    : "Whole-range view, R=" + std::to_string(facts.radius);
-      return taxon_pass(facts) +
-             (facts.continued ? std::string("listing continued")
-                              : "R=" + std::to_string(facts.radius) +
-                                    ", center " + std::to_string(facts.center));
+      return taxon_pass(facts) + (facts.continued
+                                      ? std::string("listing continued")
+                                      : "R=" + std::to_string(facts.radius) +
+                                            ", center " + center_words(facts));
     case SlideFacts::center_of_weight: {
       std::string text = taxon_pass(facts) + "center of weight ";
+      if (facts.plane) text += '(';
       append_fixed(text, facts.weight);
+      if (facts.plane) {
+        text += ',';
+        append_fixed(text, facts.weight_y);
+        text += ')';
+      }
       return facts.settled ? text + ", settled" : text;
     }
     case SlideFacts::left:

@@ -25,6 +25,10 @@ struct SlideFacts {
   float coefficient = 0;
   int taxon = 0, pass = 0, radius = 0, center = 0;
   float weight = 0;  // the center of weight
+  // In the plane, center and weight are x, and these y.
+  bool plane = false;
+  int center_y = 0;
+  float weight_y = 0;
   bool settled = false;
   int taxa = 0;
   // After a listing's silent pause: the slide goes on with its list, and,

@@ -300,6 +300,8 @@ void add_section(std::string& html, const PageSection& section,
   } else if (const auto* compared =
                  std::get_if<ComparisonFigures>(&section.picture)) {
     add_figure(html, partitions_drawing(compared->partitions), shared);
+  } else {
+    html += plane_figures_of(section.picture);
   }
   std::string text = section.text;
   std::erase(text, '\f');
@@ -365,6 +367,10 @@ std::string page_document(const Page& page) {
           "}\n@media print{" + palette_properties(false) + "}";
   html += taxon_classes();
   html += style_sheet;
+  if (std::ranges::any_of(page.sections, [](const PageSection& section) {
+        return is_plane(section.picture);
+      }))
+    html += plane_style_sheet;
   html += "</style>\n</head>\n<body>\n<header><h1>FOREL taxonomy of " +
           escape_html(source_of(page.heading)) + "</h1><p>";
   const std::vector<std::string> figures = figures_of(page.heading);

@@ -16,6 +16,7 @@
 
 #include "pages/band_html.h"
 #include "pages/pages.h"
+#include "pages/plane_figures.h"
 #include "pictures/drawing.h"
 
 namespace rules {
@@ -48,9 +49,11 @@ struct ComparisonFigures {
   std::vector<LabelledReport> partitions;
 };
 
-// A pause's picture: none, a taxon view, the report, or a comparison's.
+// A pause's picture: none, a taxon view, the report, or a comparison's,
+// on the line or in the plane.
 using PagePicture =
-    std::variant<std::monostate, ViewFigures, ReportFigures, ComparisonFigures>;
+    std::variant<std::monostate, ViewFigures, ReportFigures, ComparisonFigures,
+                 PlaneViewFigures, PlaneReportFigures, PlaneComparisonFigures>;
 
 struct PageSection {
   // What the pause showed since the one before, without its wait's prompt;

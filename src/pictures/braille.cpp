@@ -35,10 +35,8 @@ bool on_circle(const DotCircle& circle, int64_t x, int64_t y) {
 }
 
 void append_braille(std::string& text, uint8_t dots) {
-  // U+2800 + dots: 1110 0010, 10 1000 dd, 10 dddddd.
-  text += static_cast<char>(0xE2);
-  text += static_cast<char>(0xA0 | dots >> 6);
-  text += static_cast<char>(0x80 | (dots & 0x3F));
+  char bytes[braille_bytes];
+  text.append(bytes, put_braille(bytes, dots));
 }
 
 std::size_t text_columns(std::string_view text) {
@@ -59,20 +57,76 @@ void BrailleCanvas::set(int64_t x, int64_t y) {
       braille_bit(static_cast<int>(x % 2), static_cast<int>(y % 4));
 }
 
+namespace {
+
+// The rows, first to last, that a column's squares meet the circle's open
+// disk in, or lie wholly in it at; none when first > last.
+struct Rows {
+  int64_t first, last;
+};
+
+}  // namespace
+
+// A square meets the open disk when its nearest point lies inside, and
+// lies wholly in it when its farthest does; the circle's line passes
+// through the squares that meet the disk and do not lie in it
+// (on_circle). In a column both kinds are runs of rows, and the runs only
+// shrink from one column to the next away from the center's: so the
+// columns go outwards from it, to the right and then to the left, and
+// each end of a run passes each row at most once a side.
 void BrailleCanvas::add_circle(const DotCircle& circle) {
-  if (circle.unit <= 0 || circle.radius < 0) return;
-  // Only the dots of the circle's bounding square can be on its line.
-  const int64_t left =
-      std::max<int64_t>(0, floor_div(circle.x - circle.radius, circle.unit));
-  const int64_t right = std::min<int64_t>(
-      dot_columns() - 1, floor_div(circle.x + circle.radius, circle.unit));
-  const int64_t top =
-      std::max<int64_t>(0, floor_div(circle.y - circle.radius, circle.unit));
-  const int64_t bottom = std::min<int64_t>(
-      dot_rows() - 1, floor_div(circle.y + circle.radius, circle.unit));
-  for (int64_t y = top; y <= bottom; y++)
-    for (int64_t x = left; x <= right; x++)
-      if (on_circle(circle, x, y)) set(x, y);
+  if (circle.unit <= 0 || circle.radius <= 0) return;
+  // Locals throughout, which the dots written cannot change.
+  const int64_t u = circle.unit, squared = circle.radius * circle.radius;
+  const int64_t columns = dot_columns(), rows = dot_rows(), width = columns_;
+  // Only the rows of the circle's bounding square can meet its disk.
+  const Rows bounds{
+      std::max<int64_t>(0, floor_div(circle.y - circle.radius, u)),
+      std::min<int64_t>(rows - 1, floor_div(circle.y + circle.radius, u))};
+  if (bounds.first > bounds.last) return;
+  nearest_.resize(static_cast<std::size_t>(rows));
+  farthest_.resize(static_cast<std::size_t>(rows));
+  int64_t* const nearest = nearest_.data();
+  int64_t* const farthest = farthest_.data();
+  for (int64_t y = bounds.first; y <= bounds.last; y++) {
+    const Reach down = reach(circle.y, y * u, y * u + u);
+    nearest[y] = down.nearest * down.nearest;
+    farthest[y] = down.farthest * down.farthest;
+  }
+  uint8_t* const cells = cells_.data();
+  const auto light = [&](int64_t x, int64_t first, int64_t last) {
+    uint8_t* const column = cells + (x >> 1);
+    const int dx = static_cast<int>(x & 1);
+    for (int64_t y = first; y <= last; y++)
+      column[(y >> 2) * width] |= braille_bit(dx, static_cast<int>(y & 3));
+  };
+  const int64_t middle =
+      std::clamp<int64_t>(floor_div(circle.x, u), -1, columns);
+  for (const int64_t step : {int64_t{1}, int64_t{-1}}) {
+    Rows meet = bounds, lie{0, -1};
+    bool first_column = true;
+    for (int64_t x = step > 0 ? std::max<int64_t>(middle, 0) : middle - 1;
+         x >= 0 && x < columns; x += step) {
+      const Reach across = reach(circle.x, x * u, x * u + u);
+      // What the radius leaves for the rows once the column is reached.
+      const int64_t near = squared - across.nearest * across.nearest;
+      const int64_t far = squared - across.farthest * across.farthest;
+      while (meet.first <= meet.last && nearest[meet.first] >= near)
+        meet.first++;
+      while (meet.last >= meet.first && nearest[meet.last] >= near) meet.last--;
+      if (meet.first > meet.last) break;  // and so every column further out
+      if (first_column) lie = meet;
+      first_column = false;
+      while (lie.first <= lie.last && farthest[lie.first] >= far) lie.first++;
+      while (lie.last >= lie.first && farthest[lie.last] >= far) lie.last--;
+      if (lie.first > lie.last) {
+        light(x, meet.first, meet.last);
+      } else {
+        light(x, meet.first, lie.first - 1);
+        light(x, lie.last + 1, meet.last);
+      }
+    }
+  }
 }
 
 }  // namespace rules

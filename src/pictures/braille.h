@@ -40,6 +40,14 @@ constexpr uint8_t braille_bit(int dx, int dy) {
 // U+2800 plus dots, in UTF-8, after text: three bytes, one column.
 void append_braille(std::string& text, uint8_t dots);
 constexpr std::size_t braille_bytes = 3;
+// The same at out, which has room for braille_bytes; the end of them.
+constexpr char* put_braille(char* out, uint8_t dots) {
+  // U+2800 + dots: 1110 0010, 10 1000 dd, 10 dddddd.
+  *out++ = static_cast<char>(0xE2);
+  *out++ = static_cast<char>(0xA0 | dots >> 6);
+  *out++ = static_cast<char>(0x80 | (dots & 0x3F));
+  return out;
+}
 
 // The columns that text takes on a terminal where each character takes
 // one, as ASCII and braille do: its bytes less the UTF-8 continuations.
@@ -59,16 +67,26 @@ class BrailleCanvas {
 
   // Dot (x, y) on; off the canvas, nothing.
   void set(int64_t x, int64_t y);
-  // Every dot of the canvas that the circle's line passes through.
+  // Every dot of the canvas that the circle's line passes through, as
+  // on_circle finds them, in time for the circle's dots and the canvas's
+  // sides rather than its area.
   void add_circle(const DotCircle& circle);
   // The dots that are on in a cell, as braille_bit puts them.
   uint8_t cell(int column, int row) const {
     return cells_[static_cast<std::size_t>(row * columns_ + column)];
   }
+  // The cells of a row, left to right.
+  const uint8_t* row(int row) const {
+    return cells_.data() + static_cast<std::ptrdiff_t>(row) * columns_;
+  }
 
  private:
   std::vector<uint8_t> cells_;
   int columns_ = 0, rows_ = 0;
+  // For the circle being added: the squares of the nearest and the
+  // farthest that each row of dots lies from its center, up or down; the
+  // room is kept.
+  std::vector<int64_t> nearest_, farthest_;
 };
 
 }  // namespace rules

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "core/arithmetic.h"
 #include "pictures/palette.h"
 #include "text/escape_html.h"
 
@@ -39,7 +40,7 @@ PlaneDrawing plane_view_drawing(const PlaneViewFigures& view) {
   std::size_t members = 0, on_circle = 0;
   const PlaneCircle& c = view.view;
   for (std::size_t i = 0; i < view.x.size(); i++) {
-    const bool member = inside_circle(view.x[i], view.y[i], c);
+    const bool member = inside({view.x[i], view.y[i]}, c.center(), c.radius);
     const int64_t dx = view.x[i] - c.x, dy = view.y[i] - c.y;
     members += member ? 1 : 0;
     on_circle += dx * dx + dy * dy == int64_t{c.radius} * c.radius ? 1 : 0;
@@ -94,6 +95,7 @@ PlaneDrawing plane_report_drawing(const PlaneReportFigures& report) {
       drawing.dots.push_back({{x[i], y[i]}, DotKind::taxon, colours[t] + 1});
     if (t < report.circles.size())
       drawing.rings.push_back({report.circles[t], colours[t] + 1});
+    drawing.inks.push_back(colours[t] + 1);
     taxa += (t == 0 ? ": tacson " : "; tacson ") + std::to_string(number) +
             " has " + counted(x.size(), "member");
     if (x.empty()) continue;

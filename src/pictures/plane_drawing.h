@@ -62,6 +62,7 @@ struct PlaneDrawing {
   // The view's center and the earlier centers shown, oldest first, its
   // own the last; none for the report.
   std::vector<FieldPoint> centers;
+  std::vector<int> inks;  // the report's: each taxon's ink, from 1
 };
 
 PlaneDrawing plane_view_drawing(const PlaneViewFigures& view);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <initializer_list>
 #include <utility>
 
 #include "core/arithmetic.h"
@@ -41,12 +40,6 @@ bool locale_is_utf8(const char* lc_all, const char* lc_ctype,
   return false;
 }
 
-bool inside_circle(int64_t x, int64_t y, const PlaneCircle& circle) {
-  if (circle.radius <= 0) return false;
-  const int64_t dx = x - circle.x, dy = y - circle.y;
-  return dx * dx + dy * dy < int64_t{circle.radius} * circle.radius;
-}
-
 namespace {
 
 // Where the field's cells and dots fall: 2 * rows cells across and rows
@@ -79,12 +72,12 @@ struct Field {
 };
 
 // What each cell of a field shows: a glyph, or where it has none (a
-// blank) the dots of the circles and of the path; and each cell's tint,
-// a span of length 0 where it has none.
+// blank) the dots of the circles and of the path; and in colour each
+// cell's tint, a span of length 0 where it has none.
 struct FieldCells {
-  explicit FieldCells(const Field& field)
+  FieldCells(const Field& field, bool colour)
       : glyph(field.size(), ' '),
-        tint(field.size(), Span{0, 0, Tint::members}),
+        tint(colour ? field.size() : 0, Span{0, 0, Tint::members}),
         circles(field.cells, field.rows),
         path(field.cells, field.rows) {}
 
@@ -103,51 +96,78 @@ void put_edge(const Field& field, Line& line) {
                    field_edge);
 }
 
-// The field's rows, framed, into picture: each cell its glyph, else its
-// dots in braille, else in ASCII the path's mark or the circle's; a span
-// for each run of cells of one tint.
+// A cell's tint, from at for length bytes, after the line's spans: the
+// last one longer where it has the same tint and ends at at.
+void add_tint(Span tint, std::size_t at, std::size_t length, Line& line) {
+  Span* last = line.spans.empty() ? nullptr : &line.spans.back();
+  if (last && same_tint(*last, tint) && last->from + last->length == at) {
+    last->length += length;
+    return;
+  }
+  tint.from = at;
+  tint.length = length;
+  line.spans.push_back(tint);
+}
+
+// A cell at out: its glyph, else its dots in braille, else in ASCII the
+// path's mark or the circle's; the end of it.
+char* put_cell(char* out, char glyph, uint8_t circle, uint8_t path,
+               bool braille) {
+  if (glyph != ' ' || (circle | path) == 0)
+    *out++ = glyph;
+  else if (braille)
+    out = put_braille(out, circle | path);
+  else
+    *out++ = path != 0 ? ascii_path : ascii_circle;
+  return out;
+}
+
+// The field's rows, framed, into picture, each cell as put_cell puts it;
+// in colour a span for each run of cells of one tint, where the path's
+// ASCII mark has none. Each row is written into room made for its
+// longest, from pointers that a byte written cannot change.
 void put_rows(const Field& field, const FieldCells& cells,
               const FieldStyle& style, Picture& picture) {
+  const int width = field.cells;
+  const bool braille = style.braille;
+  const std::size_t longest =
+      static_cast<std::size_t>(width) * braille_bytes + 2;
   for (int row = 0; row < field.rows; row++) {
+    const std::size_t first = static_cast<std::size_t>(row * width);
+    const char* const glyphs = cells.glyph.data() + first;
+    const uint8_t* const circles = cells.circles.row(row);
+    const uint8_t* const paths = cells.path.row(row);
     Line& line = picture.add();
-    line.text.reserve(static_cast<std::size_t>(field.cells) * braille_bytes +
-                      2);
-    line.text += field_side;
-    for (int column = 0; column < field.cells; column++) {
-      const std::size_t at =
-          static_cast<std::size_t>(row * field.cells + column);
-      const std::size_t from = line.text.size();
-      const uint8_t circle = cells.circles.cell(column, row);
-      const uint8_t path = cells.path.cell(column, row);
-      Span tint = cells.tint[at];
-      if (cells.glyph[at] != ' ' || (circle | path) == 0) {
-        line.text += cells.glyph[at];
-      } else if (style.braille) {
-        append_braille(line.text, circle | path);
-      } else if (path != 0) {
-        line.text += ascii_path;
-        tint.length = 0;  // the path's mark, not the circle's
-      } else {
-        line.text += ascii_circle;
+    line.text.resize(longest);
+    char* const start = line.text.data();
+    char* out = start;
+    *out++ = field_side;
+    if (!style.colour) {
+      for (int column = 0; column < width; column++)
+        out = put_cell(out, glyphs[column], circles[column], paths[column],
+                       braille);
+    } else {
+      for (int column = 0; column < width; column++) {
+        char* const from = out;
+        const char glyph = glyphs[column];
+        out = put_cell(out, glyph, circles[column], paths[column], braille);
+        const Span& tint = cells.tint[first + static_cast<std::size_t>(column)];
+        const bool path_mark = !braille && glyph == ' ' && paths[column] != 0;
+        if (tint.length != 0 && !path_mark)
+          add_tint(tint, static_cast<std::size_t>(from - start),
+                   static_cast<std::size_t>(out - from), line);
       }
-      if (!style.colour || tint.length == 0) continue;
-      tint.from = from;
-      tint.length = line.text.size() - from;
-      Span* last = line.spans.empty() ? nullptr : &line.spans.back();
-      if (last && same_tint(*last, tint) && last->from + last->length == from)
-        last->length += tint.length;
-      else
-        line.spans.push_back(tint);
     }
-    line.text += field_side;
+    *out++ = field_side;
+    line.text.resize(static_cast<std::size_t>(out - start));
   }
 }
 
 // The darker density glyph for one more point, up to the darkest.
-char one_more(char glyph) {
-  const std::string_view levels = density_glyphs;
-  const std::size_t at = levels.find(glyph);
-  return at + 1 < levels.size() ? levels[at + 1] : glyph;
+constexpr char one_more(char glyph) {
+  for (std::size_t i = 0; i + 2 < std::size(density_glyphs); i++)
+    if (glyph == density_glyphs[i]) return density_glyphs[i + 1];
+  return glyph;
 }
 
 void append_point(std::string& text, int x, int y) {
@@ -158,18 +178,6 @@ void append_point(std::string& text, int x, int y) {
   text += ')';
 }
 
-// The first of texts that fits width, else none.
-void put_first_fitting(std::initializer_list<std::string> texts, int width,
-                       std::string& line) {
-  line.clear();
-  for (const std::string& text : texts) {
-    if (text_columns(text) <= static_cast<std::size_t>(width)) {
-      line = text;
-      return;
-    }
-  }
-}
-
 // "x, y 1 to 100", what the field covers on both axes.
 std::string range_words(int top) {
   std::string words = "x, y 1 to ";
@@ -177,24 +185,48 @@ std::string range_words(int top) {
   return words;
 }
 
-// The axis line under a view: the range, the center and the radius, or
-// as much of them as fits.
+// The axis line under a view: the range, the center and the radius,
+// "x, y 1 to 100; center (51,51), R=71", or as much of them as fits:
+// "center (51,51), R=71", "(51,51) R=71", "R=71", or nothing. Each is cut
+// from the one before.
 void put_axis_line(const Field& field, const PlaneCircle& view, int width,
                    std::string& line) {
-  std::string center;
-  append_point(center, view.x, view.y);
-  std::string radius = "R=";
-  append_int(radius, view.radius);
-  put_first_fitting(
-      {range_words(field.top) + "; center " + center + ", " + radius,
-       "center " + center + ", " + radius, center + " " + radius, radius},
-      width, line);
+  const std::size_t most = static_cast<std::size_t>(std::max(width, 0));
+  line = range_words(field.top);
+  line += "; ";
+  const std::size_t center = line.size();
+  line += "center ";
+  append_point(line, view.x, view.y);
+  line += ", R=";
+  append_int(line, view.radius);
+  if (line.size() <= most) return;
+  line.erase(0, center);
+  if (line.size() <= most) return;
+  line.erase(0, std::string_view("center ").size());
+  line.erase(line.rfind(", R="), 1);
+  if (line.size() <= most) return;
+  line.erase(0, line.rfind("R="));
+  if (line.size() > most) line.clear();
 }
 
 constexpr std::string_view braille_view_legend[] = {
     ". : # 1, 2, 3+ points", "+ the center", "dotted: the circle"};
 constexpr std::string_view ascii_view_legend[] = {
     ". : # 1, 2, 3+ points", "+ the center", "o the circle"};
+
+// A view's center and the cells of its circle where no point is, in
+// their tints.
+void tint_circle(const Field& field, FieldCells& cells) {
+  for (int row = 0; row < field.rows; row++)
+    for (int column = 0; column < field.cells; column++) {
+      const std::size_t at =
+          static_cast<std::size_t>(row * field.cells + column);
+      if (cells.glyph[at] == plane_center)
+        cells.tint[at] = {0, 1, Tint::center};
+      else if (cells.glyph[at] == ' ' && cells.circles.cell(column, row) != 0)
+        cells.tint[at] = {0, 1, Tint::circle};
+    }
+}
 
 }  // namespace
 
@@ -204,24 +236,18 @@ void plane_view_picture(PlanePoints points, int range, PlaneCircle view,
   picture.clear();
   if (style.rows < 1 || field_width(style.rows) > width) return;
   const Field field(range, style.rows);
-  FieldCells cells(field);
+  FieldCells cells(field, style.colour);
   for (std::size_t i = 0; i < points.size(); i++) {
     const std::size_t at = field.cell_of(points.x[i], points.y[i]);
     cells.glyph[at] = one_more(cells.glyph[at]);
-    if (inside_circle(points.x[i], points.y[i], view))
+    if (style.colour &&
+        inside({points.x[i], points.y[i]}, view.center(), view.radius))
       cells.tint[at] = {0, 1, Tint::members};
   }
   const std::size_t center = field.cell_of(view.x, view.y);
   cells.glyph[center] = plane_center;
-  cells.tint[center] = {0, 1, Tint::center};
-
   cells.circles.add_circle(field.dot_circle(view));
-  for (std::size_t at = 0; at < field.size(); at++) {
-    const int column = static_cast<int>(at) % field.cells;
-    const int row = static_cast<int>(at) / field.cells;
-    if (cells.glyph[at] == ' ' && cells.circles.cell(column, row) != 0)
-      cells.tint[at] = {0, 1, Tint::circle};
-  }
+  if (style.colour) tint_circle(field, cells);
   // The earlier centers: all but the last of path, the latest few.
   const std::size_t earlier = path.size() == 0 ? 0 : path.size() - 1;
   for (std::size_t i = earlier - std::min(earlier, plane_history); i < earlier;
@@ -409,7 +435,7 @@ std::vector<int> put_partition_field(std::span<const PlanePoints> taxa,
       style.colour
           ? partition_colours(field, owner, static_cast<int>(taxa.size()))
           : std::vector<int>{};
-  FieldCells cells(field);
+  FieldCells cells(field, style.colour);
   put_partition(field, owner, circles, colours, cells);
   put_edge(field, picture.add());
   put_rows(field, cells, style, picture);

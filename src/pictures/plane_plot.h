@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/point.h"
 #include "pictures/plot.h"
 
 namespace rules {
@@ -23,13 +24,15 @@ struct PlanePoints {
   std::size_t size() const { return x.size(); }
 };
 
+// A circle of the field; which points it holds is the clustering's own
+// test, inside(point, center(), radius) (core/arithmetic.h), so a point
+// on the circle is outside it.
 struct PlaneCircle {
-  int x, y, radius;  // a point on the circle is outside it
+  int x, y, radius;
+  Point center() const {
+    return {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+  }
 };
-
-// Strictly inside the circle, exact in 64 bits, as the clustering has it:
-// a point on the circle is outside, and a radius of 0 holds none.
-bool inside_circle(int64_t x, int64_t y, const PlaneCircle& circle);
 
 // Cell glyphs besides the line's (density_glyphs, taxon_glyph, left_alone,
 // shared_column): the center, and the ASCII circle and path.

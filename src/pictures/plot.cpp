@@ -11,11 +11,6 @@
 
 namespace rules {
 
-int column_of(int64_t value, int top, int cells) {
-  const int64_t on_axis = std::clamp<int64_t>(value, 1, top);
-  return static_cast<int>((on_axis - 1) * cells / top);
-}
-
 int64_t radius_columns(int64_t r, int top, int cells) {
   return (2 * r * cells + top) / (2 * static_cast<int64_t>(top));
 }

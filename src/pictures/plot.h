@@ -89,8 +89,12 @@ struct NumberLine {
 
 // The column, of cells, that value falls in on an axis from 1 to top;
 // every column covers an equal share of the values, give or take one.
-// Values off the axis fall in its end columns.
-int column_of(int64_t value, int top, int cells);
+// Values off the axis fall in its end columns. Inline: a field in the
+// plane places each of its points by it.
+inline int column_of(int64_t value, int top, int cells) {
+  const int64_t on_axis = value < 1 ? 1 : value > top ? top : value;
+  return static_cast<int>((on_axis - 1) * cells / top);
+}
 
 // How many columns a radius r spans on that axis, rounded: an interval
 // is drawn this many columns either side of its center's column.
