@@ -129,6 +129,7 @@ class Lines final : public con::Device {
 class NoDraws final : public con::Generator {
  public:
   void randomize() override {}
+  void reseed(uint32_t) override {}
   int next() override { return 0; }
 };
 

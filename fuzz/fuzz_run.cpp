@@ -80,6 +80,8 @@ class Draws final : public con::Generator {
  public:
   explicit Draws(std::string_view in) : in_(in), at_(in.size()) {}
   void randomize() override {}
+  // The draws go on from the fuzzer's bytes whatever the seed.
+  void reseed(uint32_t) override {}
   int next() override {
     if (at_ < 2) return 0;
     at_ -= 2;
