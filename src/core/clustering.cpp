@@ -47,73 +47,35 @@ template <class P>
 using TestOf =
     std::conditional_t<std::is_same_v<P, Point>, PlaneTest, LineTest>;
 
-// Marks each live element 1 inside and 0 outside, a block of lanes at a
-// time, in one loop with no branch; the marks past the live elements, to
-// a whole word, are cleared.
+// The members around center, in list order. Each live element is marked
+// 1 inside and 0 outside, a block of lanes at a time, in one loop with no
+// branch; the marks of the last block past the live elements are cleared.
+// Then the marks are read eight to a word: a word of no member costs one
+// test, and each member its lowest set bit.
 template <class P>
-void mark_members(const ClusteringOf<P>& run, P center, int16_t radius,
-                  uint8_t (&in)[live_room + 8]) {
+void find_members(const ClusteringOf<P>& run, P center, int16_t radius,
+                  ViewOf<P>& view) {
+  view.center = center;
+  view.radius = radius;
+  view.k = 0;
+  if (radius <= 0) return;  // no interval or circle of it holds one
   const TestOf<P> test(center, radius);
+  uint8_t in[live_room + 8];
   const int blocks = (run.n + lanes - 1) / lanes;
   for (int b = 0; b < blocks; b++)
     for (int j = 0; j < lanes; j++)
       in[b * lanes + j] = test(run.d[b * lanes + j]);
   std::memset(in + run.n, 0, 8);
-}
-
-// Whether two sets of marks of the same list are the same, a word at a
-// time.
-bool same_marks(const uint8_t* a, const uint8_t* b, int n) {
-  for (int w = 0; w < n; w += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a + w, sizeof x);
-    std::memcpy(&y, b + w, sizeof y);
-    if (x != y) return false;
-  }
-  return true;
-}
-
-// The members around center, in list order, from their marks, which are
-// read eight to a word: a word of no member costs one test, and each
-// member its lowest set bit.
-template <class P>
-void list_members(const ClusteringOf<P>& run, ViewOf<P>& view) {
-  int16_t* at = view.at;
-  P* value = view.value;
   for (int w = 0; w < run.n; w += 8) {
     uint64_t word;
-    std::memcpy(&word, view.marked + w, sizeof word);
+    std::memcpy(&word, in + w, sizeof word);
     for (; word != 0; word &= word - 1) {
-      const int i = w + std::countr_zero(word) / 8;
-      *at++ = static_cast<int16_t>(i);
-      *value++ = run.d[i];
+      const int16_t i = static_cast<int16_t>(w + std::countr_zero(word) / 8);
+      view.at[view.k] = i;
+      view.value[view.k] = run.d[i];
+      view.k++;
     }
   }
-  view.k = static_cast<int16_t>(at - view.at);
-}
-
-// The members around center into view. Where the view is of the same list
-// with the same radius (a pass of this taxon's) and the marks come out the
-// same, it keeps its members, moved to center; says whether it listed them
-// anew.
-template <class P>
-bool find_members(const ClusteringOf<P>& run, P center, int16_t radius,
-                  ViewOf<P>& view, bool same_list = false) {
-  const bool same_radius = view.radius == radius;
-  view.center = center;
-  view.radius = radius;
-  if (radius <= 0) {  // no interval or circle of it holds one
-    view.k = 0;
-    std::memset(view.marked, 0, sizeof view.marked);
-    return true;
-  }
-  uint8_t in[live_room + 8];
-  mark_members(run, center, radius, in);
-  if (same_list && same_radius && same_marks(in, view.marked, run.n))
-    return false;
-  std::memcpy(view.marked, in, sizeof in);
-  list_members(run, view);
-  return true;
 }
 
 // Whether the view holds the members around ct: it is of a pass of this
@@ -134,11 +96,12 @@ void close_up(ClusteringOf<P>& run, const ViewOf<P>& view) {
   if (view.k == 0) return;
   int16_t kept = view.at[0];
   if (view.k > 1) {
-    const int n = run.n;
-    for (int i = kept; i < n; i++) {
+    uint8_t member[live_room] = {};
+    for (int16_t j = 0; j < view.k; j++) member[view.at[j]] = 1;
+    for (int16_t i = kept; i < run.n; i++) {
       run.d[kept] = run.d[i];
       run.element[kept] = run.element[i];
-      kept = static_cast<int16_t>(kept + 1 - view.marked[i]);
+      kept = static_cast<int16_t>(kept + 1 - member[i]);
     }
     run.n = kept;
     return;
@@ -262,14 +225,14 @@ void start_taxon(ClusteringOf<P>& run, int index) {
 //
 // A pass around the interval of the pass before, over the same list (in
 // the same taxon), has that pass's members and center of weight, so it
-// keeps them; so does a pass of the taxon whose interval has moved but
-// marks the same members, whose center of weight is the same sum.
+// keeps them.
 template <class P>
 PassResultOf<P> pass(ClusteringOf<P>& run) {
   const typename PointTraits<P>::Center Mo = run.M;
-  if (!holds_members_around_ct(run) &&
-      find_members(run, run.ct, run.r, run.view, run.passes > 0))
+  if (!holds_members_around_ct(run)) {
+    find_members(run, run.ct, run.r, run.view);
     run.M = center_of_weight(run.view.values());
+  }
   run.passes++;
   run.ct = truncate(run.M);
   return {run.M, run.ct, run.passes > 1 && run.M == Mo};
@@ -288,13 +251,11 @@ void take_taxon(ClusteringOf<P>& run) {
   taxon.count = view.k;
   taxon.radius = run.r;
   taxon.center_of_weight = run.M;
-  P* value = run.taken_value + run.taken;
-  int16_t* element = run.taken_element + run.taken;
-  for (int j = 0; j < view.k; j++) {
-    value[j] = view.value[j];
-    element[j] = run.element[view.at[j]];
+  for (int16_t j = 0; j < view.k; j++) {
+    run.taken_value[run.taken] = view.value[j];
+    run.taken_element[run.taken] = run.element[view.at[j]];
+    run.taken++;
   }
-  run.taken = static_cast<int16_t>(run.taken + view.k);
   close_up(run, view);
   run.passes = 0;
 }

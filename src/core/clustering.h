@@ -35,9 +35,6 @@ struct ViewOf {
   int16_t k = 0;        // how many
   int16_t at[nn] = {};  // their places in the working list, from 0
   P value[nn] = {};     // their values
-  // Per place in the working list: 1 for a member, 0 for the rest; 0 past
-  // the live elements, to a whole word.
-  uint8_t marked[live_room + 8] = {};
   std::span<const P> values() const {
     return {value, static_cast<std::size_t>(k)};
   }
