@@ -13,13 +13,21 @@ float weight(int32_t count) {
 
 float center_of_weight(std::span<const int16_t> members) {
   if (members.empty()) return 0;
-  const float p = weight(static_cast<int32_t>(members.size()));
+  const double p = weight(static_cast<int32_t>(members.size()));
   float sum = 0;
-  // Unrolled, the loop's own steps are shared by four additions, which
-  // stay in list order.
-#pragma GCC unroll 4
-  for (int16_t value : members)
-    sum = static_cast<float>(value * double(p) + sum);
+  // A block's products are formed side by side, which vectorises; the
+  // additions stay one after another, in list order.
+  constexpr std::size_t block = 8;
+  std::size_t i = 0;
+  for (; i + block <= members.size(); i += block) {
+    double product[block];
+    for (std::size_t j = 0; j < block; j++) product[j] = members[i + j] * p;
+#pragma GCC unroll 8
+    for (std::size_t j = 0; j < block; j++)
+      sum = static_cast<float>(product[j] + sum);
+  }
+  for (; i < members.size(); i++)
+    sum = static_cast<float>(members[i] * p + sum);
   return sum;
 }
 

@@ -177,6 +177,11 @@ constexpr std::string_view script = R"js(
 })();
 )js";
 
+// Enough for most sections' headings, pictures and legends, and for what
+// follows the sections.
+constexpr std::size_t section_markup_room = 4096;
+constexpr std::size_t page_end_room = script.size() + 1024;
+
 std::string source_of(const PageHeading& heading) {
   return heading.source.empty() ? std::string("a random sample")
                                 : printable(heading.source);
@@ -246,7 +251,7 @@ std::string legend_of(const Drawing& drawing) {
 void add_figure(std::string& html, const Drawing& drawing,
                 SharedParts& shared) {
   html += "<figure>";
-  html += svg_of(drawing, shared);
+  append_svg(html, drawing, shared);
   html += "<figcaption>";
   html += legend_of(drawing);
   html += "</figcaption></figure>";
@@ -382,13 +387,23 @@ std::string page_document(const Page& page) {
   }
   html += "</p></header>\n";
   SharedParts shared("ps");
+  // Room for every section at once, so that the sections never move as
+  // they grow: their text and sentences, and a picture's worth of markup.
+  std::size_t room = 0;
+  for (const PageSection& section : page.sections) {
+    room += 2 * section.text.size() + section_markup_room;
+    for (const std::string& sentence : section.explanations)
+      room += 2 * sentence.size();
+  }
   std::string sections;
+  sections.reserve(room);
   for (std::size_t i = 0; i < page.sections.size(); i++)
     add_section(sections, page.sections[i], i + 1, shared);
   // What the pictures share, where every picture finds it, shown or not.
   if (!shared.parts().empty())
     html += "<svg class=\"parts\" aria-hidden=\"true\"><defs>" +
             shared.parts() + "</defs></svg>\n";
+  html.reserve(html.size() + sections.size() + page_end_room);
   html += "<main>\n";
   html += sections;
   html +=

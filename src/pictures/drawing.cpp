@@ -1,6 +1,7 @@
 #include "pictures/drawing.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numeric>
 
@@ -8,6 +9,7 @@
 #include "pictures/plot.h"
 #include "pictures/taxon_colours.h"
 #include "text/escape_html.h"
+#include "text/formatting.h"
 
 namespace rules {
 
@@ -486,8 +488,15 @@ namespace {
 
 // A coordinate for markup, to the nearest unit: a unit is about a pixel
 // on a slide, and whole numbers keep the page small.
+void put_whole(std::string& svg, int64_t value) {
+  if (value >= INT_MIN && value <= INT_MAX)
+    append_int(svg, static_cast<int>(value));
+  else
+    svg += std::to_string(value);
+}
+
 void put(std::string& svg, double value) {
-  svg += std::to_string(nearest_unit(value));
+  put_whole(svg, nearest_unit(value));
 }
 
 // Path data: absolute moves and lines, and shapes drawn relative to
@@ -513,8 +522,10 @@ struct DotPath {
     const long to_x = nearest_unit(at_x), to_y = nearest_unit(at_y);
     const bool first = d.empty();
     d += first ? 'M' : 'm';
-    d += std::to_string(first ? to_x : to_x - x) + ' ' +
-         std::to_string(first ? to_y : to_y - y) + "h0";
+    put_whole(d, first ? to_x : to_x - x);
+    d += ' ';
+    put_whole(d, first ? to_y : to_y - y);
+    d += "h0";
     x = to_x;
     y = to_y;
   }
@@ -554,14 +565,18 @@ void add_path(std::string& svg, std::string_view css_class,
   if (d.empty()) return;
   svg += "<path class=\"";
   svg += css_class;
-  svg += "\" d=\"" + d + "\"/>";
+  svg += "\" d=\"";
+  svg += d;
+  svg += "\"/>";
 }
 
 // A shared part drawn at the axis's height y, in css_class, with a stroke
 // width unless 0.
 void add_use(std::string& svg, const std::string& id,
              std::string_view css_class, double y, double width = 0) {
-  svg += "<use href=\"#" + id + "\" class=\"";
+  svg += "<use href=\"#";
+  svg += id;
+  svg += "\" class=\"";
   svg += css_class;
   svg += '"';
   if (width > 0) {
@@ -613,7 +628,13 @@ std::string svg_of(const Drawing& drawing, std::string_view id) {
 }
 
 std::string svg_of(const Drawing& drawing, SharedParts& shared) {
-  std::string svg = "<svg viewBox=\"0 0 ";
+  std::string svg;
+  append_svg(svg, drawing, shared);
+  return svg;
+}
+
+void append_svg(std::string& svg, const Drawing& drawing, SharedParts& shared) {
+  svg += "<svg viewBox=\"0 0 ";
   put(svg, drawing_width);
   svg += ' ';
   put(svg, drawing.height);
@@ -636,7 +657,9 @@ std::string svg_of(const Drawing& drawing, SharedParts& shared) {
     put(scale, tick.x);
     scale += "\" y=\"";
     put(scale, label_drop);
-    scale += "\">" + std::to_string(tick.value) + "</text>";
+    scale += "\">";
+    put_whole(scale, tick.value);
+    scale += "</text>";
   }
   add_use(svg, shared.id_of("<path d=\"" + axis.d + "\"/>"), "ax",
           drawing.axis_y);
@@ -693,7 +716,7 @@ std::string svg_of(const Drawing& drawing, SharedParts& shared) {
     add_path(svg, "b" + ink, extent.d);
     add_text(svg, "n" + ink, band.number);
   }
-  return svg + "</svg>";
+  svg += "</svg>";
 }
 
 }  // namespace rules

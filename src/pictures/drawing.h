@@ -209,6 +209,8 @@ class SharedParts {
 // their colours from the page's style sheet, and the parts it shares with
 // other pictures are in shared.
 std::string svg_of(const Drawing& drawing, SharedParts& shared);
+// The same element, appended to svg.
+void append_svg(std::string& svg, const Drawing& drawing, SharedParts& shared);
 // The same, standing alone: its parts in a <defs> of its own, their ids
 // made from id, a name unique in its page.
 std::string svg_of(const Drawing& drawing, std::string_view id);
