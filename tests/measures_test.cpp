@@ -45,7 +45,8 @@ TEST_P(Measure, WorkedByHand) {
   EXPECT_EQ(m.sizes.left, c.left);
   EXPECT_NEAR(m.sum_distances, c.sum_distances, 1e-12);
   EXPECT_NEAR(m.wss, c.wss, 1e-12);
-  EXPECT_NEAR(m.best_wss, c.best_wss, 1e-12);
+  ASSERT_TRUE(m.best_wss.has_value());
+  EXPECT_NEAR(*m.best_wss, c.best_wss, 1e-12);
   expect_near(m.silhouette, c.silhouette);
   expect_near(m.davies_bouldin, c.davies_bouldin);
 }

@@ -342,9 +342,6 @@ std::string comparison_fault(const Options& options) {
   if (options.compare_radius && options.radius)
     return "'--compare-radius' and '--radius' do not go together: each of "
            "its runs has a radius of the list";
-  if (options.plane)
-    return "'--plane' and '" + std::string(option) +
-           "' do not go together: a comparison runs on the number line only";
   if (!options.data_path && !(options.count && options.range))
     return "'" + std::string(option) +
            "' needs a sample: '--data FILE', or '--count N' with '--range R'";
