@@ -107,9 +107,9 @@ TEST_F(Plane, ARangeOptionAbove9999IsAUsageError) {
 
 // A comparison in the plane takes the plane's Range, as a run does.
 TEST_F(Plane, ACompareAboveThePlanesRangeIsAUsageError) {
-  const test::Result r = test::run_forel("", {"--plane", "--compare", "0.5,0.9",
-                                              "--count", "9", "--range",
-                                              "10000", "--seed", "3"});
+  const test::Result r =
+      test::run_forel("", {"--plane", "--compare", "0.5,0.9", "--count", "9",
+                           "--range", "10000", "--seed", "3"});
   EXPECT_TRUE(test::exited_with(r, 2));
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
