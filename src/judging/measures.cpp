@@ -55,10 +55,12 @@ template <>
 struct Geometry<int16_t> {
   using Sums = rules::Sums;
   using Center = double;
+  using Distance = int64_t;  // whole, and summed exactly
 };
 template <>
 struct Geometry<Point> {
   using Sums = PlaneSums;
+  using Distance = double;
   struct Center {
     double x, y;
   };
@@ -75,7 +77,7 @@ Geometry<Point>::Center center_of(Point p) {
   return {static_cast<double>(p.x), static_cast<double>(p.y)};
 }
 
-double distance(int16_t a, int16_t b) { return std::abs(a - b); }
+int64_t distance(int16_t a, int16_t b) { return std::abs(a - b); }
 double distance(Point a, Point b) {
   const int64_t dx = a.x - b.x, dy = a.y - b.y;
   return root(static_cast<double>(dx * dx + dy * dy));
@@ -193,13 +195,12 @@ double sum_distances(const Groups<P>& g) {
   return total;
 }
 
-// Sums of distances are formed in doubles, which hold the line's whole
-// distances exactly.
 template <class P>
 std::optional<double> silhouette(const Groups<P>& g) {
   const std::size_t elements = g.values.size(), groups = g.sums.size();
   if (groups < 2 || groups + 1 > elements) return std::nullopt;
-  std::vector<double> distance_to(groups);  // from one element, per group
+  // From one element, per group.
+  std::vector<typename Geometry<P>::Distance> distance_to(groups);
   double total = 0;
   for (std::size_t i = 0; i < elements; i++) {
     const int own = g.group[i];
@@ -207,8 +208,8 @@ std::optional<double> silhouette(const Groups<P>& g) {
     std::fill(distance_to.begin(), distance_to.end(), 0);
     for (std::size_t j = 0; j < elements; j++)
       distance_to[g.group[j]] += distance(g.values[i], g.values[j]);
-    const double within =
-        distance_to[own] / static_cast<double>(g.sums[own].count - 1);
+    const double within = static_cast<double>(distance_to[own]) /
+                          static_cast<double>(g.sums[own].count - 1);
     double nearest = std::numeric_limits<double>::infinity();
     for (std::size_t t = 0; t < groups; t++)
       if (static_cast<int>(t) != own)
