@@ -3,8 +3,8 @@
 # mode, at Range 100 and at Range 32767, under callgrind, and those of cat
 # writing the same transcripts, the cost of the bytes alone; and counts the
 # write() calls of each run against its waits (strace); and a comparison
-# of four coefficients, 804 runs, at both Ranges; and plane runs with
-# their pictures.
+# of four coefficients, 804 runs, at both Ranges, and in the plane; and
+# plane runs with their pictures.
 # Instruction counts, unlike times, do not depend on what else the machine
 # is doing. A measurement, not a test.
 set -euo pipefail
@@ -109,6 +109,13 @@ done
 for range in 100 32767; do
   echo "| \`--compare 0.5,0.7,0.9,1 --count 100 --range $range --seed 7\`, 804 runs | | $(instructions "$forel" --compare 0.5,0.7,0.9,1 --count 100 --range "$range" --seed 7) | | | |"
 done
+# The same four choices in the plane, with straight-line distances: at
+# most twice the line's comparison.
+line=$(instructions "$forel" --compare 0.5,0.7,0.9,1 --count 100 --range 100 --seed 7)
+plane=$(instructions "$forel" --plane --compare 0.5,0.7,0.9,1 --count 100 --range 100 --seed 7)
+awk -v plane="$plane" -v line="$line" 'BEGIN {
+  printf "| `--plane --compare 0.5,0.7,0.9,1 --count 100 --range 100 --seed 7`, 804 runs | | %d | | **%.2f** the line'"'"'s | |\n",
+    plane, plane / line }'
 # Six coefficients and eight radii at Range 32767, 1,206 and 1,608 runs:
 # at most 15 and 150 million instructions.
 for choices in "--compare 0.5,0.6,0.7,0.8,0.9,1" \

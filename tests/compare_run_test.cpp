@@ -529,6 +529,187 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// ---- In the plane ----------------------------------------------------------
+
+struct XY {
+  double x, y;
+};
+double apart(XY a, XY b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// A plane run's report: each taxon's points and last center of weight, in
+// the order formed, and the points left.
+struct PlaneReport {
+  std::vector<std::vector<XY>> taxa;
+  std::vector<XY> centers;
+  std::vector<XY> left;
+};
+
+std::vector<XY> points_in(const std::string& text) {
+  static const std::regex entry(R"(\d+=\((\d+),(\d+)\))");
+  std::vector<XY> points;
+  for (std::sregex_iterator m(text.begin(), text.end(), entry), end; m != end;
+       ++m)
+    points.push_back({std::stod((*m)[1]), std::stod((*m)[2])});
+  return points;
+}
+
+PlaneReport plane_report_of(const std::string& out) {
+  PlaneReport report;
+  const std::string after_taxon = "Data that left without tacsons: ";
+  for (std::size_t end = out.find(after_taxon); end != std::string::npos;
+       end = out.find(after_taxon, end + 1)) {
+    const std::size_t w = out.rfind("Center of weight: (", end) + 19;
+    const std::size_t comma = out.find(',', w);
+    report.centers.push_back({std::stod(out.substr(w, comma - w)),
+                              std::stod(out.substr(comma + 1, 20))});
+  }
+  const std::size_t list = out.rfind("\nList of All Tacsons: ");
+  for (std::size_t t = 1; t <= report.centers.size(); t++) {
+    const std::string heading = "\nTacson " + std::to_string(t) + ": \n";
+    const std::size_t at = out.find(heading, list) + heading.size();
+    const std::size_t end =
+        std::min(out.find("\nTacson ", at), out.find("\nStopped ", at));
+    report.taxa.push_back(points_in(out.substr(at, end - at)));
+  }
+  const std::size_t stopped = out.find("Left without tacsons: \n", list);
+  if (stopped != std::string::npos)
+    report.left = points_in(out.substr(stopped));
+  return report;
+}
+
+XY mean_of(const std::vector<XY>& points) {
+  XY sum{0, 0};
+  for (const XY p : points) sum = {sum.x + p.x, sum.y + p.y};
+  const double n = static_cast<double>(points.size());
+  return {sum.x / n, sum.y / n};
+}
+
+// The measures by their textbook formulas, distances Euclidean, each
+// point left a group of one.
+Worked work_out(const PlaneReport& report) {
+  Worked w;
+  w.left = static_cast<int>(report.left.size());
+  std::vector<std::vector<XY>> groups;
+  for (std::size_t t = 0; t < report.taxa.size(); t++) {
+    if (report.taxa[t].empty()) continue;
+    groups.push_back(report.taxa[t]);
+    w.sizes.push_back(static_cast<int>(report.taxa[t].size()));
+    const XY mean = mean_of(report.taxa[t]);
+    for (const XY p : report.taxa[t]) {
+      w.sum_distances += apart(p, report.centers[t]);
+      w.wss += std::pow(apart(p, mean), 2);
+    }
+  }
+  std::size_t points = 0;
+  for (const XY p : report.left) groups.push_back({p});
+  for (const auto& g : groups) points += g.size();
+  const std::size_t k = groups.size();
+  if (k >= 2 && k + 1 <= points) {
+    double total = 0;
+    for (std::size_t a = 0; a < k; a++) {
+      if (groups[a].size() == 1) continue;
+      for (const XY p : groups[a]) {
+        const auto mean_to = [&](const std::vector<XY>& to) {
+          double sum = 0;
+          for (const XY q : to) sum += apart(p, q);
+          return sum;
+        };
+        const double own = mean_to(groups[a]) / (groups[a].size() - 1);
+        double nearest = std::numeric_limits<double>::infinity();
+        for (std::size_t b = 0; b < k; b++)
+          if (b != a)
+            nearest = std::min(nearest, mean_to(groups[b]) / groups[b].size());
+        if (std::max(own, nearest) > 0)
+          total += (nearest - own) / std::max(own, nearest);
+      }
+    }
+    w.silhouette = total / static_cast<double>(points);
+  }
+  if (k >= 2) {
+    std::vector<XY> means;
+    std::vector<double> spreads;
+    for (const auto& g : groups) {
+      means.push_back(mean_of(g));
+      double spread = 0;
+      for (const XY p : g) spread += apart(p, means.back());
+      spreads.push_back(spread / static_cast<double>(g.size()));
+    }
+    double total = 0;
+    bool defined = true;
+    for (std::size_t a = 0; a < k; a++) {
+      double worst = 0;
+      for (std::size_t b = 0; b < k; b++) {
+        if (a == b) continue;
+        const double d = apart(means[a], means[b]);
+        if (d == 0) defined = false;
+        if (d > 0) worst = std::max(worst, (spreads[a] + spreads[b]) / d);
+      }
+      total += worst;
+    }
+    if (defined) w.davies_bouldin = total / static_cast<double>(k);
+  }
+  return w;
+}
+
+class PlaneSets : public Comparing,
+                  public ::testing::WithParamInterface<SetCase> {};
+
+std::vector<std::vector<std::string>> table_rows(const std::string& out);
+
+// Each row of a plane comparison is the plane's --batch run of its choice,
+// measured with Euclidean distances; its best is unknown, so the CSV's
+// field is empty and the table's "-".
+TEST_P(PlaneSets, MeasureWhatTheBatchReportsShow) {
+  const SetCase& c = GetParam();
+  const std::string data = std::string(FOREL_SOURCE "/data/") + c.set;
+  std::string list;
+  for (const std::string& choice : c.choices)
+    list += (list.empty() ? "" : ",") + choice;
+  const std::string csv = folder_ + "/table.csv";
+  const test::Result compared = test::run_forel(
+      "",
+      {"--plane", "--data", data, "--seed", "5", c.option, list, "--csv", csv});
+  ASSERT_TRUE(test::exited_with(compared, 0)) << compared.err;
+  const std::vector<CsvRow> rows = csv_rows(read(csv));
+  ASSERT_EQ(rows.size(), c.choices.size());
+  const std::vector<std::vector<std::string>> shown = table_rows(compared.out);
+  ASSERT_EQ(shown.size(), c.choices.size()) << compared.out;
+  for (std::size_t i = 0; i < c.choices.size(); i++) {
+    const test::Result run = test::run_forel(
+        "",
+        {"--plane", "--data", data, "--seed", "5", "--batch",
+         c.option == "--compare" ? "--coefficient" : "--radius", c.choices[i]});
+    const Worked w = work_out(plane_report_of(run.out));
+    const CsvRow& row = rows[i];
+    EXPECT_EQ(row.field.at("tacsons"), std::to_string(w.sizes.size()));
+    EXPECT_EQ(row.field.at("left"), std::to_string(w.left));
+    int members = 0;
+    for (const int size : w.sizes) members += size;
+    expect_figure(row, "sum_distances", w.sum_distances, c.choices[i],
+                  1e-6 * members);
+    expect_figure(row, "wss", w.wss, c.choices[i]);
+    expect_figure(row, "best_wss", std::nullopt, c.choices[i]);
+    expect_figure(row, "silhouette", w.silhouette, c.choices[i]);
+    expect_figure(row, "davies_bouldin", w.davies_bouldin, c.choices[i]);
+    EXPECT_EQ(shown[i][5], "-") << c.choices[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, PlaneSets,
+    ::testing::Values(SetCase{"plane-three-groups.txt",
+                              "--compare",
+                              {"0.3", "0.5", "0.7", "0.9", "1"}},
+                      SetCase{"plane-close-pair.txt",
+                              "--compare-radius",
+                              {"3", "6", "10", "20", "40"}}),
+    [](const auto& info) {
+      std::string name = info.param.set;
+      name = name.substr(0, name.find('.'));
+      std::erase(name, '-');
+      return name;
+    });
+
 // same and ARI, from the runs of start seeds 1 to 200 made by hand: for a
 // file, the run of start seed s is the run of --seed s; a drawn sample
 // keeps its elements, which a file of them gives, and takes only the

@@ -1,6 +1,7 @@
 // The measures of a partition, worked by hand, and the best partition
 // checked against every partition of small samples.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -45,7 +46,8 @@ TEST_P(Measure, WorkedByHand) {
   EXPECT_EQ(m.sizes.left, c.left);
   EXPECT_NEAR(m.sum_distances, c.sum_distances, 1e-12);
   EXPECT_NEAR(m.wss, c.wss, 1e-12);
-  EXPECT_NEAR(m.best_wss, c.best_wss, 1e-12);
+  ASSERT_TRUE(m.best_wss.has_value());
+  EXPECT_NEAR(*m.best_wss, c.best_wss, 1e-12);
   expect_near(m.silhouette, c.silhouette);
   expect_near(m.davies_bouldin, c.davies_bouldin);
 }
@@ -232,6 +234,121 @@ INSTANTIATE_TEST_SUITE_P(
         // A taxon index the partition has no taxon for counts as left.
         MeasureCase{
             "unknown_taxon", {4, 7}, {0, 5}, {4}, {1}, 0, 1, 0, 0, 0, none, 0}),
+    [](const auto& info) { return info.param.name; });
+
+// ---- The plane: Euclidean distances ----------------------------------------
+
+// The square root that the plane's distances take, against the true one.
+struct RootCase {
+  double square, root;
+};
+
+class Root : public ::testing::TestWithParam<RootCase> {};
+
+TEST_P(Root, IsTheSquareRoot) {
+  EXPECT_DOUBLE_EQ(rules::root(GetParam().square), GetParam().root);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Root,
+    ::testing::Values(RootCase{0, 0}, RootCase{-4, 0}, RootCase{1, 1},
+                      RootCase{4, 2}, RootCase{0.25, 0.5},
+                      RootCase{2, 1.4142135623730951},
+                      RootCase{56.5, 7.516648189186454},
+                      // Two corners of the field apart.
+                      RootCase{2.0 * 9998 * 9998, 14139.307196606203},
+                      RootCase{1e-300, 1e-150}, RootCase{1e300, 1e150}));
+
+// Every whole square distance a field of 100 can hold has its root within
+// a unit in the last place, and every perfect square its exact root.
+TEST(Root, OfEverySquaredDistanceInASmallField) {
+  for (int64_t n = 0; n <= 2 * 99 * 99; n++)
+    ASSERT_DOUBLE_EQ(rules::root(static_cast<double>(n)),
+                     std::sqrt(static_cast<double>(n)))
+        << n;
+  for (int64_t n = 0; n <= 14142; n++)
+    ASSERT_EQ(rules::root(static_cast<double>(n * n)), n) << n;
+}
+
+struct PlaneMeasureCase {
+  const char* name;
+  std::vector<rules::Point> points;
+  std::vector<int> taxon;
+  std::vector<rules::PlaneCenter> centers;
+  std::vector<int> sizes;
+  int left;
+  double sum_distances, wss;
+  std::optional<double> silhouette, davies_bouldin;
+};
+
+class PlaneMeasure : public ::testing::TestWithParam<PlaneMeasureCase> {};
+
+TEST_P(PlaneMeasure, WorkedByHand) {
+  const PlaneMeasureCase& c = GetParam();
+  const rules::Measures m = rules::measure({c.points, c.taxon, c.centers});
+  EXPECT_EQ(m.sizes.members, c.sizes);
+  EXPECT_EQ(m.sizes.left, c.left);
+  EXPECT_NEAR(m.sum_distances, c.sum_distances, 1e-12);
+  EXPECT_NEAR(m.wss, c.wss, 1e-12);
+  // The least WSS in the plane is not known.
+  EXPECT_EQ(m.best_wss, none);
+  expect_near(m.silhouette, c.silhouette);
+  expect_near(m.davies_bouldin, c.davies_bouldin);
+}
+
+// a=(1,1) and b=(4,5) are 5 apart, each 2.5 from their mean (2.5,3); c=(10,1)
+// and d=(10,4) are 3 apart, each 1.5 from (10,2.5). a is 9 from c and
+// sqrt(90) from d; b is sqrt(52) from c and sqrt(37) from d.
+const double ac = 9, ad = std::sqrt(90.), bc = std::sqrt(52.),
+             bd = std::sqrt(37.);
+double silhouette_of(double within, double nearest) {
+  return (nearest - within) / std::max(within, nearest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlaneMeasure,
+    ::testing::Values(
+        // The means are sqrt(7.5^2 + 0.5^2) = sqrt(56.5) apart.
+        PlaneMeasureCase{
+            "two_taxa",
+            {{1, 1}, {4, 5}, {10, 1}, {10, 4}},
+            {0, 0, 1, 1},
+            {{2.5f, 3}, {10, 2.5f}},
+            {2, 2},
+            0,
+            2.5 + 2.5 + 1.5 + 1.5,
+            12.5 + 4.5,
+            (silhouette_of(5, (ac + ad) / 2) + silhouette_of(5, (bc + bd) / 2) +
+             silhouette_of(3, (ac + bc) / 2) +
+             silhouette_of(3, (ad + bd) / 2)) /
+                4,
+            (2.5 + 1.5) / std::sqrt(56.5)},
+        // c left is a group of one at (10,1): it adds nothing to the sums,
+        // counts 0 in the silhouette and has no spread, sqrt(7.5^2 + 2^2)
+        // from a and b's mean.
+        PlaneMeasureCase{"one_left",
+                         {{1, 1}, {4, 5}, {10, 1}},
+                         {0, 0, left},
+                         {{2.5f, 3}},
+                         {2},
+                         1,
+                         5,
+                         12.5,
+                         (silhouette_of(5, ac) + silhouette_of(5, bc) + 0) / 3,
+                         (2.5 + 0) / std::sqrt(60.25)},
+        // Two elements left on the mean of the taxon: three groups with one
+        // mean, so DB is undefined; (1,1) and (9,9) are sqrt(128) apart and
+        // sqrt(32) from either one left.
+        PlaneMeasureCase{"two_left_on_the_mean",
+                         {{1, 1}, {5, 5}, {9, 9}, {5, 5}},
+                         {0, left, 0, left},
+                         {{5, 5}},
+                         {2},
+                         2,
+                         2 * std::sqrt(32.),
+                         64,
+                         2 * silhouette_of(std::sqrt(128.), std::sqrt(32.)) / 4,
+                         none}),
     [](const auto& info) { return info.param.name; });
 
 struct BestCase {

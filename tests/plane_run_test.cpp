@@ -105,14 +105,16 @@ TEST_F(Plane, ARangeOptionAbove9999IsAUsageError) {
             "from 1 to 9999 is needed in the plane\nTry 'forel --help'.\n");
 }
 
-// A comparison runs on the number line only, and says so.
-TEST_F(Plane, ACompareIsAUsageError) {
-  const test::Result r = test::run_forel(
-      "", {"--plane", "--compare", "0.5,0.9", "--count", "9", "--range", "50"});
+// A comparison in the plane takes the plane's Range, as a run does.
+TEST_F(Plane, ACompareAboveThePlanesRangeIsAUsageError) {
+  const test::Result r =
+      test::run_forel("", {"--plane", "--compare", "0.5,0.9", "--count", "9",
+                           "--range", "10000", "--seed", "3"});
   EXPECT_TRUE(test::exited_with(r, 2));
+  EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
-            "forel: '--plane' and '--compare' do not go together: a "
-            "comparison runs on the number line only\nTry 'forel --help'.\n");
+            "forel: invalid argument '10000' for '--range': a whole number "
+            "from 1 to 9999 is needed in the plane\nTry 'forel --help'.\n");
 }
 
 struct BadPoints {

@@ -1857,14 +1857,15 @@ TEST_F(DumbPty, ClearsWithAFormFeedAndNoEscapeCodes) {
 // ---- --review: looking back at the pauses already shown ---------------------
 
 enum class LookBack {
-  page_as_live,   // a page byte for byte as it was, under its status line
-  live_restored,  // the live pause drawn again in full, without one
-  held_right,     // a held Right stops at the live pause
-  escape,         // Escape while looking back brings the live pause back
-  ctrl_c,         // Ctrl-C while looking back: the status line erased
-  sigterm,        // SIGTERM, the same
-  ctrl_z,         // Ctrl-Z erases it, and after fg the next key draws
-  stdout_piped,   // --review with a piped stdout does nothing
+  page_as_live,        // a page byte for byte as it was, under its status line
+  live_restored,       // the live pause drawn again in full, without one
+  held_right,          // a held Right stops at the live pause
+  escape,              // Escape while looking back brings the live pause back
+  ctrl_c,              // Ctrl-C while looking back: the status line erased
+  sigterm,             // SIGTERM, the same
+  ctrl_z,              // Ctrl-Z erases it, and after fg the next key draws
+  stdout_piped,        // --review with a piped stdout does nothing
+  plane_page_as_live,  // in the plane, a page as it was, too
 };
 
 // A run with --review, and what its pages were live.
@@ -1895,7 +1896,8 @@ class Reviewing : public Pty {
     press("k");
     ASSERT_TRUE(wait_for("Takson koeficient = "));
     type("0.9\r");
-    ASSERT_TRUE(wait_for("M[data]=51.000008"));
+    ASSERT_TRUE(wait_for("M[data]="));
+    ASSERT_TRUE(wait_for("51.000008"));
     at_a_wait();
     press("k");
     ASSERT_TRUE(wait_for("(press any key for continue).\r\n"));
@@ -1931,7 +1933,11 @@ class Reviewing : public Pty {
 class Review : public Reviewing,
                public ::testing::WithParamInterface<LookBack> {
  protected:
-  Review() { job_.stdout_to_pipe = GetParam() == LookBack::stdout_piped; }
+  Review() {
+    job_.stdout_to_pipe = GetParam() == LookBack::stdout_piped;
+    if (GetParam() == LookBack::plane_page_as_live)
+      job_.args.push_back("--plane");
+  }
 };
 
 TEST_P(Review, WhileLookingBack) {
@@ -1956,7 +1962,8 @@ TEST_P(Review, WhileLookingBack) {
   ASSERT_EQ(drawn_by(left, third), live_page(3) + third);
   EXPECT_NE(live_page(3).find("0.9\r\n"), std::string::npos);
   switch (GetParam()) {
-    case LookBack::page_as_live: {
+    case LookBack::page_as_live:
+    case LookBack::plane_page_as_live: {
       const std::string second = status("pause 2 of 4");
       EXPECT_EQ(drawn_by("b", second), live_page(2) + second);
       const std::string first = status("pause 1 of 4, the first");
@@ -2039,20 +2046,19 @@ TEST_P(Review, WhileLookingBack) {
 }
 
 std::string look_back_name(const ::testing::TestParamInfo<LookBack>& info) {
-  static const char* const names[] = {"PageAsLive", "LiveRestored", "HeldRight",
-                                      "Escape",     "CtrlC",        "Sigterm",
-                                      "CtrlZ",      "StdoutPiped"};
+  static const char* const names[] = {
+      "PageAsLive", "LiveRestored", "HeldRight",   "Escape",         "CtrlC",
+      "Sigterm",    "CtrlZ",        "StdoutPiped", "PlanePageAsLive"};
   return names[static_cast<int>(info.param)];
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Review,
-                         ::testing::Values(LookBack::page_as_live,
-                                           LookBack::live_restored,
-                                           LookBack::held_right,
-                                           LookBack::escape, LookBack::ctrl_c,
-                                           LookBack::sigterm, LookBack::ctrl_z,
-                                           LookBack::stdout_piped),
-                         look_back_name);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Review,
+    ::testing::Values(LookBack::page_as_live, LookBack::live_restored,
+                      LookBack::held_right, LookBack::escape, LookBack::ctrl_c,
+                      LookBack::sigterm, LookBack::ctrl_z,
+                      LookBack::stdout_piped, LookBack::plane_page_as_live),
+    look_back_name);
 
 // On a busy machine: every write of the program slowed by 300 ms, as
 // strace's fault injection makes it. A held Right's keys are all there
@@ -2100,11 +2106,13 @@ TEST_F(SlowDraws, AHeldRightStillStopsAtTheLivePause) {
 
 // ---- --delay: pauses that go on by themselves -------------------------------
 
-class Delayed : public Pty {
+// On the number line, or in the plane (true).
+class Delayed : public Pty, public ::testing::WithParamInterface<bool> {
  protected:
   Delayed() {
     job_.args = {"--delay", "0.2",           "--count", "5",      "--range",
                  "100",     "--coefficient", "0.9",     "--seed", "3"};
+    if (GetParam()) job_.args.push_back("--plane");
   }
   // Reads until the run ends, noting when each burst of output came.
   struct Burst {
@@ -2131,7 +2139,7 @@ class Delayed : public Pty {
 };
 
 // No key at all: every pause goes on by itself, none sooner than its time.
-TEST_F(Delayed, ARunGoesToItsEndByItself) {
+TEST_P(Delayed, ARunGoesToItsEndByItself) {
   const std::vector<Burst> bursts = bursts_until_the_end(30000);
   EXPECT_TRUE(ended_);
   EXPECT_NE(screen_.find("List of All Tacsons: "), std::string::npos);
@@ -2139,6 +2147,11 @@ TEST_F(Delayed, ARunGoesToItsEndByItself) {
   for (std::size_t i = 1; i < bursts.size(); i++)
     EXPECT_GE(bursts[i].first - bursts[i - 1].last, milliseconds(180)) << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, Delayed, ::testing::Values(false, true),
+                         [](const auto& info) {
+                           return info.param ? "Plane" : "Line";
+                         });
 
 // bg at a paced pause: the job stops there as it would at a read, by
 // SIGTTIN, writing nothing over the shell's prompt and leaving the

@@ -582,7 +582,8 @@ Lines explain_end(int taxa, int elements, bool straight_through) {
 }
 
 Lines explain_comparison_runs(bool radii, bool given, uint32_t seed,
-                              std::optional<uint32_t> start_seed, int seeds) {
+                              std::optional<uint32_t> start_seed, int seeds,
+                              bool plane) {
   const std::string sample_seed =
       text_of("--seed ", static_cast<int64_t>(seed));
   std::string seeded = sample_seed;
@@ -592,12 +593,20 @@ Lines explain_comparison_runs(bool radii, bool given, uint32_t seed,
   Lines lines;
   say(lines, "Each row is one run straight through with its ", choice,
       ", on the same sample, from ", seeded, ": the run that forel ",
-      "--batch makes with ", seeded, " and that ", choice, ".");
-  lines.add(
-      "In the picture, the top line is the sample on the number line, and "
-      "each line under it a row's run, with each value marked by the "
-      "tacson that took it. A value stands in the same column on every "
-      "line, so where two lines differ, their tacsons differ.");
+      plane ? "--plane --batch" : "--batch", " makes with ", seeded,
+      " and that ", choice, ".");
+  if (plane)
+    lines.add(
+        "In the picture, each field is a row's run, with each point marked "
+        "by the tacson that took it and each tacson's last circle. A point "
+        "stands in the same place in every field, so where two fields "
+        "differ, their tacsons differ.");
+  else
+    lines.add(
+        "In the picture, the top line is the sample on the number line, and "
+        "each line under it a row's run, with each value marked by the "
+        "tacson that took it. A value stands in the same column on every "
+        "line, so where two lines differ, their tacsons differ.");
   if (given)
     say(lines,
         "For same and ARI, each choice is run again with start seeds 1 to ",
@@ -700,6 +709,20 @@ Lines explain_band(std::optional<int> starred,
     else
       say(lines, row.label, " is not a choice to trust: ", fault, ".");
   }
+  return lines;
+}
+
+Lines explain_plane_best() {
+  Lines lines;
+  lines.add(
+      "In the plane, best is - and no band of best partitions follows the "
+      "table: the least WSS with a number of groups is not known there, for "
+      "finding it (exact k-means) is NP-hard, and a heuristic's figure would "
+      "only be a guess.");
+  lines.add(
+      "So no row is called a choice to trust here: the silhouette and DB "
+      "say how clear each row's groups are, and same how much its start "
+      "decided.");
   return lines;
 }
 

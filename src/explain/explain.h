@@ -132,9 +132,10 @@ constexpr std::string_view last_key = "The next key ends the program.";
 // start seeds 1 to seeds behind its stability, and how to read the
 // picture. radii: the choices are first radii, not coefficients; given:
 // the sample came from a file; start_seed: the rows' own starts, when
-// --start-seed gave them.
+// --start-seed gave them; plane: the runs are in the plane.
 Lines explain_comparison_runs(bool radii, bool given, uint32_t seed,
-                              std::optional<uint32_t> start_seed, int seeds);
+                              std::optional<uint32_t> start_seed, int seeds,
+                              bool plane = false);
 // After a comparison's table: what each measure means, and how to read it.
 Lines explain_comparison_table(int seeds);
 
@@ -154,6 +155,9 @@ struct ComparedRow {
 // seeds or more give.
 Lines explain_band(std::optional<int> starred,
                    std::span<const ComparedRow> rows);
+// In the plane, in place of the band: why best is "-" and no row is
+// called a choice to trust.
+Lines explain_plane_best();
 
 // Shown, on a terminal, at a pause inside a listing, and erased after.
 constexpr char listing_hint[] = "  -- more: press a key";

@@ -83,7 +83,7 @@ std::vector<std::string> figures_of(const ComparedChoice& c) {
   };
   return {fixed_figure(m.sum_distances, 1),
           fixed_figure(m.wss, 1),
-          fixed_figure(m.best_wss, 1),
+          m.best_wss ? fixed_figure(*m.best_wss, 1) : "-",
           maybe(m.silhouette),
           maybe(m.davies_bouldin),
           percentage(c.same, c.seeds),
@@ -211,10 +211,15 @@ std::vector<std::string> commoner_lines(
   return lines;
 }
 
-std::vector<std::string> measures_key(int seeds, std::size_t width) {
+std::vector<std::string> measures_key(int seeds, std::size_t width,
+                                      bool plane) {
   const std::string entries[] = {
-      "sum|x-c| and WSS: smaller is tighter. best: the least WSS with as "
-      "many groups; WSS = best is a best partition.",
+      plane ? "sum|x-c| and WSS: smaller is tighter; distances are straight "
+              "lines. best: - in the plane, where the least WSS with as many "
+              "groups is not known: finding it (exact k-means) is NP-hard "
+              "there, and a heuristic would only guess."
+            : "sum|x-c| and WSS: smaller is tighter. best: the least WSS with "
+              "as many groups; WSS = best is a best partition.",
       "silh.: -1 to 1, larger is better. DB: smaller is better.",
       "same: the share of seeds 1 to " + std::to_string(seeds) +
           " that give these groups. ARI: how alike their groups are to "

@@ -79,7 +79,9 @@ std::vector<std::string> commoner_lines(
     const std::vector<ComparedChoice>& choices, Varied varied,
     std::size_t width);
 
-// Which way each measure is better, and what "-" means.
-std::vector<std::string> measures_key(int seeds, std::size_t width);
+// Which way each measure is better, and what "-" means; in the plane,
+// why best is "-".
+std::vector<std::string> measures_key(int seeds, std::size_t width,
+                                      bool plane = false);
 
 }  // namespace rules

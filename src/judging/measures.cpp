@@ -1,16 +1,33 @@
 #include "judging/measures.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 namespace rules {
 
+double root(double square) {
+  if (!(square > 0)) return 0;
+  // Halving the exponent's bits gives a guess within 7%; from above,
+  // Newton's steps fall to the root and stop there, at most a unit in the
+  // last place away.
+  const uint64_t bits = std::bit_cast<uint64_t>(square);
+  double guess = std::bit_cast<double>((bits >> 1) + (uint64_t{1023} << 51));
+  guess = (guess + square / guess) / 2;
+  for (;;) {
+    const double next = (guess + square / guess) / 2;
+    if (!(next < guess)) return guess;
+    guess = next;
+  }
+}
+
 namespace {
 
 // Counts and sums of whole values stay exact in 64 bits: 100 values of at
-// most 32767 give squares below 2^37, and count times squares below 2^44.
+// most 32767 give squares below 2^37, and count times squares below 2^44;
+// in the plane, of two coordinates, below 2^45.
 static_assert(most_elements * most_elements * 32767 * 32767 < (1ull << 44));
 struct Sums {
   int64_t count = 0, sum = 0, squares = 0;
@@ -20,6 +37,56 @@ struct Sums {
     squares += x * x;
   }
 };
+struct PlaneSums {
+  int64_t count = 0, sum_x = 0, sum_y = 0, squares = 0;
+  void add(Point p) {
+    count++;
+    sum_x += p.x;
+    sum_y += p.y;
+    squares += int64_t{p.x} * p.x + int64_t{p.y} * p.y;
+  }
+};
+
+// What differs between the line and the plane, point by point: a group's
+// sums, a center as doubles, and distances.
+template <class P>
+struct Geometry;
+template <>
+struct Geometry<int16_t> {
+  using Sums = rules::Sums;
+  using Center = double;
+  using Distance = int64_t;  // whole, and summed exactly
+};
+template <>
+struct Geometry<Point> {
+  using Sums = PlaneSums;
+  using Distance = double;
+  struct Center {
+    double x, y;
+  };
+};
+template <class P>
+using SumsOf = typename Geometry<P>::Sums;
+template <class P>
+using CenterOf = typename Geometry<P>::Center;
+
+double center_of(float c) { return c; }
+double center_of(int16_t x) { return x; }
+Geometry<Point>::Center center_of(PlaneCenter c) { return {c.x, c.y}; }
+Geometry<Point>::Center center_of(Point p) {
+  return {static_cast<double>(p.x), static_cast<double>(p.y)};
+}
+
+int64_t distance(int16_t a, int16_t b) { return std::abs(a - b); }
+double distance(Point a, Point b) {
+  const int64_t dx = a.x - b.x, dy = a.y - b.y;
+  return root(static_cast<double>(dx * dx + dy * dy));
+}
+double distance(int16_t x, double c) { return std::fabs(x - c); }
+double distance(Point p, Geometry<Point>::Center c) {
+  const double dx = p.x - c.x, dy = p.y - c.y;
+  return root(dx * dx + dy * dy);
+}
 
 // The squared distances of a group's values to its mean: count * squares -
 // sum^2 is a whole number, exact, so the one rounding is the division.
@@ -28,35 +95,73 @@ double squared_spread(const Sums& s) {
   return static_cast<double>(s.count * s.squares - s.sum * s.sum) /
          static_cast<double>(s.count);
 }
+double squared_spread(const PlaneSums& s) {
+  if (s.count == 0) return 0;
+  return static_cast<double>(s.count * s.squares - s.sum_x * s.sum_x -
+                             s.sum_y * s.sum_y) /
+         static_cast<double>(s.count);
+}
 
 Sums between(const Sums& low, const Sums& high) {
   return {high.count - low.count, high.sum - low.sum,
           high.squares - low.squares};
 }
 
+// Means compared and subtracted as exact fractions sum / count: whether
+// two groups share their mean; count times the distance from a point to
+// its group's mean; and the distance between two means.
+bool same_mean(const Sums& a, const Sums& b) {
+  return a.sum * b.count == b.sum * a.count;
+}
+bool same_mean(const PlaneSums& a, const PlaneSums& b) {
+  return a.sum_x * b.count == b.sum_x * a.count &&
+         a.sum_y * b.count == b.sum_y * a.count;
+}
+double scaled_distance(int16_t x, const Sums& s) {
+  return static_cast<double>(std::abs(s.count * x - s.sum));
+}
+double scaled_distance(Point p, const PlaneSums& s) {
+  const int64_t dx = s.count * p.x - s.sum_x, dy = s.count * p.y - s.sum_y;
+  return root(static_cast<double>(dx * dx + dy * dy));
+}
+double apart(const Sums& a, const Sums& b) {
+  return static_cast<double>(std::abs(a.sum * b.count - b.sum * a.count)) /
+         static_cast<double>(a.count * b.count);
+}
+double apart(const PlaneSums& a, const PlaneSums& b) {
+  // Each difference is below 2^41, so its square may round once.
+  const double dx = static_cast<double>(a.sum_x * b.count - b.sum_x * a.count);
+  const double dy = static_cast<double>(a.sum_y * b.count - b.sum_y * a.count);
+  return root(dx * dx + dy * dy) / static_cast<double>(a.count * b.count);
+}
+
 // Every element of a partition, each with the index of its group, and the
 // groups' sums and centers: the taxa with members, in the order formed,
 // then a group of one for each element left, centered on its value.
+template <class P>
 struct Groups {
-  std::vector<int16_t> values;
+  std::vector<P> values;
   std::vector<int> group;
-  std::vector<Sums> sums;
-  std::vector<double> centers;
+  std::vector<SumsOf<P>> sums;
+  std::vector<CenterOf<P>> centers;
 };
 
-std::size_t element_count(const Partition& p) {
+template <class P>
+std::size_t element_count(const PartitionOf<P>& p) {
   return std::min(p.values.size(), p.taxon.size());
 }
 
-int taxon_of(const Partition& p, std::size_t element) {
+template <class P>
+int taxon_of(const PartitionOf<P>& p, std::size_t element) {
   const int t = p.taxon[element];
   return t >= 0 && static_cast<std::size_t>(t) < p.centers.size() ? t
                                                                   : no_taxon;
 }
 
-Groups groups_of(const Partition& p) {
-  Groups g;
-  std::vector<Sums> formed(p.centers.size());
+template <class P>
+Groups<P> groups_of(const PartitionOf<P>& p) {
+  Groups<P> g;
+  std::vector<SumsOf<P>> formed(p.centers.size());
   for (std::size_t e = 0; e < element_count(p); e++)
     if (const int t = taxon_of(p, e); t != no_taxon) formed[t].add(p.values[e]);
   std::vector<int> index(formed.size(), no_taxon);
@@ -64,17 +169,17 @@ Groups groups_of(const Partition& p) {
     if (formed[t].count == 0) continue;
     index[t] = static_cast<int>(g.sums.size());
     g.sums.push_back(formed[t]);
-    g.centers.push_back(p.centers[t]);
+    g.centers.push_back(center_of(p.centers[t]));
   }
   for (std::size_t e = 0; e < element_count(p); e++) {
-    const int16_t x = p.values[e];
+    const P x = p.values[e];
     int own = no_taxon;
     if (const int t = taxon_of(p, e); t != no_taxon) {
       own = index[t];
     } else {
       own = static_cast<int>(g.sums.size());
       g.sums.emplace_back().add(x);
-      g.centers.push_back(x);
+      g.centers.push_back(center_of(x));
     }
     g.values.push_back(x);
     g.group.push_back(own);
@@ -82,75 +187,80 @@ Groups groups_of(const Partition& p) {
   return g;
 }
 
-double sum_distances(const Groups& g) {
+template <class P>
+double sum_distances(const Groups<P>& g) {
   double total = 0;
   for (std::size_t i = 0; i < g.values.size(); i++)
-    total += std::fabs(g.values[i] - g.centers[g.group[i]]);
+    total += distance(g.values[i], g.centers[g.group[i]]);
   return total;
 }
 
-std::optional<double> silhouette(const Groups& g) {
+template <class P>
+std::optional<double> silhouette(const Groups<P>& g) {
   const std::size_t elements = g.values.size(), groups = g.sums.size();
   if (groups < 2 || groups + 1 > elements) return std::nullopt;
-  std::vector<int64_t> distance_to(groups);  // from one element, per group
+  // From one element, per group.
+  std::vector<typename Geometry<P>::Distance> distance_to(groups);
   double total = 0;
   for (std::size_t i = 0; i < elements; i++) {
     const int own = g.group[i];
     if (g.sums[own].count == 1) continue;  // alone: counts 0
     std::fill(distance_to.begin(), distance_to.end(), 0);
     for (std::size_t j = 0; j < elements; j++)
-      distance_to[g.group[j]] += std::abs(g.values[i] - g.values[j]);
+      distance_to[g.group[j]] += distance(g.values[i], g.values[j]);
     const double within = static_cast<double>(distance_to[own]) /
                           static_cast<double>(g.sums[own].count - 1);
     double nearest = std::numeric_limits<double>::infinity();
     for (std::size_t t = 0; t < groups; t++)
       if (static_cast<int>(t) != own)
-        nearest = std::min(nearest, static_cast<double>(distance_to[t]) /
-                                        static_cast<double>(g.sums[t].count));
+        nearest = std::min(
+            nearest, distance_to[t] / static_cast<double>(g.sums[t].count));
     const double larger = std::max(within, nearest);
     if (larger > 0) total += (nearest - within) / larger;
   }
   return total / static_cast<double>(elements);
 }
 
-std::optional<double> davies_bouldin(const Groups& g) {
+template <class P>
+std::optional<double> davies_bouldin(const Groups<P>& g) {
   const std::size_t groups = g.sums.size();
   if (groups < 2) return std::nullopt;
-  // Means compared and subtracted as exact fractions sum / count.
   for (std::size_t a = 0; a < groups; a++)
     for (std::size_t b = a + 1; b < groups; b++)
-      if (g.sums[a].sum * g.sums[b].count == g.sums[b].sum * g.sums[a].count)
-        return std::nullopt;
+      if (same_mean(g.sums[a], g.sums[b])) return std::nullopt;
   // s = sum |x - sum/count| / count = sum |count x - sum| / count^2.
-  std::vector<int64_t> scaled(groups);
-  for (std::size_t i = 0; i < g.values.size(); i++) {
-    const Sums& t = g.sums[g.group[i]];
-    scaled[g.group[i]] += std::abs(t.count * g.values[i] - t.sum);
-  }
+  std::vector<double> scaled(groups);
+  for (std::size_t i = 0; i < g.values.size(); i++)
+    scaled[g.group[i]] += scaled_distance(g.values[i], g.sums[g.group[i]]);
   std::vector<double> spread(groups);
   for (std::size_t t = 0; t < groups; t++) {
     const double count = static_cast<double>(g.sums[t].count);
-    spread[t] = static_cast<double>(scaled[t]) / (count * count);
+    spread[t] = scaled[t] / (count * count);
   }
   double total = 0;
   for (std::size_t a = 0; a < groups; a++) {
     double worst = 0;
     for (std::size_t b = 0; b < groups; b++) {
       if (a == b) continue;
-      const Sums &x = g.sums[a], &y = g.sums[b];
-      const double apart =
-          static_cast<double>(std::abs(x.sum * y.count - y.sum * x.count)) /
-          static_cast<double>(x.count * y.count);
-      worst = std::max(worst, (spread[a] + spread[b]) / apart);
+      worst = std::max(worst,
+                       (spread[a] + spread[b]) / apart(g.sums[a], g.sums[b]));
     }
     total += worst;
   }
   return total / static_cast<double>(groups);
 }
 
-}  // namespace
+// The least WSS into as many groups, where it is known.
+std::optional<double> best_of(std::span<const int16_t> values,
+                              std::size_t groups) {
+  return best_wss(values, groups);
+}
+std::optional<double> best_of(std::span<const Point>, std::size_t) {
+  return std::nullopt;
+}
 
-TaxonSizes taxon_sizes(const Partition& partition) {
+template <class P>
+TaxonSizes sizes_of(const PartitionOf<P>& partition) {
   TaxonSizes sizes;
   std::vector<int> members(partition.centers.size());
   for (std::size_t e = 0; e < element_count(partition); e++) {
@@ -168,23 +278,39 @@ TaxonSizes taxon_sizes(const Partition& partition) {
   return sizes;
 }
 
+template <class P>
+Measures measures_of(const PartitionOf<P>& partition) {
+  Measures result;
+  result.sizes = sizes_of(partition);
+  const Groups<P> g = groups_of(partition);
+  result.sum_distances = sum_distances(g);
+  for (const SumsOf<P>& group : g.sums) result.wss += squared_spread(group);
+  result.best_wss = best_of(g.values, g.sums.size());
+  // When this partition is a best one, best and WSS are one sum formed
+  // in two orders: the same figure, not one rounding apart.
+  if (result.best_wss && *result.best_wss >= result.wss * (1 - 1e-12))
+    result.best_wss = result.wss;
+  result.silhouette = silhouette(g);
+  result.davies_bouldin = davies_bouldin(g);
+  return result;
+}
+
+}  // namespace
+
+TaxonSizes taxon_sizes(const Partition& partition) {
+  return sizes_of(partition);
+}
+TaxonSizes taxon_sizes(const PlanePartition& partition) {
+  return sizes_of(partition);
+}
+
 std::size_t groups_of(const TaxonSizes& sizes) {
   return sizes.members.size() + static_cast<std::size_t>(sizes.left);
 }
 
-Measures measure(const Partition& partition) {
-  Measures result;
-  result.sizes = taxon_sizes(partition);
-  const Groups g = groups_of(partition);
-  result.sum_distances = sum_distances(g);
-  for (const Sums& group : g.sums) result.wss += squared_spread(group);
-  result.best_wss = best_wss(g.values, g.sums.size());
-  // When this partition is a best one, best and WSS are one sum formed
-  // in two orders: the same figure, not one rounding apart.
-  if (result.best_wss >= result.wss * (1 - 1e-12)) result.best_wss = result.wss;
-  result.silhouette = silhouette(g);
-  result.davies_bouldin = davies_bouldin(g);
-  return result;
+Measures measure(const Partition& partition) { return measures_of(partition); }
+Measures measure(const PlanePartition& partition) {
+  return measures_of(partition);
 }
 
 std::optional<double> silhouette(const Partition& partition) {

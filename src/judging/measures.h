@@ -1,7 +1,7 @@
 // How good a partition is: how tight its groups are, how far it is from the
 // best partition into as many groups, and how well its groups stand apart;
-// and the best partitions themselves. Pure: a run's partition in, figures
-// out.
+// and the best partitions themselves. On the number line and in the plane,
+// where distances are Euclidean. Pure: a run's partition in, figures out.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/clustering.h"
+#include "core/point.h"
 
 namespace rules {
 
@@ -24,11 +25,18 @@ constexpr std::size_t most_elements = nn;
 // taxon each joined, and each taxon formed (empty ones too) with its last
 // center of weight; values and taxon of the same length, at most
 // most_elements. A taxon index outside centers counts as no_taxon.
-struct Partition {
-  std::span<const int16_t> values;  // the elements, in the sample's order
-  std::span<const int> taxon;       // per element: its taxon, or no_taxon
-  std::span<const float> centers;   // per taxon, in the order formed
+template <class P>
+struct PartitionOf {
+  std::span<const P> values;   // the elements, in the sample's order
+  std::span<const int> taxon;  // per element: its taxon, or no_taxon
+  std::span<const typename PointTraits<P>::Center> centers;  // per taxon
 };
+using Partition = PartitionOf<int16_t>;
+using PlanePartition = PartitionOf<Point>;
+
+// The square root of a finite square of 0 or more, by Newton's method, so
+// that no run needs the maths library: the plane's distances.
+double root(double square);
 
 // How many members each taxon has, and what no taxon holds.
 struct TaxonSizes {
@@ -43,12 +51,16 @@ std::size_t groups_of(const TaxonSizes& sizes);
 
 // The measures of a partition's groups, every element in one: each taxon
 // with members, and each element left a group of one with its own value
-// as its center. Empty taxa are not counted.
+// as its center. Empty taxa are not counted. A distance is |x - y| on the
+// line and Euclidean in the plane.
 struct Measures {
   TaxonSizes sizes;
   double sum_distances = 0;  // of |x - c|, c the taxon's center of weight
-  double wss = 0;            // of (x - mean)^2, the group's exact mean
-  double best_wss = 0;       // the least WSS into as many groups
+  double wss = 0;            // of |x - mean|^2, the group's exact mean
+  // The least WSS into as many groups: on the line only. In the plane it
+  // is not known, for exact k-means there is NP-hard, and a heuristic's
+  // figure would only be a guess.
+  std::optional<double> best_wss;
   // The mean silhouette, for 2 to elements - 1 groups; an element alone in
   // its group counts 0, and so does one whose mean distances to its own
   // group and to the nearest other are both 0.
@@ -60,8 +72,10 @@ struct Measures {
 };
 
 TaxonSizes taxon_sizes(const Partition& partition);
+TaxonSizes taxon_sizes(const PlanePartition& partition);
 
 Measures measure(const Partition& partition);
+Measures measure(const PlanePartition& partition);
 
 // The mean silhouette of a partition's groups alone, as measure has it.
 std::optional<double> silhouette(const Partition& partition);

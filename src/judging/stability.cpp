@@ -88,4 +88,16 @@ Commonest commonest(std::span<const Grouping> results) {
   return best;
 }
 
+// A grouping is of the taxa alone, wherever their points are.
+Grouping grouping_of(const PlanePartition& partition) {
+  static constexpr std::array<int16_t, most_elements> nowhere{};
+  static constexpr std::array<float, most_elements> no_centers{};
+  const auto first = [](const auto& all, std::size_t size) {
+    return std::span(all).first(std::min(size, all.size()));
+  };
+  return grouping_of(Partition{first(nowhere, partition.values.size()),
+                               partition.taxon,
+                               first(no_centers, partition.centers.size())});
+}
+
 }  // namespace rules

@@ -35,6 +35,7 @@ static_assert(most_elements * (most_elements - 1) / 2 <= UINT16_MAX);
 // The grouping of a partition's first most_elements elements; a taxon
 // index from most_elements up counts as no taxon.
 Grouping grouping_of(const Partition& partition);
+Grouping grouping_of(const PlanePartition& partition);
 
 // The adjusted Rand index of two groupings of the same elements: 1 for
 // the same groups, about 0 for groups no more alike than chance. Where the

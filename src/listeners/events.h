@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "judging/band.h"
 #include "judging/comparison.h"
 #include "judging/comparison_picture.h"
+#include "pictures/plane_plot.h"
 
 namespace events {
 
@@ -128,23 +130,38 @@ using PlanePassDone = PassDoneOf<rules::Point>;
 using PlaneTaxonTaken = TaxonTakenOf<rules::Point>;
 using PlaneReported = ReportedOf<rules::Point>;
 
+// A plane run's partition, as the report's picture takes it, under the
+// label that names its choice ("K=0.5").
+struct PlaneRun {
+  std::string label;
+  std::span<const std::span<const rules::Point>> taxa;  // each one's members
+  std::span<const rules::Point> left;           // the elements no taxon took
+  std::span<const rules::PlaneCircle> circles;  // each taxon's last
+};
+
 // A comparison's runs are made, after its heading: one per choice, on
 // one sample, from one seed; and the runs of each from `seeds` start seeds.
-struct ChoicesRun {
+template <class P, class Run>
+struct ChoicesRunOf {
   rules::Varied varied;
   bool given;  // the sample came from a file
   uint32_t seed;
   std::optional<uint32_t> start_seed;  // of each row's own starts, if given
   int seeds;
-  std::span<const int16_t> values;  // the sample
+  std::span<const P> values;  // the sample
   int range;
-  std::span<const rules::LabelledPartition> runs;  // in the order given
+  std::span<const Run> runs;  // in the order given
 };
 // A comparison's picture is out, where the window has room for it: what
 // is said of the runs comes after it, and stands apart from it.
-struct ChoicesPictured {
-  const ChoicesRun& runs;
+template <class Runs>
+struct ChoicesPicturedOf {
+  const Runs& runs;
 };
+using ChoicesRun = ChoicesRunOf<int16_t, rules::LabelledPartition>;
+using ChoicesPictured = ChoicesPicturedOf<ChoicesRun>;
+using PlaneChoicesRun = ChoicesRunOf<rules::Point, PlaneRun>;
+using PlaneChoicesPictured = ChoicesPicturedOf<PlaneChoicesRun>;
 // A comparison's table is out.
 struct ChoicesTabled {
   int seeds;
@@ -152,10 +169,12 @@ struct ChoicesTabled {
 // A comparison's key of its measures comes next: its table is out, and
 // what more seeds give.
 struct ChoicesKeyNext {};
-// A comparison's band of best partitions is out, under its table.
+// A comparison's band of best partitions is out, under its table; in the
+// plane, where there is none, the band is empty.
 struct ChoicesBanded {
   const rules::Band& band;
   const std::vector<rules::ComparedChoice>& choices;  // the table's rows
+  bool plane = false;  // the runs are in the plane, where there is no band
 };
 // A comparison is all out: nothing follows.
 struct ChoicesCompared {
@@ -193,6 +212,8 @@ class Listener {
   virtual void heard(const PlanePassDone&) {}
   virtual void heard(const PlaneTaxonTaken&) {}
   virtual void heard(const PlaneReported&) {}
+  virtual void heard(const PlaneChoicesRun&) {}
+  virtual void heard(const PlaneChoicesPictured&) {}
 };
 
 // main adds the listeners that the options ask for; tests start afresh.

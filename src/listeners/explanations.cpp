@@ -158,14 +158,21 @@ void Explanations::heard(const events::Ended& event) {
   say(rules::explain_end(event.taxa, sample_size_, straight_through_));
 }
 
-void Explanations::heard(const events::ChoicesPictured& event) {
-  const events::ChoicesRun& runs = event.runs;
+template <class Runs>
+void Explanations::pictured(const Runs& runs, bool plane) {
   labels_.clear();
-  for (const rules::LabelledPartition& run : runs.runs)
-    labels_.push_back(run.label);
+  for (const auto& run : runs.runs) labels_.push_back(run.label);
   say(rules::explain_comparison_runs(runs.varied == rules::Varied::radius,
                                      runs.given, runs.seed, runs.start_seed,
-                                     runs.seeds));
+                                     runs.seeds, plane));
+}
+
+void Explanations::heard(const events::ChoicesPictured& event) {
+  pictured(event.runs, false);
+}
+
+void Explanations::heard(const events::PlaneChoicesPictured& event) {
+  pictured(event.runs, true);
 }
 
 void Explanations::heard(const events::ChoicesTabled& event) {
@@ -174,6 +181,10 @@ void Explanations::heard(const events::ChoicesTabled& event) {
 
 // Each row as the recommendation weighs it, under its picture's label.
 void Explanations::heard(const events::ChoicesBanded& event) {
+  if (event.plane) {
+    say(rules::explain_plane_best());
+    return;
+  }
   std::vector<rules::ComparedRow> rows;
   for (std::size_t i = 0; i < event.choices.size(); i++) {
     const rules::ComparedChoice& c = event.choices[i];

@@ -40,6 +40,7 @@ class Explanations final : public events::Listener, public con::EntryWatcher {
   void heard(const events::Stopped& event) override;
   void heard(const events::Ended& event) override;
   void heard(const events::ChoicesPictured& event) override;
+  void heard(const events::PlaneChoicesPictured& event) override;
   void heard(const events::ChoicesTabled& event) override;
   void heard(const events::ChoicesBanded& event) override;
   // The plane's say the same, of points.
@@ -55,6 +56,9 @@ class Explanations final : public events::Listener, public con::EntryWatcher {
   void set_up(const events::SetUpDoneOf<P>& event);
   template <class P>
   void taxon_started(const events::TaxonStartedOf<P>& event);
+  // A comparison's runs, pictured; plane: in the plane.
+  template <class Runs>
+  void pictured(const Runs& runs, bool plane);
 
   // The entry n back from the last (1 the last), or one that failed before
   // when there are not so many.

@@ -273,7 +273,8 @@ std::size_t HtmlExport::text_so_far() {
 }
 
 // A comparison has no wait: its parts are cut where the events tell them.
-void HtmlExport::heard(const events::ChoicesRun& event) {
+template <class Runs>
+rules::ComparisonReport& HtmlExport::choices_run(const Runs& event) {
   page_.heading.count = static_cast<int>(event.values.size());
   page_.heading.range = event.range;
   page_.heading.seed = event.seed;
@@ -281,13 +282,33 @@ void HtmlExport::heard(const events::ChoicesRun& event) {
   report.table_from = text_so_far();
   report.choices = event.runs.size();
   report.radii = event.varied == rules::Varied::radius;
+  return report;
+}
+
+void HtmlExport::heard(const events::ChoicesRun& event) {
+  rules::ComparisonFigures figures;
   for (const rules::LabelledPartition& run : event.runs)
-    report.partitions.partitions.push_back(
+    figures.partitions.push_back(
         {run.label, report_of(run.taxa, run.left, event.range)});
+  choices_run(event).partitions = std::move(figures);
+}
+
+// Each row's square, as the report's.
+void HtmlExport::heard(const events::PlaneChoicesRun& event) {
+  rules::PlaneComparisonFigures figures;
+  for (const events::PlaneRun& run : event.runs)
+    figures.partitions.push_back(
+        {run.label, plane_report_of(run.taxa, run.left,
+                                    {run.circles.begin(), run.circles.end()},
+                                    event.range)});
+  choices_run(event).partitions = std::move(figures);
 }
 
 // What is said of the picture comes once it is drawn.
 void HtmlExport::heard(const events::ChoicesPictured&) {
+  if (compared_) compared_->of_picture = std::exchange(sentences_, {});
+}
+void HtmlExport::heard(const events::PlaneChoicesPictured&) {
   if (compared_) compared_->of_picture = std::exchange(sentences_, {});
 }
 
@@ -301,9 +322,11 @@ void HtmlExport::heard(const events::ChoicesTabled&) {
 // its text.
 void HtmlExport::heard(const events::ChoicesBanded& event) {
   if (!compared_) return;
-  compared_->band = {rules::band_cells(event.band),
-                     event.band.starred.value_or(0),
-                     rules::band_sentence(event.band)};
+  // In the plane there is no band.
+  if (!event.band.columns.empty())
+    compared_->band = {rules::band_cells(event.band),
+                       event.band.starred.value_or(0),
+                       rules::band_sentence(event.band)};
   compared_->of_band = std::exchange(sentences_, {});
   compared_->commoner_from = text_so_far();
 }

@@ -70,6 +70,8 @@ class HtmlExport final : public events::Listener,
   void heard(const events::PlanePassDone& event) override;
   void heard(const events::PlaneTaxonTaken& event) override;
   void heard(const events::PlaneReported& event) override;
+  void heard(const events::PlaneChoicesRun& event) override;
+  void heard(const events::PlaneChoicesPictured& event) override;
 
  private:
   // The section of a wait, or of what came since the last.
@@ -93,6 +95,9 @@ class HtmlExport final : public events::Listener,
   void taxon_taken(const events::TaxonTakenOf<P>& event);
   template <class P>
   void reported(const events::ReportedOf<P>& event);
+  // A comparison's runs are out: its report starts, with their figures.
+  template <class Runs>
+  rules::ComparisonReport& choices_run(const Runs& event);
 
   ExportFile file_;
   rules::Page page_;

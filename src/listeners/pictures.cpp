@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/escapes.h"
@@ -152,6 +153,33 @@ void Pictures::heard(const events::PlaneReported& event) {
   rules::plane_report_picture(taxa, left, circles_, event.range, con::columns(),
                               field_style(0, true), picture_);
   show(picture_.lines());
+}
+
+// Each row's field as the report's, at the size a pipe gets, so that
+// several stand side by side.
+void Pictures::heard(const events::PlaneChoicesRun& event) {
+  // Each run holds every point of the sample once.
+  const std::size_t points = event.values.size() * event.runs.size();
+  std::vector<int16_t> xs(points), ys(points);
+  std::vector<std::vector<rules::PlanePoints>> taxa(event.runs.size());
+  std::vector<rules::LabelledPlanePartition> partitions;
+  std::size_t at = 0;
+  for (std::size_t r = 0; r < event.runs.size(); r++) {
+    const events::PlaneRun& run = event.runs[r];
+    for (const std::span<const rules::Point> taxon : run.taxa) {
+      taxa[r].push_back(split(taxon, xs.data() + at, ys.data() + at));
+      at += taxon.size();
+    }
+    const rules::PlanePoints left =
+        split(run.left, xs.data() + at, ys.data() + at);
+    at += run.left.size();
+    partitions.push_back({run.label, taxa[r], left, run.circles});
+  }
+  rules::FieldStyle style;
+  style.braille = braille_;
+  style.colour = colour_;
+  show(rules::plane_comparison_picture(partitions, event.range, con::columns(),
+                                       style));
 }
 
 // A blank line, then the lines; what follows ends the last of them. Each

@@ -30,6 +30,7 @@ class Pictures final : public events::Listener {
   void heard(const events::PlanePassDone& event) override;
   void heard(const events::PlaneTaxonTaken& event) override;
   void heard(const events::PlaneReported& event) override;
+  void heard(const events::PlaneChoicesRun& event) override;
 
  private:
   void show(std::span<const rules::Line> lines);

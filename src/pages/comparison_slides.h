@@ -20,7 +20,7 @@ struct ComparisonReport {
   std::size_t table_from = 0, band_from = 0, commoner_from = 0, key_from = 0;
   std::size_t choices = 0;
   bool radii = false;  // the choices are first radii, not coefficients
-  ComparisonFigures partitions;
+  PagePicture partitions = ComparisonFigures{};  // or the plane's
   BandTable band;  // shown as a table on the table's slide, for its text
   // What --explain said of the picture, of the table and of the band.
   std::vector<std::string> of_picture, of_table, of_band;

@@ -5,8 +5,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "console/console.h"
+#include "core/arithmetic.h"
 #include "core/clustering.h"
 #include "judging/band.h"
 #include "judging/measures.h"
@@ -17,18 +20,20 @@
 
 namespace {
 
-using rules::Clustering;
+using rules::ClusteringOf;
 
 // The sample every run starts from, and the generator where a run of the
 // comparison's seed takes its taxon starts: as Dat_Create leaves it for
 // Forel, or as --start-seed seeds it.
+template <class P>
 struct Sample {
-  Clustering loaded;
+  ClusteringOf<P> loaded;
   con::IsoRandom starts;
 };
 
-Sample sample_of(const State& state, const Comparison& comparison) {
-  Sample sample{{}, con::IsoRandom(comparison.seed)};
+template <class P>
+Sample<P> sample_of(const StateOf<P>& state, const Comparison& comparison) {
+  Sample<P> sample{{}, con::IsoRandom(comparison.seed)};
   if (state.given) {
     load_given(sample.loaded, *state.given);
   } else {
@@ -48,32 +53,37 @@ struct Setting {
   std::optional<int16_t> radius;
 };
 
-Setting setting_of(const State& state, rules::Varied varied,
+Setting setting_of(const Answers& answers, rules::Varied varied,
                    const rules::ListedValue& choice) {
   if (varied == rules::Varied::coefficient)
-    return {static_cast<float>(choice.value), state.answers.radius};
+    return {static_cast<float>(choice.value), answers.radius};
   // A fixed radius, as --radius alone keeps it, unless it shrinks.
-  const float kof =
-      state.answers.coefficient ? state.answers.coefficient->value : 1.0f;
+  const float kof = answers.coefficient ? answers.coefficient->value : 1.0f;
   return {kof, static_cast<int16_t>(choice.value)};
 }
 
+template <class P>
+using CenterOf = typename rules::PointTraits<P>::Center;
+
 // A whole run from the sample, its taxon starts drawn from starts.
-void run_from(Clustering& run, const Sample& sample, const Setting& setting,
-              float mean, con::IsoRandom& starts) {
+template <class P>
+void run_from(ClusteringOf<P>& run, const Sample<P>& sample,
+              const Setting& setting, CenterOf<P> mean,
+              con::IsoRandom& starts) {
   run = sample.loaded;
   rules::set_up(run, setting.kof, mean, setting.radius);
   rules::run_to_end(run, [&](int n) { return con::random_from(starts, n); });
 }
 
 // A run's partition, over arrays of its own.
-struct PartitionOf {
+template <class P>
+struct Partitioned {
   std::array<int, rules::nn> taxon;
-  std::array<float, rules::nn> centers;
-  rules::Partition partition;  // over the arrays above
+  std::array<CenterOf<P>, rules::nn> centers;
+  rules::PartitionOf<P> partition;  // over the arrays above
 
-  PartitionOf(const PartitionOf&) = delete;
-  PartitionOf(const Clustering& run, std::span<const int16_t> values) {
+  Partitioned(const Partitioned&) = delete;
+  Partitioned(const ClusteringOf<P>& run, std::span<const P> values) {
     std::fill_n(taxon.begin(), values.size(), rules::no_taxon);
     for (int t = 1; t <= run.nt; t++) {
       for (const int16_t element : rules::elements(run, t))
@@ -81,37 +91,40 @@ struct PartitionOf {
       centers[static_cast<std::size_t>(t - 1)] = run.tac[t].center_of_weight;
     }
     partition = {values, std::span<const int>(taxon.data(), values.size()),
-                 std::span<const float>(centers.data(),
-                                        static_cast<std::size_t>(run.nt))};
+                 std::span<const CenterOf<P>>(
+                     centers.data(), static_cast<std::size_t>(run.nt))};
   }
 };
 
 // The sample's values in its own order, which every run's elements keep.
-std::span<const int16_t> values_of(const Sample& sample) {
+template <class P>
+std::span<const P> values_of(const Sample<P>& sample) {
   return rules::live(sample.loaded);
 }
 
 // A choice's run, its measures, and how the runs from every start seed
 // group the elements against it.
-rules::ComparedChoice compared(const Sample& sample, const Setting& setting,
-                               float mean, const std::string& figure,
-                               Clustering& row) {
+template <class P>
+rules::ComparedChoice compared(const Sample<P>& sample, const Setting& setting,
+                               CenterOf<P> mean, const std::string& figure,
+                               ClusteringOf<P>& row) {
   rules::ComparedChoice choice;
   choice.value = figure;
   con::IsoRandom starts = sample.starts;
   run_from(row, sample, setting, mean, starts);
-  const PartitionOf own(row, values_of(sample));
+  const Partitioned<P> own(row, values_of(sample));
   choice.measures = rules::measure(own.partition);
   const rules::Grouping grouping = rules::grouping_of(own.partition);
 
   std::array<rules::Grouping, start_seeds> results;
-  Clustering run;
+  ClusteringOf<P> run;
   double ari = 0;
   for (int s = 1; s <= start_seeds; s++) {
     con::IsoRandom seeded(static_cast<uint32_t>(s));
     run_from(run, sample, setting, mean, seeded);
     rules::Grouping& result = results[static_cast<std::size_t>(s - 1)];
-    result = rules::grouping_of(PartitionOf(run, values_of(sample)).partition);
+    result =
+        rules::grouping_of(Partitioned<P>(run, values_of(sample)).partition);
     ari += rules::adjusted_rand(result, grouping);
   }
   choice.same = rules::count_alike(results, grouping);
@@ -123,7 +136,7 @@ rules::ComparedChoice compared(const Sample& sample, const Setting& setting,
     con::IsoRandom seeded(first);
     run_from(run, sample, setting, mean, seeded);
     choice.commoner = rules::CommonerResult{
-        rules::taxon_sizes(PartitionOf(run, values_of(sample)).partition),
+        rules::taxon_sizes(Partitioned<P>(run, values_of(sample)).partition),
         commonest.count, first};
   }
   return choice;
@@ -134,10 +147,15 @@ std::string label_of(rules::Varied varied, const rules::ListedValue& choice) {
                              rules::choice_figure(varied, choice.value));
 }
 
+constexpr bool in_plane(int16_t) { return false; }
+constexpr bool in_plane(rules::Point) { return true; }
+
 // Where the sample came from, N and Range, and what makes every row's run
-// again: the seeds, and the coefficient or radius all runs share.
-std::string heading_of(const State& state, const Comparison& comparison,
-                       const Clustering& sample) {
+// again: the seeds, the plane, and the coefficient or radius all runs
+// share.
+template <class P>
+std::string heading_of(const StateOf<P>& state, const Comparison& comparison,
+                       const ClusteringOf<P>& sample) {
   std::string text = state.given ? "Data from " + state.given->name + ":"
                                  : std::string("Drawn sample:");
   text += " N=" + std::to_string(sample.n) + "; Range=1--" +
@@ -145,6 +163,7 @@ std::string heading_of(const State& state, const Comparison& comparison,
           std::to_string(comparison.seed);
   if (comparison.start_seed)
     text += " --start-seed " + std::to_string(*comparison.start_seed);
+  if (in_plane(P{})) text += " --plane";
   const Answers& answers = state.answers;
   if (comparison.varied == rules::Varied::coefficient && answers.radius)
     text += " --radius " + std::to_string(*answers.radius);
@@ -169,11 +188,94 @@ std::size_t most_groups(const std::vector<rules::ComparedChoice>& choices) {
   return most;
 }
 
-}  // namespace
+// The band of best partitions by number of groups: on the line; in the
+// plane the least WSS is not known, and there is none.
+rules::Band band_of(std::span<const int16_t> values,
+                    const std::vector<rules::ComparedChoice>& choices) {
+  return rules::best_band(values, most_groups(choices));
+}
+rules::Band band_of(std::span<const rules::Point>,
+                    const std::vector<rules::ComparedChoice>&) {
+  return {};
+}
 
-void Compare(const State& state, const Comparison& comparison) {
-  const Sample sample = sample_of(state, comparison);
-  const float mean = rules::range_mean(sample.loaded.rz);
+// What the picture takes of every row's run, kept while it is told.
+template <class P>
+struct Runs {
+  std::vector<std::vector<std::span<const P>>> taxa;
+  std::vector<std::vector<rules::PlaneCircle>> circles;  // the plane's
+  std::vector<std::string> labels;
+};
+
+template <class P>
+Runs<P> runs_of(const std::vector<ClusteringOf<P>>& rows,
+                const Comparison& comparison) {
+  Runs<P> runs;
+  for (std::size_t c = 0; c < rows.size(); c++) {
+    const ClusteringOf<P>& row = rows[c];
+    std::vector<rules::PlaneCircle>& circles = runs.circles.emplace_back();
+    std::vector<std::span<const P>>& taxa = runs.taxa.emplace_back();
+    for (int t = 1; t <= row.nt; t++) {
+      taxa.push_back(rules::members(row, t));
+      // A taxon is taken around its last center of weight, truncated.
+      if constexpr (std::is_same_v<P, rules::Point>) {
+        const rules::Point center =
+            rules::truncate(row.tac[t].center_of_weight);
+        circles.push_back({center.x, center.y, row.tac[t].radius});
+      }
+    }
+    runs.labels.push_back(label_of(comparison.varied, comparison.choices[c]));
+  }
+  return runs;
+}
+
+// The picture's event and the one after it, told while its runs live;
+// whether a picture went out.
+template <class Run, class P>
+bool tell_pictured(const Comparison& comparison, const StateOf<P>& state,
+                   const Sample<P>& sample, std::span<const Run> runs) {
+  const events::ChoicesRunOf<P, Run> run{.varied = comparison.varied,
+                                         .given = state.given.has_value(),
+                                         .seed = comparison.seed,
+                                         .start_seed = comparison.start_seed,
+                                         .seeds = start_seeds,
+                                         .values = values_of(sample),
+                                         .range = sample.loaded.rz,
+                                         .runs = runs};
+  const std::size_t before = con::listener_bytes();
+  events::tell(run);
+  const bool pictured = con::listener_bytes() != before;
+  events::tell(
+      events::ChoicesPicturedOf<events::ChoicesRunOf<P, Run>>{.runs = run});
+  return pictured;
+}
+
+bool tell_picture(const Comparison& comparison, const State& state,
+                  const Sample<int16_t>& sample,
+                  const std::vector<ClusteringOf<int16_t>>& rows) {
+  const Runs<int16_t> kept = runs_of(rows, comparison);
+  std::vector<rules::LabelledPartition> runs;
+  for (std::size_t c = 0; c < rows.size(); c++)
+    runs.push_back({kept.labels[c], kept.taxa[c], rules::live(rows[c])});
+  return tell_pictured<rules::LabelledPartition>(comparison, state, sample,
+                                                 runs);
+}
+
+bool tell_picture(const Comparison& comparison, const PlaneState& state,
+                  const Sample<rules::Point>& sample,
+                  const std::vector<ClusteringOf<rules::Point>>& rows) {
+  const Runs<rules::Point> kept = runs_of(rows, comparison);
+  std::vector<events::PlaneRun> runs;
+  for (std::size_t c = 0; c < rows.size(); c++)
+    runs.push_back(
+        {kept.labels[c], kept.taxa[c], rules::live(rows[c]), kept.circles[c]});
+  return tell_pictured<events::PlaneRun>(comparison, state, sample, runs);
+}
+
+template <class P>
+void compare(const StateOf<P>& state, const Comparison& comparison) {
+  const Sample<P> sample = sample_of(state, comparison);
+  const CenterOf<P> mean = rules::PointTraits<P>::range_mean(sample.loaded.rz);
   const std::size_t width =
       static_cast<std::size_t>(std::max(con::columns(), 1));
   const std::vector<std::string> heading =
@@ -183,51 +285,42 @@ void Compare(const State& state, const Comparison& comparison) {
 
   // Each choice's run, side by side, for the picture.
   const std::size_t count = comparison.choices.size();
-  std::vector<Clustering> rows(count);
+  std::vector<ClusteringOf<P>> rows(count);
   std::vector<rules::ComparedChoice> choices;
   for (std::size_t c = 0; c < count; c++) {
     const rules::ListedValue& choice = comparison.choices[c];
     choices.push_back(compared(
-        sample, setting_of(state, comparison.varied, choice), mean,
+        sample, setting_of(state.answers, comparison.varied, choice), mean,
         rules::choice_figure(comparison.varied, choice.value), rows[c]));
   }
-  std::vector<std::vector<std::span<const int16_t>>> taxa(count);
-  std::vector<rules::LabelledPartition> runs;
-  for (std::size_t c = 0; c < count; c++) {
-    for (int t = 1; t <= rows[c].nt; t++)
-      taxa[c].push_back(rules::members(rows[c], t));
-    runs.push_back({label_of(comparison.varied, comparison.choices[c]), taxa[c],
-                    rules::live(rows[c])});
-  }
-  const std::size_t before = con::listener_bytes();
-  const events::ChoicesRun run{.varied = comparison.varied,
-                               .given = state.given.has_value(),
-                               .seed = comparison.seed,
-                               .start_seed = comparison.start_seed,
-                               .seeds = start_seeds,
-                               .values = values_of(sample),
-                               .range = sample.loaded.rz,
-                               .runs = runs};
-  events::tell(run);
   // The heading again right above the table, where the picture has pushed
   // the first one up and out of a small window.
-  const bool pictured = con::listener_bytes() != before;
-  events::tell(events::ChoicesPictured{.runs = run});
+  const bool pictured = tell_picture(comparison, state, sample, rows);
   std::vector<std::string> table =
       rules::comparison_lines(choices, comparison.varied, width);
   if (pictured) table.insert(table.begin(), heading.begin(), heading.end());
   print_block(table);
   events::tell(events::ChoicesTabled{.seeds = start_seeds});
-  const rules::Band band =
-      rules::best_band(values_of(sample), most_groups(choices));
+  const rules::Band band = band_of(values_of(sample), choices);
   print_block(rules::band_lines(band, width));
-  events::tell(events::ChoicesBanded{.band = band, .choices = choices});
+  events::tell(events::ChoicesBanded{
+      .band = band, .choices = choices, .plane = in_plane(P{})});
   print_block(rules::commoner_lines(choices, comparison.varied, width));
   events::tell(events::ChoicesKeyNext{});
-  print_block(rules::measures_key(start_seeds, width));
+  print_block(rules::measures_key(start_seeds, width, in_plane(P{})));
   con::cout << "\n";
   events::tell(events::ChoicesCompared{.varied = comparison.varied,
                                        .seed = comparison.seed,
                                        .choices = choices,
                                        .band = band});
+}
+
+}  // namespace
+
+void Compare(const State& state, const Comparison& comparison) {
+  compare(state, comparison);
+}
+
+void Compare(const PlaneState& state, const Comparison& comparison) {
+  compare(state, comparison);
 }

@@ -27,5 +27,6 @@ constexpr int start_seeds = 200;
 
 // The report, with no wait: the sample is state's file or the count and
 // Range answered; the other of the coefficient and the first radius, when
-// answered, is every run's.
+// answered, is every run's. On the number line or in the plane.
 void Compare(const State& state, const Comparison& comparison);
+void Compare(const PlaneState& state, const Comparison& comparison);

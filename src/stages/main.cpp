@@ -171,10 +171,16 @@ int main(int argc, char* argv[]) {
   }
 
   if (comparing) {
-    state.answers = answers;
-    Compare(state, {options.compare ? rules::Varied::coefficient
-                                    : rules::Varied::radius,
-                    options.choices, *seed, options.start_seed});
+    const Comparison comparison{
+        options.compare ? rules::Varied::coefficient : rules::Varied::radius,
+        options.choices, *seed, options.start_seed};
+    if (plane) {
+      plane->answers = answers;
+      Compare(*plane, comparison);
+    } else {
+      state.answers = answers;
+      Compare(state, comparison);
+    }
     return 0;
   }
   if (plane) {

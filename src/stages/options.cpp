@@ -342,9 +342,6 @@ std::string comparison_fault(const Options& options) {
   if (options.compare_radius && options.radius)
     return "'--compare-radius' and '--radius' do not go together: each of "
            "its runs has a radius of the list";
-  if (options.plane)
-    return "'--plane' and '" + std::string(option) +
-           "' do not go together: a comparison runs on the number line only";
   if (!options.data_path && !(options.count && options.range))
     return "'" + std::string(option) +
            "' needs a sample: '--data FILE', or '--count N' with '--range R'";
@@ -366,7 +363,7 @@ const char usage_before_data_dir[] =
     "       forel (--compare K,K,... | --compare-radius R,R,...)\n"
     "             (--data FILE | --count N --range R) [--seed N]\n"
     "             [--start-seed N] [--radius R | --coefficient K]\n"
-    "             [--csv FILE] [--color[=WHEN]] [--explain]\n"
+    "             [--csv FILE] [--color[=WHEN]] [--explain] [--plane]\n"
     "Watch the FOREL clustering (\"taxonomy\") algorithm work, step by step,\n"
     "on a random sample of integers or on numbers of your own.\n"
     "\n"
@@ -432,7 +429,10 @@ const char usage_after_data_dir[] =
     "                 of how good each is and how many start seeds from 1\n"
     "                 to 200 give the same taxa, and the best partitions\n"
     "                 into 1 to 6 or more groups; --csv FILE writes the\n"
-    "                 table\n"
+    "                 table. With --plane, distances are straight lines,\n"
+    "                 and best is - with no band of best partitions: the\n"
+    "                 least WSS is not known in the plane (exact k-means\n"
+    "                 is NP-hard there)\n"
     "  --compare-radius R,R,...  the same for first radii (each read as\n"
     "                 --radius reads it)\n"
     "  --help         show this help and exit\n"
