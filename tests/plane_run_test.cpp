@@ -274,6 +274,22 @@ TEST_F(Plane, HtmlHasTheRunPauseByPause) {
     EXPECT_EQ(test::count(report, ink), 2) << ink;
 }
 
+// A comparison's page in the plane: each choice's partition a square of
+// its own on the partitions' slide, and no band of best partitions, which
+// the plane has not.
+TEST_F(Plane, AComparisonsPageHasASquareAChoiceAndNoBand) {
+  const std::string data = file("groups.txt", two_groups);
+  const std::string html = folder_ + "/compare.html";
+  const test::Result r =
+      test::run_forel("", {"--plane", "--data", data, "--seed", "2",
+                           "--compare-radius", "3,6,9", "--html", html});
+  ASSERT_TRUE(test::exited_with(r, 0)) << r.err;
+  const std::string page = read(html);
+  EXPECT_EQ(test::count(page, "<svg class=\"plane\" viewBox=\"0 0 11 11\""), 3);
+  EXPECT_EQ(test::count(page, "<table class=\"band\""), 0);
+  EXPECT_EQ(r.out.find("\ngroups "), std::string::npos);
+}
+
 // The shipped sets of points: the close pair splits at radius 12 and is
 // taken at once at radius 20.
 TEST(PlaneSampleSets, TheRadiusDecidesTheClosePair) {
