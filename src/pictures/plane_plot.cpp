@@ -71,20 +71,14 @@ struct Field {
   int top, rows, cells, dots;
 };
 
-// What each cell of a field shows: a glyph, or where it has none (a
-// blank) the dots of the circles and of the path; and in colour each
-// cell's tint, a span of length 0 where it has none.
-struct FieldCells {
-  FieldCells(const Field& field, bool colour)
-      : glyph(field.size(), ' '),
-        tint(colour ? field.size() : 0, Span{0, 0, Tint::members}),
-        circles(field.cells, field.rows),
-        path(field.cells, field.rows) {}
-
-  std::vector<char> glyph;
-  std::vector<Span> tint;
-  BrailleCanvas circles, path;
-};
+// Every cell blank, with no tint and no dots, at the field's size; the
+// room is kept.
+void reset_cells(const Field& field, bool colour, FieldCells& cells) {
+  cells.glyph.assign(field.size(), ' ');
+  cells.tint.assign(colour ? field.size() : 0, Span{0, 0, Tint::members});
+  cells.circles.reset(field.cells, field.rows);
+  cells.path.reset(field.cells, field.rows);
+}
 
 bool same_tint(const Span& a, const Span& b) {
   return a.tint == b.tint && a.taxon == b.taxon && a.colour == b.colour;
@@ -232,11 +226,11 @@ void tint_circle(const Field& field, FieldCells& cells) {
 
 void plane_view_picture(PlanePoints points, int range, PlaneCircle view,
                         PlanePoints path, int width, const FieldStyle& style,
-                        Picture& picture) {
+                        Picture& picture, FieldCells& cells) {
   picture.clear();
   if (style.rows < 1 || field_width(style.rows) > width) return;
   const Field field(range, style.rows);
-  FieldCells cells(field, style.colour);
+  reset_cells(field, style.colour, cells);
   for (std::size_t i = 0; i < points.size(); i++) {
     const std::size_t at = field.cell_of(points.x[i], points.y[i]);
     cells.glyph[at] = one_more(cells.glyph[at]);
@@ -267,7 +261,8 @@ std::vector<Line> plane_view_picture(PlanePoints points, int range,
                                      PlaneCircle view, PlanePoints path,
                                      int width, const FieldStyle& style) {
   Picture picture;
-  plane_view_picture(points, range, view, path, width, style, picture);
+  FieldCells cells;
+  plane_view_picture(points, range, view, path, width, style, picture, cells);
   return std::move(picture).take();
 }
 
@@ -435,7 +430,8 @@ std::vector<int> put_partition_field(std::span<const PlanePoints> taxa,
       style.colour
           ? partition_colours(field, owner, static_cast<int>(taxa.size()))
           : std::vector<int>{};
-  FieldCells cells(field, style.colour);
+  FieldCells cells;
+  reset_cells(field, style.colour, cells);
   put_partition(field, owner, circles, colours, cells);
   put_edge(field, picture.add());
   put_rows(field, cells, style, picture);
