@@ -1,6 +1,7 @@
 #include "pictures/braille.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace rules {
 
@@ -73,7 +74,10 @@ struct Rows {
 // (on_circle). In a column both kinds are runs of rows, and the runs only
 // shrink from one column to the next away from the center's: so the
 // columns go outwards from it, to the right and then to the left, and
-// each end of a run passes each row at most once a side.
+// each end of a run passes each row at most once a side. Every row past a
+// run's ends on its side fails its test too, so a walk from the first
+// row need not look for the last: a row past the bounds that no square
+// fails stops it.
 void BrailleCanvas::add_circle(const DotCircle& circle) {
   if (circle.unit <= 0 || circle.radius <= 0) return;
   // Locals throughout, which the dots written cannot change.
@@ -84,8 +88,8 @@ void BrailleCanvas::add_circle(const DotCircle& circle) {
       std::max<int64_t>(0, floor_div(circle.y - circle.radius, u)),
       std::min<int64_t>(rows - 1, floor_div(circle.y + circle.radius, u))};
   if (bounds.first > bounds.last) return;
-  nearest_.resize(static_cast<std::size_t>(rows));
-  farthest_.resize(static_cast<std::size_t>(rows));
+  nearest_.resize(static_cast<std::size_t>(rows) + 1);
+  farthest_.resize(static_cast<std::size_t>(rows) + 1);
   int64_t* const nearest = nearest_.data();
   int64_t* const farthest = farthest_.data();
   for (int64_t y = bounds.first; y <= bounds.last; y++) {
@@ -93,12 +97,17 @@ void BrailleCanvas::add_circle(const DotCircle& circle) {
     nearest[y] = down.nearest * down.nearest;
     farthest[y] = down.farthest * down.farthest;
   }
+  nearest[bounds.last + 1] = farthest[bounds.last + 1] =
+      std::numeric_limits<int64_t>::min();
   uint8_t* const cells = cells_.data();
   const auto light = [&](int64_t x, int64_t first, int64_t last) {
     uint8_t* const column = cells + (x >> 1);
-    const int dx = static_cast<int>(x & 1);
+    const uint8_t bits[] = {braille_bit(static_cast<int>(x & 1), 0),
+                            braille_bit(static_cast<int>(x & 1), 1),
+                            braille_bit(static_cast<int>(x & 1), 2),
+                            braille_bit(static_cast<int>(x & 1), 3)};
     for (int64_t y = first; y <= last; y++)
-      column[(y >> 2) * width] |= braille_bit(dx, static_cast<int>(y & 3));
+      column[(y >> 2) * width] |= bits[y & 3];
   };
   const int64_t middle =
       std::clamp<int64_t>(floor_div(circle.x, u), -1, columns);
@@ -110,15 +119,17 @@ void BrailleCanvas::add_circle(const DotCircle& circle) {
       const Reach across = reach(circle.x, x * u, x * u + u);
       // What the radius leaves for the rows once the column is reached.
       const int64_t near = squared - across.nearest * across.nearest;
-      const int64_t far = squared - across.farthest * across.farthest;
-      while (meet.first <= meet.last && nearest[meet.first] >= near)
-        meet.first++;
-      while (meet.last >= meet.first && nearest[meet.last] >= near) meet.last--;
+      while (nearest[meet.first] >= near) meet.first++;
       if (meet.first > meet.last) break;  // and so every column further out
+      while (nearest[meet.last] >= near) meet.last--;
       if (first_column) lie = meet;
       first_column = false;
-      while (lie.first <= lie.last && farthest[lie.first] >= far) lie.first++;
-      while (lie.last >= lie.first && farthest[lie.last] >= far) lie.last--;
+      if (lie.first <= lie.last) {
+        const int64_t far = squared - across.farthest * across.farthest;
+        while (farthest[lie.first] >= far) lie.first++;
+        if (lie.first <= lie.last)
+          while (farthest[lie.last] >= far) lie.last--;
+      }
       if (lie.first > lie.last) {
         light(x, meet.first, meet.last);
       } else {
