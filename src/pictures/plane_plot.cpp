@@ -1,7 +1,9 @@
 #include "pictures/plane_plot.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstring>
 #include <utility>
 
 #include "core/arithmetic.h"
@@ -74,7 +76,8 @@ struct Field {
 // Every cell blank, with no tint and no dots, at the field's size; the
 // room is kept.
 void reset_cells(const Field& field, bool colour, FieldCells& cells) {
-  cells.glyph.assign(field.size(), ' ');
+  // Eight more, that put_cells may read past the last row.
+  cells.glyph.assign(field.size() + 8, ' ');
   cells.tint.assign(colour ? field.size() : 0, Span{0, 0, Tint::members});
   cells.circles.reset(field.cells, field.rows);
   cells.path.reset(field.cells, field.rows);
@@ -116,6 +119,67 @@ char* put_cell(char* out, char glyph, uint8_t circle, uint8_t path,
   return out;
 }
 
+// Eight cells at once, a byte each, in the machine's order.
+using EightCells = uint64_t;
+constexpr EightCells each_byte(uint8_t byte) {
+  return 0x0101010101010101u * byte;
+}
+EightCells load_eight(const void* bytes) {
+  EightCells word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+constexpr bool little_endian = std::endian::native == std::endian::little;
+// Of the top bits of eight cells, the first cell's set; and that cell's.
+int first_marked(EightCells marks) {
+  return (little_endian ? std::countr_zero(marks) : std::countl_zero(marks)) /
+         8;
+}
+constexpr EightCells mark_of(int cell) {
+  return EightCells{0x80} << 8 * (little_endian ? cell : 7 - cell);
+}
+// The top bit of every byte that is not 0, and nothing else: no byte's
+// sum carries into the next.
+constexpr EightCells nonzero_bytes(EightCells word) {
+  const EightCells low = each_byte(0x7F);
+  return (((word & low) + low) | word) & ~low;
+}
+
+// The cells of a row, from glyphs, circles and paths, at out, as put_cell
+// puts each; the end of them. Most cells are a glyph or a blank: eight at
+// a time their bytes go out as they are, and only the blanks with dots
+// are written one by one. Past the end, out has room for eight bytes
+// more, and glyphs has eight bytes to read.
+char* put_cells(char* out, const char* glyphs, const uint8_t* circles,
+                const uint8_t* paths, int width, bool braille) {
+  int column = 0;
+  for (; column + 8 <= width; column += 8) {
+    const EightCells dots =
+        load_eight(circles + column) | load_eight(paths + column);
+    EightCells marked =
+        nonzero_bytes(dots) &
+        ~nonzero_bytes(load_eight(glyphs + column) ^ each_byte(' '));
+    int written = 0;  // cells of the eight
+    while (marked != 0) {
+      const int at = first_marked(marked);
+      // The glyphs up to the marked cell, and more that what follows
+      // writes over.
+      std::memcpy(out, glyphs + column + written, 8);
+      out += at - written;
+      out =
+          put_cell(out, ' ', circles[column + at], paths[column + at], braille);
+      written = at + 1;
+      marked &= ~mark_of(at);
+    }
+    std::memcpy(out, glyphs + column + written, 8);
+    out += 8 - written;
+  }
+  for (; column < width; column++)
+    out =
+        put_cell(out, glyphs[column], circles[column], paths[column], braille);
+  return out;
+}
+
 // The field's rows, framed, into picture, each cell as put_cell puts it;
 // in colour a span for each run of cells of one tint, where the path's
 // ASCII mark has none. Each row is written into room made for its
@@ -132,14 +196,12 @@ void put_rows(const Field& field, const FieldCells& cells,
     const uint8_t* const circles = cells.circles.row(row);
     const uint8_t* const paths = cells.path.row(row);
     Line& line = picture.add();
-    line.text.resize(longest);
+    line.text.resize(longest + 8);  // put_cells's eight bytes past the end
     char* const start = line.text.data();
     char* out = start;
     *out++ = field_side;
     if (!style.colour) {
-      for (int column = 0; column < width; column++)
-        out = put_cell(out, glyphs[column], circles[column], paths[column],
-                       braille);
+      out = put_cells(out, glyphs, circles, paths, width, braille);
     } else {
       for (int column = 0; column < width; column++) {
         char* const from = out;
