@@ -226,6 +226,15 @@ constexpr char one_more(char glyph) {
   return glyph;
 }
 
+// Each point a shade darker in its cell's glyph. The field and the
+// points are copies, which no glyph written can change.
+void put_points(PlanePoints points, Field field, char* glyphs) {
+  for (std::size_t i = 0; i < points.size(); i++) {
+    char& glyph = glyphs[field.cell_of(points.x[i], points.y[i])];
+    glyph = one_more(glyph);
+  }
+}
+
 void append_point(std::string& text, int x, int y) {
   text += '(';
   append_int(text, x);
@@ -293,13 +302,12 @@ void plane_view_picture(PlanePoints points, int range, PlaneCircle view,
   if (style.rows < 1 || field_width(style.rows) > width) return;
   const Field field(range, style.rows);
   reset_cells(field, style.colour, cells);
-  for (std::size_t i = 0; i < points.size(); i++) {
-    const std::size_t at = field.cell_of(points.x[i], points.y[i]);
-    cells.glyph[at] = one_more(cells.glyph[at]);
-    if (style.colour &&
-        inside({points.x[i], points.y[i]}, view.center(), view.radius))
-      cells.tint[at] = {0, 1, Tint::members};
-  }
+  put_points(points, field, cells.glyph.data());
+  if (style.colour)
+    for (std::size_t i = 0; i < points.size(); i++)
+      if (inside({points.x[i], points.y[i]}, view.center(), view.radius))
+        cells.tint[field.cell_of(points.x[i], points.y[i])] = {0, 1,
+                                                               Tint::members};
   const std::size_t center = field.cell_of(view.x, view.y);
   cells.glyph[center] = plane_center;
   cells.circles.add_circle(field.dot_circle(view));
