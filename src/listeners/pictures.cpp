@@ -125,10 +125,10 @@ void Pictures::heard(const events::PlaneViewShown& event) {
       listed += rules::inside(point, event.center, event.radius);
   const rules::PlanePoints path = {{path_x_, plane_path_size_},
                                    {path_y_, plane_path_size_}};
-  rules::plane_view_picture(split(event.values, xs_, ys_), event.range,
-                            {event.center.x, event.center.y, event.radius},
-                            path, con::columns(),
-                            field_style(listed, whole_range), picture_);
+  rules::plane_view_picture(
+      split(event.values, xs_, ys_), event.range,
+      {event.center.x, event.center.y, event.radius}, path, con::columns(),
+      field_style(listed, whole_range), picture_, field_cells_);
   show(picture_.lines());
 }
 

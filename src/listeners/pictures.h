@@ -53,6 +53,8 @@ class Pictures final : public events::Listener {
   // The picture, in lines and then as it goes out, their room kept.
   rules::Picture picture_;
   std::string text_;
+  // The plane's field, cell by cell, its room kept as the picture's is.
+  rules::FieldCells field_cells_;
 };
 
 }  // namespace listeners

@@ -1,6 +1,7 @@
 #include "pictures/braille.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace rules {
 
@@ -73,7 +74,10 @@ struct Rows {
 // (on_circle). In a column both kinds are runs of rows, and the runs only
 // shrink from one column to the next away from the center's: so the
 // columns go outwards from it, to the right and then to the left, and
-// each end of a run passes each row at most once a side.
+// each end of a run passes each row at most once a side. Every row past a
+// run's ends on its side fails its test too, so a walk from the first
+// row need not look for the last: a row past the bounds that no square
+// fails stops it.
 void BrailleCanvas::add_circle(const DotCircle& circle) {
   if (circle.unit <= 0 || circle.radius <= 0) return;
   // Locals throughout, which the dots written cannot change.
@@ -84,8 +88,8 @@ void BrailleCanvas::add_circle(const DotCircle& circle) {
       std::max<int64_t>(0, floor_div(circle.y - circle.radius, u)),
       std::min<int64_t>(rows - 1, floor_div(circle.y + circle.radius, u))};
   if (bounds.first > bounds.last) return;
-  nearest_.resize(static_cast<std::size_t>(rows));
-  farthest_.resize(static_cast<std::size_t>(rows));
+  nearest_.resize(static_cast<std::size_t>(rows) + 1);
+  farthest_.resize(static_cast<std::size_t>(rows) + 1);
   int64_t* const nearest = nearest_.data();
   int64_t* const farthest = farthest_.data();
   for (int64_t y = bounds.first; y <= bounds.last; y++) {
@@ -93,32 +97,47 @@ void BrailleCanvas::add_circle(const DotCircle& circle) {
     nearest[y] = down.nearest * down.nearest;
     farthest[y] = down.farthest * down.farthest;
   }
+  nearest[bounds.last + 1] = farthest[bounds.last + 1] =
+      std::numeric_limits<int64_t>::min();
   uint8_t* const cells = cells_.data();
+  // The dot bits of a left column's rows and of a right one's, by row
+  // within the cell.
+  static constexpr uint8_t column_bits[2][4] = {
+      {braille_bit(0, 0), braille_bit(0, 1), braille_bit(0, 2),
+       braille_bit(0, 3)},
+      {braille_bit(1, 0), braille_bit(1, 1), braille_bit(1, 2),
+       braille_bit(1, 3)}};
   const auto light = [&](int64_t x, int64_t first, int64_t last) {
     uint8_t* const column = cells + (x >> 1);
-    const int dx = static_cast<int>(x & 1);
+    const uint8_t* const bits = column_bits[x & 1];
     for (int64_t y = first; y <= last; y++)
-      column[(y >> 2) * width] |= braille_bit(dx, static_cast<int>(y & 3));
+      column[(y >> 2) * width] |= bits[y & 3];
   };
-  const int64_t middle =
-      std::clamp<int64_t>(floor_div(circle.x, u), -1, columns);
+  // Each side's columns, out from the center's, clamped to one off either
+  // side of the canvas. side is how far a column's side toward the center
+  // lies past it: less than 0 in the center's own column alone.
+  const int64_t cx = circle.x;
+  const int64_t middle = std::clamp<int64_t>(floor_div(cx, u), -1, columns);
   for (const int64_t step : {int64_t{1}, int64_t{-1}}) {
-    Rows meet = bounds, lie{0, -1};
-    bool first_column = true;
-    for (int64_t x = step > 0 ? std::max<int64_t>(middle, 0) : middle - 1;
-         x >= 0 && x < columns; x += step) {
-      const Reach across = reach(circle.x, x * u, x * u + u);
+    // The interior's run starts as the bounds: a row of them outside the
+    // disk's run lies outside its interior too, and so drops out.
+    Rows meet = bounds, lie = bounds;
+    int64_t x = step > 0 ? std::max<int64_t>(middle, 0) : middle - 1;
+    for (int64_t side = step > 0 ? x * u - cx : cx - middle * u;
+         x >= 0 && x < columns; x += step, side += u) {
+      const int64_t across_nearest = std::max<int64_t>(side, 0);
+      const int64_t across_farthest = std::max(-side, side + u);
       // What the radius leaves for the rows once the column is reached.
-      const int64_t near = squared - across.nearest * across.nearest;
-      const int64_t far = squared - across.farthest * across.farthest;
-      while (meet.first <= meet.last && nearest[meet.first] >= near)
-        meet.first++;
-      while (meet.last >= meet.first && nearest[meet.last] >= near) meet.last--;
+      const int64_t near = squared - across_nearest * across_nearest;
+      while (nearest[meet.first] >= near) meet.first++;
       if (meet.first > meet.last) break;  // and so every column further out
-      if (first_column) lie = meet;
-      first_column = false;
-      while (lie.first <= lie.last && farthest[lie.first] >= far) lie.first++;
-      while (lie.last >= lie.first && farthest[lie.last] >= far) lie.last--;
+      while (nearest[meet.last] >= near) meet.last--;
+      if (lie.first <= lie.last) {
+        const int64_t far = squared - across_farthest * across_farthest;
+        while (farthest[lie.first] >= far) lie.first++;
+        if (lie.first <= lie.last)
+          while (farthest[lie.last] >= far) lie.last--;
+      }
       if (lie.first > lie.last) {
         light(x, meet.first, meet.last);
       } else {

@@ -1,7 +1,9 @@
 #include "pictures/plane_plot.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstring>
 #include <utility>
 
 #include "core/arithmetic.h"
@@ -71,20 +73,15 @@ struct Field {
   int top, rows, cells, dots;
 };
 
-// What each cell of a field shows: a glyph, or where it has none (a
-// blank) the dots of the circles and of the path; and in colour each
-// cell's tint, a span of length 0 where it has none.
-struct FieldCells {
-  FieldCells(const Field& field, bool colour)
-      : glyph(field.size(), ' '),
-        tint(colour ? field.size() : 0, Span{0, 0, Tint::members}),
-        circles(field.cells, field.rows),
-        path(field.cells, field.rows) {}
-
-  std::vector<char> glyph;
-  std::vector<Span> tint;
-  BrailleCanvas circles, path;
-};
+// Every cell blank, with no tint and no dots, at the field's size; the
+// room is kept.
+void reset_cells(const Field& field, bool colour, FieldCells& cells) {
+  // Eight more, that put_cells may read past the last row.
+  cells.glyph.assign(field.size() + 8, ' ');
+  cells.tint.assign(colour ? field.size() : 0, Span{0, 0, Tint::members});
+  cells.circles.reset(field.cells, field.rows);
+  cells.path.reset(field.cells, field.rows);
+}
 
 bool same_tint(const Span& a, const Span& b) {
   return a.tint == b.tint && a.taxon == b.taxon && a.colour == b.colour;
@@ -122,6 +119,67 @@ char* put_cell(char* out, char glyph, uint8_t circle, uint8_t path,
   return out;
 }
 
+// Eight cells at once, a byte each, in the machine's order.
+using EightCells = uint64_t;
+constexpr EightCells each_byte(uint8_t byte) {
+  return 0x0101010101010101u * byte;
+}
+EightCells load_eight(const void* bytes) {
+  EightCells word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+constexpr bool little_endian = std::endian::native == std::endian::little;
+// Of the top bits of eight cells, the first cell's set; and that cell's.
+int first_marked(EightCells marks) {
+  return (little_endian ? std::countr_zero(marks) : std::countl_zero(marks)) /
+         8;
+}
+constexpr EightCells mark_of(int cell) {
+  return EightCells{0x80} << 8 * (little_endian ? cell : 7 - cell);
+}
+// The top bit of every byte that is not 0, and nothing else: no byte's
+// sum carries into the next.
+constexpr EightCells nonzero_bytes(EightCells word) {
+  const EightCells low = each_byte(0x7F);
+  return (((word & low) + low) | word) & ~low;
+}
+
+// The cells of a row, from glyphs, circles and paths, at out, as put_cell
+// puts each; the end of them. Most cells are a glyph or a blank: eight at
+// a time their bytes go out as they are, and only the blanks with dots
+// are written one by one. Past the end, out has room for eight bytes
+// more, and glyphs has eight bytes to read.
+char* put_cells(char* out, const char* glyphs, const uint8_t* circles,
+                const uint8_t* paths, int width, bool braille) {
+  int column = 0;
+  for (; column + 8 <= width; column += 8) {
+    const EightCells dots =
+        load_eight(circles + column) | load_eight(paths + column);
+    EightCells marked =
+        nonzero_bytes(dots) &
+        ~nonzero_bytes(load_eight(glyphs + column) ^ each_byte(' '));
+    int written = 0;  // cells of the eight
+    while (marked != 0) {
+      const int at = first_marked(marked);
+      // The glyphs up to the marked cell, and more that what follows
+      // writes over.
+      std::memcpy(out, glyphs + column + written, 8);
+      out += at - written;
+      out =
+          put_cell(out, ' ', circles[column + at], paths[column + at], braille);
+      written = at + 1;
+      marked &= ~mark_of(at);
+    }
+    std::memcpy(out, glyphs + column + written, 8);
+    out += 8 - written;
+  }
+  for (; column < width; column++)
+    out =
+        put_cell(out, glyphs[column], circles[column], paths[column], braille);
+  return out;
+}
+
 // The field's rows, framed, into picture, each cell as put_cell puts it;
 // in colour a span for each run of cells of one tint, where the path's
 // ASCII mark has none. Each row is written into room made for its
@@ -138,14 +196,12 @@ void put_rows(const Field& field, const FieldCells& cells,
     const uint8_t* const circles = cells.circles.row(row);
     const uint8_t* const paths = cells.path.row(row);
     Line& line = picture.add();
-    line.text.resize(longest);
+    line.text.resize(longest + 8);  // put_cells's eight bytes past the end
     char* const start = line.text.data();
     char* out = start;
     *out++ = field_side;
     if (!style.colour) {
-      for (int column = 0; column < width; column++)
-        out = put_cell(out, glyphs[column], circles[column], paths[column],
-                       braille);
+      out = put_cells(out, glyphs, circles, paths, width, braille);
     } else {
       for (int column = 0; column < width; column++) {
         char* const from = out;
@@ -168,6 +224,15 @@ constexpr char one_more(char glyph) {
   for (std::size_t i = 0; i + 2 < std::size(density_glyphs); i++)
     if (glyph == density_glyphs[i]) return density_glyphs[i + 1];
   return glyph;
+}
+
+// Each point a shade darker in its cell's glyph. The field and the
+// points are copies, which no glyph written can change.
+void put_points(PlanePoints points, Field field, char* glyphs) {
+  for (std::size_t i = 0; i < points.size(); i++) {
+    char& glyph = glyphs[field.cell_of(points.x[i], points.y[i])];
+    glyph = one_more(glyph);
+  }
 }
 
 void append_point(std::string& text, int x, int y) {
@@ -232,18 +297,17 @@ void tint_circle(const Field& field, FieldCells& cells) {
 
 void plane_view_picture(PlanePoints points, int range, PlaneCircle view,
                         PlanePoints path, int width, const FieldStyle& style,
-                        Picture& picture) {
+                        Picture& picture, FieldCells& cells) {
   picture.clear();
   if (style.rows < 1 || field_width(style.rows) > width) return;
   const Field field(range, style.rows);
-  FieldCells cells(field, style.colour);
-  for (std::size_t i = 0; i < points.size(); i++) {
-    const std::size_t at = field.cell_of(points.x[i], points.y[i]);
-    cells.glyph[at] = one_more(cells.glyph[at]);
-    if (style.colour &&
-        inside({points.x[i], points.y[i]}, view.center(), view.radius))
-      cells.tint[at] = {0, 1, Tint::members};
-  }
+  reset_cells(field, style.colour, cells);
+  put_points(points, field, cells.glyph.data());
+  if (style.colour)
+    for (std::size_t i = 0; i < points.size(); i++)
+      if (inside({points.x[i], points.y[i]}, view.center(), view.radius))
+        cells.tint[field.cell_of(points.x[i], points.y[i])] = {0, 1,
+                                                               Tint::members};
   const std::size_t center = field.cell_of(view.x, view.y);
   cells.glyph[center] = plane_center;
   cells.circles.add_circle(field.dot_circle(view));
@@ -267,7 +331,8 @@ std::vector<Line> plane_view_picture(PlanePoints points, int range,
                                      PlaneCircle view, PlanePoints path,
                                      int width, const FieldStyle& style) {
   Picture picture;
-  plane_view_picture(points, range, view, path, width, style, picture);
+  FieldCells cells;
+  plane_view_picture(points, range, view, path, width, style, picture, cells);
   return std::move(picture).take();
 }
 
@@ -435,7 +500,8 @@ std::vector<int> put_partition_field(std::span<const PlanePoints> taxa,
       style.colour
           ? partition_colours(field, owner, static_cast<int>(taxa.size()))
           : std::vector<int>{};
-  FieldCells cells(field, style.colour);
+  FieldCells cells;
+  reset_cells(field, style.colour, cells);
   put_partition(field, owner, circles, colours, cells);
   put_edge(field, picture.add());
   put_rows(field, cells, style, picture);

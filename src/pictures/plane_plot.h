@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/point.h"
+#include "pictures/braille.h"
 #include "pictures/plot.h"
 
 namespace rules {
@@ -80,6 +81,16 @@ constexpr int view_lines_besides_rows(bool whole_range) {
   return whole_range ? 4 : 3;
 }
 
+// What each cell of a field shows: a glyph, or where it has none (a
+// blank) the dots of the circles and of the path; and in colour each
+// cell's tint, a span of length 0 where it has none. Kept from one view to
+// the next, as a Picture keeps its lines, so that their room is kept too.
+struct FieldCells {
+  std::vector<char> glyph;
+  std::vector<Span> tint;
+  BrailleCanvas circles, path;
+};
+
 // A view's picture: the field of the live points, a cell holding 1, 2 or
 // 3 and more showing . : # (density_glyphs); the center plane_center;
 // and in the other cells the circle and the last plane_history centers
@@ -89,9 +100,10 @@ constexpr int view_lines_besides_rows(bool whole_range) {
 // Under the field, the axis line names the range, the center and the
 // radius. In colour, the cells of members (points inside the circle),
 // the center and the circle. Nothing where the field is wider than width.
+// The cells are drawn anew in cells, whatever they held.
 void plane_view_picture(PlanePoints points, int range, PlaneCircle view,
                         PlanePoints path, int width, const FieldStyle& style,
-                        Picture& picture);
+                        Picture& picture, FieldCells& cells);
 std::vector<Line> plane_view_picture(PlanePoints points, int range,
                                      PlaneCircle view, PlanePoints path,
                                      int width, const FieldStyle& style);
