@@ -1,6 +1,7 @@
 #include "pictures/drawing.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <numeric>
@@ -514,23 +515,6 @@ struct PathData {
   }
 };
 
-// Dots, each a zero-length line with round caps, placed from the last.
-struct DotPath {
-  std::string d;
-  long x = 0, y = 0;
-  void add(double at_x, double at_y) {
-    const long to_x = nearest_unit(at_x), to_y = nearest_unit(at_y);
-    const bool first = d.empty();
-    d += first ? 'M' : 'm';
-    put_whole(d, first ? to_x : to_x - x);
-    d += ' ';
-    put_whole(d, first ? to_y : to_y - y);
-    d += "h0";
-    x = to_x;
-    y = to_y;
-  }
-};
-
 // Both ends of an interval line: brackets turned inward, or arrows out
 // where it runs past the axis.
 void add_bracket(PathData& path, const Bracket& b) {
@@ -605,7 +589,32 @@ void add_text(std::string& svg, std::string_view css_class,
   svg += "</text>";
 }
 
+// A whole number at out, as std::to_string writes it, within whole_room
+// bytes.
+constexpr std::size_t whole_room = std::max<std::size_t>(int_room, 24);
+char* write_whole(char* out, long value) {
+  if (value >= INT_MIN && value <= INT_MAX)
+    return write_int(out, static_cast<int>(value), 1);
+  return std::to_chars(out, out + whole_room, value).ptr;
+}
+
 }  // namespace
+
+// Each dot's step is put together on the stack and appended at once.
+void DotPath::add(long at_x, long at_y) {
+  char step[1 + whole_room + 1 + whole_room + 2];
+  const bool first = d.empty();
+  char* out = step;
+  *out++ = first ? 'M' : 'm';
+  out = write_whole(out, first ? at_x : at_x - x);
+  *out++ = ' ';
+  out = write_whole(out, first ? at_y : at_y - y);
+  *out++ = 'h';
+  *out++ = '0';
+  d.append(step, static_cast<std::size_t>(out - step));
+  x = at_x;
+  y = at_y;
+}
 
 std::string SharedParts::id_of(const std::string& element) {
   const auto found = ids_.find(element);
@@ -683,7 +692,7 @@ void append_svg(std::string& svg, const Drawing& drawing, SharedParts& shared) {
                     : dot.kind == DotKind::taxon
                         ? taxa[static_cast<std::size_t>(dot.colour)]
                         : rings;
-    path.add(dot.x, dot.y - drawing.axis_y);
+    path.add(nearest_unit(dot.x), nearest_unit(dot.y - drawing.axis_y));
   }
   const double dot_width = 2 * drawing.dot_radius;
   const auto add_dots = [&](const DotPath& dots, std::string_view css_class) {
