@@ -67,24 +67,59 @@ double dot_radius_for(Axis axis, double least, double most) {
                     most);
 }
 
+// Marks placed in ascending order, each at the lowest level where it
+// keeps apart from every earlier one: the mark nearest an earlier one on
+// a level is the last placed there, so each level need only remember that
+// one.
+class Stacks {
+ public:
+  explicit Stacks(double apart) : apart_(apart) {}
+  int level_of(double x) {
+    std::size_t level = 0;
+    while (level < last_.size() && x - last_[level] < apart_) level++;
+    if (level == last_.size())
+      last_.push_back(x);
+    else
+      last_[level] = x;
+    return static_cast<int>(level);
+  }
+  int highest() const {
+    return last_.empty() ? 0 : static_cast<int>(last_.size()) - 1;
+  }
+
+ private:
+  double apart_;
+  std::vector<double> last_;  // the last mark's x on each level
+};
+
 // The dots in value order over the line at base, stacked where they would
 // meet, the highest within room above it.
 // Returns the highest level.
 int stack_dots(std::vector<Dot>& dots, Axis axis, double radius, double base,
                double room) {
-  std::stable_sort(dots.begin(), dots.end(), [](const Dot& a, const Dot& b) {
-    return a.value < b.value;
-  });
-  std::vector<double> xs;
-  for (Dot& dot : dots) xs.push_back(dot.x = x_of(axis, dot.value));
-  const std::vector<int> levels = stack_levels(xs, 2 * radius);
-  const int most =
-      levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
+  // In value order, equal values in the order given: each key is a value
+  // over its index, and small keys sort fast.
+  std::vector<uint64_t> keys(dots.size());
+  for (std::size_t i = 0; i < dots.size(); i++)
+    keys[i] =
+        uint64_t{static_cast<uint32_t>(dots[i].value) ^ 0x80000000u} << 32 | i;
+  std::sort(keys.begin(), keys.end());
+  std::vector<Dot> sorted;
+  sorted.reserve(dots.size());
+  // Each dot's level, kept in its y until the pitch is known.
+  Stacks stacks(2 * radius);
+  for (const uint64_t key : keys) {
+    Dot dot = dots[static_cast<uint32_t>(key)];
+    dot.x = x_of(axis, dot.value);
+    dot.y = stacks.level_of(dot.x);
+    sorted.push_back(dot);
+  }
+  dots = std::move(sorted);
+  const int most = stacks.highest();
   const double lowest = base - radius - 4;  // the centers of level 0
   const double pitch =
       most == 0 ? 0 : std::min(2 * radius + 2, (room - 2 * radius - 4) / most);
-  for (std::size_t i = 0; i < dots.size(); i++)
-    dots[i].y = lowest - levels[i] * pitch;
+  for (Dot& dot : dots) dot.y = lowest - dot.y * pitch;
   return most;
 }
 
@@ -212,20 +247,11 @@ std::vector<int64_t> scale_values(Axis axis) {
   return values;
 }
 
-// In ascending order, the mark nearest an earlier one on a level is the
-// last placed there, so each level need only remember that one.
 std::vector<int> stack_levels(std::span<const double> xs, double apart) {
-  std::vector<int> levels(xs.size(), 0);
-  std::vector<double> last;  // the last mark's x on each level
-  for (std::size_t i = 0; i < xs.size(); i++) {
-    std::size_t level = 0;
-    while (level < last.size() && xs[i] - last[level] < apart) level++;
-    if (level == last.size())
-      last.push_back(xs[i]);
-    else
-      last[level] = xs[i];
-    levels[i] = static_cast<int>(level);
-  }
+  std::vector<int> levels;
+  levels.reserve(xs.size());
+  Stacks stacks(apart);
+  for (const double x : xs) levels.push_back(stacks.level_of(x));
   return levels;
 }
 
