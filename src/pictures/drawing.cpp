@@ -529,6 +529,8 @@ void put(std::string& svg, double value) {
 // Path data: absolute moves and lines, and shapes drawn relative to
 // where the path stands, which are the same bytes wherever they are.
 struct PathData {
+  // Room for an interval's brackets, grown once at the most.
+  PathData() { d.reserve(128); }
   std::string d;
   void move(double x, double y) { step('M', x, y); }
   void line(double x, double y) { step('L', x, y); }
@@ -684,7 +686,9 @@ void append_svg(std::string& svg, const Drawing& drawing, SharedParts& shared) {
     axis.move(drawing.ticks.front().x - 10, 0);
     axis.line(drawing.ticks.back().x + 10, 0);
   }
-  std::string scale = "<g>";
+  std::string scale;
+  scale.reserve(64 * drawing.ticks.size() + 8);  // a tick's text is ~40 bytes
+  scale += "<g>";
   for (const Tick& tick : drawing.ticks) {
     axis.move(tick.x, 0);
     axis.line(tick.x, tick_length);
