@@ -1,6 +1,7 @@
 #include "pictures/drawing.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <numeric>
@@ -66,24 +67,59 @@ double dot_radius_for(Axis axis, double least, double most) {
                     most);
 }
 
+// Marks placed in ascending order, each at the lowest level where it
+// keeps apart from every earlier one: the mark nearest an earlier one on
+// a level is the last placed there, so each level need only remember that
+// one.
+class Stacks {
+ public:
+  explicit Stacks(double apart) : apart_(apart) {}
+  int level_of(double x) {
+    std::size_t level = 0;
+    while (level < last_.size() && x - last_[level] < apart_) level++;
+    if (level == last_.size())
+      last_.push_back(x);
+    else
+      last_[level] = x;
+    return static_cast<int>(level);
+  }
+  int highest() const {
+    return last_.empty() ? 0 : static_cast<int>(last_.size()) - 1;
+  }
+
+ private:
+  double apart_;
+  std::vector<double> last_;  // the last mark's x on each level
+};
+
 // The dots in value order over the line at base, stacked where they would
 // meet, the highest within room above it.
 // Returns the highest level.
 int stack_dots(std::vector<Dot>& dots, Axis axis, double radius, double base,
                double room) {
-  std::stable_sort(dots.begin(), dots.end(), [](const Dot& a, const Dot& b) {
-    return a.value < b.value;
-  });
-  std::vector<double> xs;
-  for (Dot& dot : dots) xs.push_back(dot.x = x_of(axis, dot.value));
-  const std::vector<int> levels = stack_levels(xs, 2 * radius);
-  const int most =
-      levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
+  // In value order, equal values in the order given: each key is a value
+  // over its index, and small keys sort fast.
+  std::vector<uint64_t> keys(dots.size());
+  for (std::size_t i = 0; i < dots.size(); i++)
+    keys[i] =
+        uint64_t{static_cast<uint32_t>(dots[i].value) ^ 0x80000000u} << 32 | i;
+  std::sort(keys.begin(), keys.end());
+  std::vector<Dot> sorted;
+  sorted.reserve(dots.size());
+  // Each dot's level, kept in its y until the pitch is known.
+  Stacks stacks(2 * radius);
+  for (const uint64_t key : keys) {
+    Dot dot = dots[static_cast<uint32_t>(key)];
+    dot.x = x_of(axis, dot.value);
+    dot.y = stacks.level_of(dot.x);
+    sorted.push_back(dot);
+  }
+  dots = std::move(sorted);
+  const int most = stacks.highest();
   const double lowest = base - radius - 4;  // the centers of level 0
   const double pitch =
       most == 0 ? 0 : std::min(2 * radius + 2, (room - 2 * radius - 4) / most);
-  for (std::size_t i = 0; i < dots.size(); i++)
-    dots[i].y = lowest - levels[i] * pitch;
+  for (Dot& dot : dots) dot.y = lowest - dot.y * pitch;
   return most;
 }
 
@@ -211,20 +247,11 @@ std::vector<int64_t> scale_values(Axis axis) {
   return values;
 }
 
-// In ascending order, the mark nearest an earlier one on a level is the
-// last placed there, so each level need only remember that one.
 std::vector<int> stack_levels(std::span<const double> xs, double apart) {
-  std::vector<int> levels(xs.size(), 0);
-  std::vector<double> last;  // the last mark's x on each level
-  for (std::size_t i = 0; i < xs.size(); i++) {
-    std::size_t level = 0;
-    while (level < last.size() && xs[i] - last[level] < apart) level++;
-    if (level == last.size())
-      last.push_back(xs[i]);
-    else
-      last[level] = xs[i];
-    levels[i] = static_cast<int>(level);
-  }
+  std::vector<int> levels;
+  levels.reserve(xs.size());
+  Stacks stacks(apart);
+  for (const double x : xs) levels.push_back(stacks.level_of(x));
   return levels;
 }
 
@@ -502,6 +529,8 @@ void put(std::string& svg, double value) {
 // Path data: absolute moves and lines, and shapes drawn relative to
 // where the path stands, which are the same bytes wherever they are.
 struct PathData {
+  // Room for an interval's brackets, grown once at the most.
+  PathData() { d.reserve(128); }
   std::string d;
   void move(double x, double y) { step('M', x, y); }
   void line(double x, double y) { step('L', x, y); }
@@ -511,23 +540,6 @@ struct PathData {
     put(d, x);
     d += ' ';
     put(d, y);
-  }
-};
-
-// Dots, each a zero-length line with round caps, placed from the last.
-struct DotPath {
-  std::string d;
-  long x = 0, y = 0;
-  void add(double at_x, double at_y) {
-    const long to_x = nearest_unit(at_x), to_y = nearest_unit(at_y);
-    const bool first = d.empty();
-    d += first ? 'M' : 'm';
-    put_whole(d, first ? to_x : to_x - x);
-    d += ' ';
-    put_whole(d, first ? to_y : to_y - y);
-    d += "h0";
-    x = to_x;
-    y = to_y;
   }
 };
 
@@ -605,7 +617,32 @@ void add_text(std::string& svg, std::string_view css_class,
   svg += "</text>";
 }
 
+// A whole number at out, as std::to_string writes it, within whole_room
+// bytes.
+constexpr std::size_t whole_room = std::max<std::size_t>(int_room, 24);
+char* write_whole(char* out, long value) {
+  if (value >= INT_MIN && value <= INT_MAX)
+    return write_int(out, static_cast<int>(value), 1);
+  return std::to_chars(out, out + whole_room, value).ptr;
+}
+
 }  // namespace
+
+// Each dot's step is put together on the stack and appended at once.
+void DotPath::add(long at_x, long at_y) {
+  char step[1 + whole_room + 1 + whole_room + 2];
+  const bool first = d.empty();
+  char* out = step;
+  *out++ = first ? 'M' : 'm';
+  out = write_whole(out, first ? at_x : at_x - x);
+  *out++ = ' ';
+  out = write_whole(out, first ? at_y : at_y - y);
+  *out++ = 'h';
+  *out++ = '0';
+  d.append(step, static_cast<std::size_t>(out - step));
+  x = at_x;
+  y = at_y;
+}
 
 std::string SharedParts::id_of(const std::string& element) {
   const auto found = ids_.find(element);
@@ -649,7 +686,9 @@ void append_svg(std::string& svg, const Drawing& drawing, SharedParts& shared) {
     axis.move(drawing.ticks.front().x - 10, 0);
     axis.line(drawing.ticks.back().x + 10, 0);
   }
-  std::string scale = "<g>";
+  std::string scale;
+  scale.reserve(64 * drawing.ticks.size() + 8);  // a tick's text is ~40 bytes
+  scale += "<g>";
   for (const Tick& tick : drawing.ticks) {
     axis.move(tick.x, 0);
     axis.line(tick.x, tick_length);
@@ -683,7 +722,7 @@ void append_svg(std::string& svg, const Drawing& drawing, SharedParts& shared) {
                     : dot.kind == DotKind::taxon
                         ? taxa[static_cast<std::size_t>(dot.colour)]
                         : rings;
-    path.add(dot.x, dot.y - drawing.axis_y);
+    path.add(nearest_unit(dot.x), nearest_unit(dot.y - drawing.axis_y));
   }
   const double dot_width = 2 * drawing.dot_radius;
   const auto add_dots = [&](const DotPath& dots, std::string_view css_class) {

@@ -184,6 +184,15 @@ constexpr std::size_t legend_taxa = 8;
 // the coordinates a drawing has, without the maths library.
 long nearest_unit(double x);
 
+// Dots for a <path>, each a zero-length line with round caps: the first
+// where it stands, each next by its step from the one before, a few bytes
+// a dot.
+struct DotPath {
+  std::string d;
+  long x = 0, y = 0;
+  void add(long at_x, long at_y);
+};
+
 // Parts that the pictures of a page draw alike, such as an axis with its
 // scale or a set of dots: each is written once, in <defs>, as drawn on an
 // axis at height 0, and drawn again by a <use> at each picture's height.

@@ -139,20 +139,6 @@ void put(std::string& svg, double value) {
   svg += text;
 }
 
-// Dots, each a zero-length line with round caps, placed from the last.
-struct DotPath {
-  std::string d;
-  int x = 0, y = 0;
-  void add(int at_x, int at_y) {
-    const bool first = d.empty();
-    d += first ? 'M' : 'm';
-    d += std::to_string(first ? at_x : at_x - x) + ' ' +
-         std::to_string(first ? at_y : at_y - y) + "h0";
-    x = at_x;
-    y = at_y;
-  }
-};
-
 void add_path(std::string& svg, std::string_view css_class,
               const std::string& d, int width = 0) {
   if (d.empty()) return;

@@ -1,5 +1,6 @@
 #include "text/escape_html.h"
 
+#include <array>
 #include <cstdint>
 
 #include "text/utf8.h"
@@ -18,6 +19,15 @@ constexpr bool plain(unsigned char byte) {
   return byte != '&' && byte != '<' && byte != '>' && byte != '"' &&
          byte != '\'';
 }
+
+// plain, looked up: a run of plain bytes costs a load and a test a byte.
+constexpr std::array<bool, 256> plain_bytes = [] {
+  std::array<bool, 256> table{};
+  for (int byte = 0; byte < 256; byte++)
+    table[static_cast<std::size_t>(byte)] =
+        plain(static_cast<unsigned char>(byte));
+  return table;
+}();
 
 // What stands for a byte that is not plain and below 0x80.
 std::string_view reference(unsigned char byte) {
@@ -43,7 +53,8 @@ std::string_view reference(unsigned char byte) {
 void append_escaped(std::string& out, std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = at;
-    while (end < text.size() && plain(static_cast<unsigned char>(text[end])))
+    while (end < text.size() &&
+           plain_bytes[static_cast<unsigned char>(text[end])])
       end++;
     out.append(text, at, end - at);
     if (end == text.size()) return;
