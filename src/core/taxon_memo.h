@@ -60,8 +60,8 @@ struct TaxonTakenOf {
 };
 
 // The taxa met so far, in a table of fixed size; once it is three
-// quarters full, further taxa are run and not kept, so that its memory
-// stays bounded and a look-up short.
+// quarters full, it keeps no more, so that its memory stays bounded and a
+// look-up short.
 template <class P>
 class TaxonMemoOf {
  public:
@@ -75,13 +75,14 @@ class TaxonMemoOf {
     }
   }
   void keep(const TaxonStart& key, const TaxonTakenOf<P>& taken) {
-    if (kept_ >= slots / 4 * 3) return;
+    if (full()) return;
     int s = home_of(key);
     while (slot_[static_cast<std::size_t>(s)].used) s = (s + 1) % slots;
     slot_[static_cast<std::size_t>(s)] = {key, taken, true};
     kept_++;
   }
   int kept() const { return kept_; }
+  bool full() const { return kept_ >= slots / 4 * 3; }
 
  private:
   struct Slot {
@@ -109,6 +110,17 @@ template <class P, class Pick>
 Stop run_memoised(ClusteringOf<P>& run, const ClusteringOf<P>& sample,
                   TaxonMemoOf<P>& memo, Pick&& pick, std::span<int> taxon_of,
                   std::span<typename PointTraits<P>::Center> centers) {
+  // Runs that meet so many states rarely meet one twice: they run
+  // straight, as they would with no memo.
+  if (memo.full()) {
+    const Stop stop = run_to_end(run, pick);
+    for (int t = 1; t <= run.nt; t++) {
+      for (const int16_t e : elements(run, t))
+        taxon_of[static_cast<std::size_t>(e)] = t - 1;
+      centers[static_cast<std::size_t>(t - 1)] = run.tac[t].center_of_weight;
+    }
+    return stop;
+  }
   ElementSet live = ElementSet::first(run.n);
   bool list_is_live = true;
   for (;;) {
