@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 #include "console/console.h"
 #include "core/arithmetic.h"
 #include "core/clustering.h"
+#include "core/taxon_memo.h"
 #include "judging/band.h"
 #include "judging/measures.h"
 #include "judging/stability.h"
@@ -67,11 +69,16 @@ using CenterOf = typename rules::PointTraits<P>::Center;
 
 // A whole run from the sample, its taxon starts drawn from starts.
 template <class P>
+void load_set_up(ClusteringOf<P>& run, const Sample<P>& sample,
+                 const Setting& setting, CenterOf<P> mean) {
+  run = sample.loaded;
+  rules::set_up(run, setting.kof, mean, setting.radius);
+}
+template <class P>
 void run_from(ClusteringOf<P>& run, const Sample<P>& sample,
               const Setting& setting, CenterOf<P> mean,
               con::IsoRandom& starts) {
-  run = sample.loaded;
-  rules::set_up(run, setting.kof, mean, setting.radius);
+  load_set_up(run, sample, setting, mean);
   rules::run_to_end(run, [&](int n) { return con::random_from(starts, n); });
 }
 
@@ -90,9 +97,28 @@ struct Partitioned {
         taxon[static_cast<std::size_t>(element)] = t - 1;
       centers[static_cast<std::size_t>(t - 1)] = run.tac[t].center_of_weight;
     }
+    over(values, run.nt);
+  }
+  // A straight run from the sample, its taxon starts drawn from starts,
+  // which takes again each taxon memo has seen.
+  Partitioned(ClusteringOf<P>& run, const Sample<P>& sample,
+              const Setting& setting, CenterOf<P> mean, con::IsoRandom& starts,
+              rules::TaxonMemoOf<P>& memo) {
+    const std::span<const P> values = rules::live(sample.loaded);
+    std::fill_n(taxon.begin(), values.size(), rules::no_taxon);
+    load_set_up(run, sample, setting, mean);
+    rules::run_memoised(
+        run, sample.loaded, memo,
+        [&](int n) { return con::random_from(starts, n); },
+        std::span<int>(taxon.data(), values.size()), std::span(centers));
+    over(values, run.nt);
+  }
+
+ private:
+  void over(std::span<const P> values, int taxa) {
     partition = {values, std::span<const int>(taxon.data(), values.size()),
-                 std::span<const CenterOf<P>>(
-                     centers.data(), static_cast<std::size_t>(run.nt))};
+                 std::span<const CenterOf<P>>(centers.data(),
+                                              static_cast<std::size_t>(taxa))};
   }
 };
 
@@ -107,7 +133,8 @@ std::span<const P> values_of(const Sample<P>& sample) {
 template <class P>
 rules::ComparedChoice compared(const Sample<P>& sample, const Setting& setting,
                                CenterOf<P> mean, const std::string& figure,
-                               ClusteringOf<P>& row) {
+                               ClusteringOf<P>& row,
+                               rules::TaxonMemoOf<P>& memo) {
   rules::ComparedChoice choice;
   choice.value = figure;
   con::IsoRandom starts = sample.starts;
@@ -121,10 +148,9 @@ rules::ComparedChoice compared(const Sample<P>& sample, const Setting& setting,
   double ari = 0;
   for (int s = 1; s <= start_seeds; s++) {
     con::IsoRandom seeded(static_cast<uint32_t>(s));
-    run_from(run, sample, setting, mean, seeded);
     rules::Grouping& result = results[static_cast<std::size_t>(s - 1)];
-    result =
-        rules::grouping_of(Partitioned<P>(run, values_of(sample)).partition);
+    result = rules::grouping_of(
+        Partitioned<P>(run, sample, setting, mean, seeded, memo).partition);
     ari += rules::adjusted_rand(result, grouping);
   }
   choice.same = rules::count_alike(results, grouping);
@@ -287,11 +313,14 @@ void compare(const StateOf<P>& state, const Comparison& comparison) {
   const std::size_t count = comparison.choices.size();
   std::vector<ClusteringOf<P>> rows(count);
   std::vector<rules::ComparedChoice> choices;
+  // One memo for every choice: a taxon depends on its radius, not on the
+  // coefficient that made it. Made once, and large for the stack.
+  const auto memo = std::make_unique<rules::TaxonMemoOf<P>>();
   for (std::size_t c = 0; c < count; c++) {
     const rules::ListedValue& choice = comparison.choices[c];
     choices.push_back(compared(
         sample, setting_of(state.answers, comparison.varied, choice), mean,
-        rules::choice_figure(comparison.varied, choice.value), rows[c]));
+        rules::choice_figure(comparison.varied, choice.value), rows[c], *memo));
   }
   // The heading again right above the table, where the picture has pushed
   // the first one up and out of a small window.

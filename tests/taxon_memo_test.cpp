@@ -1,0 +1,141 @@
+// Runs through the taxon memo against runs with none: a taxon taken again
+// from the memo is the taxon run afresh, element for element, with the
+// same center of weight, whatever run met it first.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/clustering.h"
+#include "core/taxon_memo.h"
+
+namespace {
+
+using rules::ClusteringOf;
+using rules::Point;
+
+// Starts from a list, each an index into the live elements, over and
+// over.
+struct Starts {
+  std::vector<int> indices;
+  std::size_t used = 0;
+  int operator()(int) { return indices[used++ % indices.size()]; }
+};
+
+template <class P>
+struct Case {
+  std::vector<P> sample;
+  int16_t rz;
+  float kof;
+  std::optional<int16_t> radius;
+  std::vector<std::vector<int>> starts;  // one list a run
+};
+
+// Each run's partition as run_to_end leaves it.
+template <class P>
+struct Taxa {
+  rules::Stop stop{};
+  int nt = 0;
+  std::array<int, rules::nn> taxon_of{};
+  std::array<typename rules::PointTraits<P>::Center, rules::nn> centers{};
+  bool operator==(const Taxa&) const = default;
+};
+
+template <class P>
+ClusteringOf<P> set_up(const Case<P>& c) {
+  ClusteringOf<P> run;
+  rules::load(run, std::span<const P>(c.sample), c.rz);
+  rules::set_up(run, c.kof, rules::PointTraits<P>::range_mean(c.rz), c.radius);
+  return run;
+}
+
+template <class P>
+Taxa<P> straight(const Case<P>& c, const std::vector<int>& indices) {
+  ClusteringOf<P> run = set_up(c);
+  Taxa<P> taxa;
+  taxa.stop = rules::run_to_end(run, Starts{indices});
+  taxa.nt = run.nt;
+  taxa.taxon_of.fill(-1);
+  for (int t = 1; t <= run.nt; t++) {
+    for (const int16_t e : rules::elements(run, t)) taxa.taxon_of[e] = t - 1;
+    taxa.centers[t - 1] = run.tac[t].center_of_weight;
+  }
+  return taxa;
+}
+
+template <class P>
+Taxa<P> memoised(const Case<P>& c, const std::vector<int>& indices,
+                 rules::TaxonMemoOf<P>& memo) {
+  const ClusteringOf<P> sample = set_up(c);
+  ClusteringOf<P> run = sample;
+  Taxa<P> taxa;
+  taxa.taxon_of.fill(-1);
+  taxa.stop =
+      rules::run_memoised(run, sample, memo, Starts{indices},
+                          std::span(taxa.taxon_of), std::span(taxa.centers));
+  taxa.nt = run.nt;
+  return taxa;
+}
+
+// Every run of the case through one memo, then every run again, when
+// each of its taxa is one the memo already holds.
+template <class P>
+void check(const Case<P>& c) {
+  auto memo = std::make_unique<rules::TaxonMemoOf<P>>();
+  for (const std::vector<int>& indices : c.starts)
+    EXPECT_EQ(memoised(c, indices, *memo), straight(c, indices));
+  const int kept = memo->kept();
+  EXPECT_GT(kept, 0);
+  for (auto s = c.starts.rbegin(); s != c.starts.rend(); ++s)
+    EXPECT_EQ(memoised(c, *s, *memo), straight(c, *s));
+  EXPECT_EQ(memo->kept(), kept);  // all taken again
+}
+
+std::vector<int16_t> line_sample(int count, int16_t rz, uint32_t seed) {
+  std::vector<int16_t> values;
+  for (int i = 0; i < count; i++) {
+    seed = seed * 1103515245u + 12345u;
+    values.push_back(static_cast<int16_t>((seed >> 8) % uint32_t(rz) + 1));
+  }
+  return values;
+}
+
+std::vector<Point> plane_sample(int count, int16_t rz, uint32_t seed) {
+  const std::vector<int16_t> v = line_sample(2 * count, rz, seed);
+  std::vector<Point> points;
+  for (int i = 0; i < count; i++) points.push_back({v[2 * i], v[2 * i + 1]});
+  return points;
+}
+
+// Runs that share their first taxa and part ways, runs of the same
+// starts, the last element's start, starts held to the list, and a given
+// radius.
+const std::vector<std::vector<int>> starts = {
+    {0}, {0, 1}, {0, 1, 2}, {5, 0}, {99, 3, 1}, {0}, {7, 7, 7}, {500, -1}};
+
+TEST(TaxonMemo, LineTaxaTakenAgainAreTheTaxaRunAfresh) {
+  const std::vector<Case<int16_t>> cases = {
+      {line_sample(100, 32767, 7), 32767, 0.5f, {}, starts},
+      {line_sample(100, 32767, 7), 32767, 1.0f, {}, starts},
+      {line_sample(100, 100, 3), 100, 0.9f, {}, starts},
+      {line_sample(100, 100, 3), 100, 1.0f, int16_t{3}, starts},
+      {line_sample(37, 8000, 11), 8000, 0.7f, int16_t{900}, starts},
+      {{5, 5, 5, 6, 1, 100, 99}, 100, 0.8f, {}, starts},
+      {{1}, 1, 1.0f, {}, starts},
+  };
+  for (const Case<int16_t>& c : cases) check(c);
+}
+
+TEST(TaxonMemo, PlaneTaxaTakenAgainAreTheTaxaRunAfresh) {
+  const std::vector<Case<Point>> cases = {
+      {plane_sample(100, 9999, 7), 9999, 0.5f, {}, starts},
+      {plane_sample(100, 100, 5), 100, 0.9f, {}, starts},
+      {plane_sample(60, 500, 2), 500, 1.0f, int16_t{40}, starts},
+  };
+  for (const Case<Point>& c : cases) check(c);
+}
+
+}  // namespace
