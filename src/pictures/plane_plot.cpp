@@ -1,6 +1,7 @@
 #include "pictures/plane_plot.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <cstring>
@@ -219,19 +220,22 @@ void put_rows(const Field& field, const FieldCells& cells,
   }
 }
 
-// The darker density glyph for one more point, up to the darkest.
-constexpr char one_more(char glyph) {
+// The darker density glyph for one more point, up to the darkest, for
+// every byte.
+constexpr std::array<char, 256> one_more = [] {
+  std::array<char, 256> next{};
+  for (std::size_t c = 0; c < next.size(); c++) next[c] = static_cast<char>(c);
   for (std::size_t i = 0; i + 2 < std::size(density_glyphs); i++)
-    if (glyph == density_glyphs[i]) return density_glyphs[i + 1];
-  return glyph;
-}
+    next[static_cast<unsigned char>(density_glyphs[i])] = density_glyphs[i + 1];
+  return next;
+}();
 
 // Each point a shade darker in its cell's glyph. The field and the
 // points are copies, which no glyph written can change.
 void put_points(PlanePoints points, Field field, char* glyphs) {
   for (std::size_t i = 0; i < points.size(); i++) {
     char& glyph = glyphs[field.cell_of(points.x[i], points.y[i])];
-    glyph = one_more(glyph);
+    glyph = one_more[static_cast<unsigned char>(glyph)];
   }
 }
 
