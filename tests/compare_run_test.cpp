@@ -25,6 +25,13 @@ namespace {
 
 using Comparing = test::ScratchFolder;
 
+// A case's sample options, DATA standing for the shipped set of marks.
+std::vector<std::string> with_marks(std::vector<std::string> sample) {
+  for (std::string& arg : sample)
+    if (arg == "DATA") arg = FOREL_SOURCE "/data/marks.txt";
+  return sample;
+}
+
 std::string read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -726,9 +733,7 @@ class Stability : public Comparing,
 
 TEST_P(Stability, IsWhatTheRunsOfEveryStartSeedGive) {
   const StabilityCase& c = GetParam();
-  std::vector<std::string> args = c.sample;
-  for (std::string& arg : args)
-    if (arg == "DATA") arg = FOREL_SOURCE "/data/marks.txt";
+  std::vector<std::string> args = with_marks(c.sample);
   const std::string csv = folder_ + "/table.csv";
   args.insert(args.end(), {c.option, c.choice, "--csv", csv});
   const test::Result compared = test::run_forel("", args);
@@ -737,9 +742,7 @@ TEST_P(Stability, IsWhatTheRunsOfEveryStartSeedGive) {
   ASSERT_EQ(rows.size(), 1u);
 
   // The sample, in its order, from the row's own --batch run.
-  std::vector<std::string> own = c.sample;
-  for (std::string& arg : own)
-    if (arg == "DATA") arg = FOREL_SOURCE "/data/marks.txt";
+  std::vector<std::string> own = with_marks(c.sample);
   const std::string as = c.option == "--compare" ? "--coefficient" : "--radius";
   own.insert(own.end(), {"--batch", as, c.choice});
   const test::Result row_run = test::run_forel("", own);
@@ -882,9 +885,7 @@ class Instead : public Comparing,
 // --batch run on the same sample gives what the line says it gives.
 TEST_P(Instead, EachLineIsTheRunOfItsStartSeed) {
   const InsteadCase& c = GetParam();
-  std::vector<std::string> sample = c.sample;
-  for (std::string& arg : sample)
-    if (arg == "DATA") arg = FOREL_SOURCE "/data/marks.txt";
+  const std::vector<std::string> sample = with_marks(c.sample);
   std::vector<std::string> args = sample;
   args.insert(args.end(), {c.option, c.choices});
   const test::Result compared = test::run_forel("", args);
