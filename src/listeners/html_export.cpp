@@ -364,7 +364,9 @@ void HtmlExport::finish() {
   }
   if (const std::optional<uint32_t> seed = con::seed())
     page_.heading.seed = seed;
-  file_.commit(rules::page_document(page_));
+  const rules::PageText page = rules::page_text(page_);
+  const std::string_view pieces[] = {page.head, page.body};
+  file_.commit(pieces);
 }
 
 }  // namespace listeners

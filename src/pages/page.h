@@ -73,7 +73,16 @@ struct Page {
 // The page's title: the source and the figures, as its heading has them.
 std::string page_title(const PageHeading& heading);
 
-// The whole document, UTF-8.
+// The whole document, UTF-8, in two pieces that go out one after the
+// other: the head, up to and with the parts that the pictures share, and
+// the body, the sections and what follows them. The sections are drawn
+// before the parts they share are all known; as two pieces neither is
+// copied into the other.
+struct PageText {
+  std::string head, body;
+};
+PageText page_text(const Page& page);
+// The same, as one.
 std::string page_document(const Page& page);
 
 }  // namespace rules
