@@ -91,6 +91,7 @@ void HtmlExport::to_report() {
 }
 
 void HtmlExport::explained(const rules::Lines& sentences) {
+  sentences_.reserve(sentences_.size() + sentences.size());
   // The page has no key to end it.
   sentences.for_each([&](std::string_view sentence) {
     if (sentence != rules::last_key) sentences_.emplace_back(sentence);

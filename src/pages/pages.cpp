@@ -27,6 +27,11 @@ const WaitRecord& PageRecord::close_wait(bool prompted) {
   closed_size_ += size_of(open_);
   waits_.push_back(std::exchange(open_, WaitRecord{}));
   typed_in_open_ = 0;
+  // The next wait is most likely about as long as this one: room for that
+  // at once, rather than growing to it from nothing.
+  const WaitRecord& closed = waits_.back();
+  open_.bytes.reserve(closed.bytes.size());
+  open_.pieces.reserve(closed.pieces.size());
   // The newest is kept whatever its size: it is the page on the screen.
   while (closed_size_ > cap && waits_.size() > 1) {
     closed_size_ -= size_of(waits_.front());
