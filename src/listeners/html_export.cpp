@@ -91,10 +91,14 @@ void HtmlExport::to_report() {
 }
 
 void HtmlExport::explained(const rules::Lines& sentences) {
-  sentences_.reserve(sentences_.size() + sentences.size());
+  // Room for them all at once: the page keeps every one but the key.
+  std::size_t bytes = sentences_.bytes();
+  sentences.for_each(
+      [&](std::string_view sentence) { bytes += sentence.size() + 1; });
+  sentences_.reserve(bytes);
   // The page has no key to end it.
   sentences.for_each([&](std::string_view sentence) {
-    if (sentence != rules::last_key) sentences_.emplace_back(sentence);
+    if (sentence != rules::last_key) sentences_.push_back(sentence);
   });
 }
 

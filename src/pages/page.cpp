@@ -358,11 +358,11 @@ void add_section(std::string& html, const PageSection& section,
   }
   if (!section.explanations.empty()) {
     html += "<div class=\"notes\">";
-    for (const std::string& sentence : section.explanations) {
+    section.explanations.for_each([&](std::string_view sentence) {
       html += "<p>";
       append_escaped(html, sentence);
       html += "</p>";
-    }
+    });
     html += "</div>";
   }
   append_band_html(html, section.band);
@@ -462,9 +462,8 @@ PageText page_text(const Page& page) {
   // grows: their text and sentences, and a picture's worth of markup.
   std::size_t room = page_end_room;
   for (const PageSection& section : page.sections) {
-    room += 2 * section.text.size() + section_markup_room;
-    for (const std::string& sentence : section.explanations)
-      room += 2 * sentence.size();
+    room += 2 * (section.text.size() + section.explanations.bytes()) +
+            section_markup_room;
   }
   PageText text;
   text.body.reserve(room);
