@@ -40,9 +40,12 @@ std::string HtmlExport::open(const std::string& path) {
 }
 
 void HtmlExport::add_section(const rules::WaitRecord& wait) {
-  page_.sections.push_back(
-      {rules::section_text(wait), std::exchange(picture_, {}),
-       std::exchange(sentences_, {}), rules::slide_heading(slide_)});
+  // Made where it stays, not moved there.
+  rules::PageSection& section = page_.sections.emplace_back();
+  section.text = rules::section_text(wait);
+  section.picture = std::exchange(picture_, {});
+  section.explanations = std::exchange(sentences_, {});
+  section.heading = rules::slide_heading(slide_);
 }
 
 void HtmlExport::waited(const rules::WaitRecord& wait) {
