@@ -340,7 +340,7 @@ void add_section(std::string& html, const PageSection& section,
                  std::get_if<ComparisonFigures>(&section.picture)) {
     add_figure(html, partitions_drawing(compared->partitions), shared);
   } else {
-    html += plane_figures_of(section.picture);
+    add_plane_figures(html, section.picture);
   }
   const bool has_text =
       section.text.find_first_not_of('\f') != std::string::npos;
