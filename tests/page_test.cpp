@@ -144,6 +144,38 @@ TEST(Page, ASectionHoldsItsTextExactlyAndItsSentences) {
   EXPECT_EQ(count(html, "<div class=\"notes\">"), 2);  // the report has none
 }
 
+// A clear is left out before the text is read as UTF-8: the bytes on
+// either side of it are one character, as they were on the terminal.
+TEST(Page, AClearInsideACharacterLeavesItWhole) {
+  rules::Page page = small_page();
+  page.sections[0].text = "caf\xC3\f\xA9 \f\f\xFF\n";
+  page.sections[1].text = "\f\f";
+  page.sections[1].explanations = {};
+  const std::string html = rules::page_document(page);
+  EXPECT_EQ(count(html, "<pre>\ncaf\xC3\xA9 \xEF\xBF\xBD\n</pre>"), 1);
+  // A text of clears alone is no text.
+  EXPECT_EQ(count(html, "<pre>"), 2);
+}
+
+// Sentences are kept in one text, and come back one by one as they were
+// added, empty ones too.
+TEST(Page, SentencesComeBackAsTheyWereAdded) {
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {""}, {"", ""}, {"One."}, {"One.", "", "Two & three."}};
+  for (const std::vector<std::string>& sentences : cases) {
+    rules::Sentences kept;
+    for (const std::string& sentence : sentences) kept.push_back(sentence);
+    std::vector<std::string> back;
+    kept.for_each([&](std::string_view s) { back.emplace_back(s); });
+    EXPECT_EQ(back, sentences);
+    EXPECT_EQ(kept.size(), sentences.size());
+    EXPECT_EQ(kept.empty(), sentences.empty());
+  }
+  EXPECT_EQ((rules::Sentences{"a", "b"}), (rules::Sentences{"a", "b"}));
+  EXPECT_NE((rules::Sentences{"a", ""}), (rules::Sentences{"a"}));
+  EXPECT_NE((rules::Sentences{"", ""}), (rules::Sentences{""}));
+}
+
 // Every figure carries its legend, the same legend again too; the report
 // has its summary as a table, each tacson in its colour; a last section
 // of text alone is its text.

@@ -384,6 +384,36 @@ TEST_F(Pauses, AHeldRightStopsThereHoweverLongTheDrawTakes) {
   EXPECT_EQ(script.waits, 7);         // the listing's wait took them all
 }
 
+// A watcher of the pages (the --html page's) is told of each wait and
+// needs no older one; looking back needs them, whichever asked first: the
+// first pause is looked back at all the same, and every wait is told.
+TEST_F(Pauses, AWatcherOfPagesLeavesTheirLookBack) {
+  struct Watcher final : con::PageWatcher {
+    std::vector<long> told;
+    void waited(const rules::WaitRecord& wait) override {
+      told.push_back(wait.number);
+    }
+  };
+  for (const bool watched_first : {true, false}) {
+    fresh_run();
+    Watcher watcher;
+    if (watched_first) con::watch_pages(&watcher);
+    script.keys = {'k', left, 'k', 'k'};
+    script.lines = {"3\n", "20\n", "0.9\n"};
+    script.redraws = true;
+    con::review_pauses();
+    if (!watched_first) con::watch_pages(&watcher);
+    Dat_Create(state);
+    Dat_Out(run);
+    con::watch_pages(nullptr);
+    ASSERT_EQ(script.drawn.size(), 2u) << watched_first;
+    EXPECT_NE(script.drawn[0].find("|Looking back: pause 1 of 2, the first."),
+              std::string::npos);
+    EXPECT_EQ(con::pages().kept(), 2u);
+    EXPECT_EQ(watcher.told, (std::vector<long>{1, 2})) << watched_first;
+  }
+}
+
 // What the record keeps of a line typed at an entry is what a screen
 // shows of it: control bytes in their caret forms, never raw, so neither
 // a page drawn again nor the --html page's section sends or shows them.

@@ -1,6 +1,7 @@
 // Looking back at pauses: which key does what at which page, held keys,
 // the status line at every width, and the record of pages with its cap.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -223,6 +224,48 @@ TEST(Record, KeepsEachWaitsPiecesWithTheirSources) {
   EXPECT_TRUE(second.bytes.empty());
   EXPECT_EQ(record.waits(), 2);
   EXPECT_EQ(record.kept(), 2u);
+}
+
+// A record for a watcher alone keeps only the newest wait: each wait is
+// whole, in its own pieces, however the one before it was; once told to
+// keep older waits, it keeps them from there on.
+TEST(Record, WithoutOlderWaitsKeepsTheNewestAlone) {
+  PageRecord record(false);
+  struct Wait {
+    std::vector<std::pair<Source, std::string>> added;
+    std::vector<std::string> pieces;
+  };
+  const std::vector<Wait> waits = {
+      {{{Source::clear, "\f"},
+        {Source::dialogue, "a long first wait"},
+        {Source::listener, "+pic"}},
+       {"clear:\f", "dialogue:a long first wait", "listener:+pic"}},
+      {{{Source::dialogue, "b"}}, {"dialogue:b"}},
+      {{}, {}},
+      {{{Source::echo, "7\n"}, {Source::dialogue, "c"}, {Source::typed, "x\n"}},
+       {"echo:7\n", "dialogue:c", "typed:x\n"}}};
+  for (std::size_t i = 0; i < waits.size(); i++) {
+    for (const auto& [source, bytes] : waits[i].added)
+      record.add(source, bytes);
+    const rules::WaitRecord& wait = record.close_wait(i % 2 == 0);
+    EXPECT_EQ(pieces_of(wait), waits[i].pieces) << "wait " << i + 1;
+    EXPECT_EQ(wait.number, static_cast<long>(i) + 1);
+    EXPECT_EQ(wait.prompted, i % 2 == 0);
+    EXPECT_TRUE(record.since_last_wait().bytes.empty());
+    EXPECT_TRUE(record.since_last_wait().pieces.empty());
+    ASSERT_EQ(record.kept(), 1u);
+    EXPECT_EQ(&record.wait(0), &wait);
+  }
+  EXPECT_EQ(record.waits(), 4);
+  record.keep_older_waits();
+  record.add(Source::dialogue, "d");
+  record.close_wait(true);
+  record.add(Source::dialogue, "e");
+  record.close_wait(true);
+  ASSERT_EQ(record.kept(), 3u);
+  EXPECT_EQ(record.wait(0).number, 4);
+  EXPECT_EQ(record.wait(1).bytes, "d");
+  EXPECT_EQ(record.wait(2).bytes, "e");
 }
 
 // A page is what was on the screen at its wait: since the last clear,

@@ -327,10 +327,19 @@ bool next_entry_is_typed() {
 
 void watch_entries(EntryWatcher* watcher) { console.entry_watcher = watcher; }
 
-void keep_pages() {
-  if (!console.pages) console.pages = std::make_unique<rules::PageRecord>();
+namespace {
+
+void record_pages(bool older_waits) {
+  if (!console.pages)
+    console.pages = std::make_unique<rules::PageRecord>(older_waits);
+  else if (older_waits)
+    console.pages->keep_older_waits();
   console.waits_differ = true;
 }
+
+}  // namespace
+
+void keep_pages() { record_pages(true); }
 
 const rules::PageRecord& pages() {
   static const rules::PageRecord none;
@@ -338,7 +347,8 @@ const rules::PageRecord& pages() {
 }
 
 void watch_pages(PageWatcher* watcher) {
-  if (watcher) keep_pages();
+  // A watcher is told of each wait as it comes: it needs no older one.
+  if (watcher) record_pages(false);
   console.page_watcher = watcher;
 }
 

@@ -110,7 +110,8 @@ void watch_entries(EntryWatcher* watcher);  // one at a time; null for none
 // device's, and not recorded. Within PageRecord::cap: past it, the oldest
 // waits are dropped, and the numbers of the others stay.
 
-// Keeps the record from now on; before the first output, for whole pages.
+// Keeps the record from now on, every wait within the cap, to look back
+// at; before the first output, for whole pages.
 void keep_pages();
 // The record; empty unless kept.
 const rules::PageRecord& pages();
@@ -122,7 +123,9 @@ class PageWatcher {
   virtual ~PageWatcher() = default;
   virtual void waited(const rules::WaitRecord& wait) = 0;
 };
-void watch_pages(PageWatcher* watcher);  // keeps the record; null for none
+// Keeps the record, null for none; only its newest wait, unless the
+// record is kept to look back at as well (keep_pages).
+void watch_pages(PageWatcher* watcher);
 
 // ---- Pausing -----------------------------------------------------------
 

@@ -238,7 +238,13 @@ std::string ReplacingFile::open(const std::string& path,
 }
 
 std::string ReplacingFile::commit(std::string_view text) {
-  int error = write_whole(fd_, text);
+  return commit(std::span<const std::string_view>(&text, 1));
+}
+
+std::string ReplacingFile::commit(std::span<const std::string_view> pieces) {
+  int error = 0;
+  for (const std::string_view piece : pieces)
+    if (error == 0) error = write_whole(fd_, piece);
   if (close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;
   if (error == 0 &&

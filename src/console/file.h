@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,8 @@ class ReplacingFile {
   // Writes text and puts the file in path's place; the reason when it
   // cannot, else empty. Either way the file beside path is gone.
   std::string commit(std::string_view text);
+  // The same for text in pieces, written one after the other.
+  std::string commit(std::span<const std::string_view> pieces);
 
  private:
   int dir_fd_ = -1;        // the directory both are in

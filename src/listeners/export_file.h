@@ -4,6 +4,7 @@
 // FILE's name, when it cannot be.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ class ExportFile {
   // disk, leaves FILE as it was; then writes text and puts it in FILE's
   // place. Ends the program with status 1 when either fails.
   void commit(std::string_view text);
+  // The same for text in pieces, written one after the other.
+  void commit(std::span<const std::string_view> pieces);
 
  private:
   con::ReplacingFile file_;

@@ -40,9 +40,12 @@ std::string HtmlExport::open(const std::string& path) {
 }
 
 void HtmlExport::add_section(const rules::WaitRecord& wait) {
-  page_.sections.push_back(
-      {rules::section_text(wait), std::exchange(picture_, {}),
-       std::exchange(sentences_, {}), rules::slide_heading(slide_)});
+  // Made where it stays, not moved there.
+  rules::PageSection& section = page_.sections.emplace_back();
+  section.text = rules::section_text(wait);
+  section.picture = std::exchange(picture_, {});
+  section.explanations = std::exchange(sentences_, {});
+  section.heading = rules::slide_heading(slide_);
 }
 
 void HtmlExport::waited(const rules::WaitRecord& wait) {
@@ -91,9 +94,14 @@ void HtmlExport::to_report() {
 }
 
 void HtmlExport::explained(const rules::Lines& sentences) {
+  // Room for them all at once: the page keeps every one but the key.
+  std::size_t bytes = sentences_.bytes();
+  sentences.for_each(
+      [&](std::string_view sentence) { bytes += sentence.size() + 1; });
+  sentences_.reserve(bytes);
   // The page has no key to end it.
   sentences.for_each([&](std::string_view sentence) {
-    if (sentence != rules::last_key) sentences_.emplace_back(sentence);
+    if (sentence != rules::last_key) sentences_.push_back(sentence);
   });
 }
 
@@ -364,7 +372,9 @@ void HtmlExport::finish() {
   }
   if (const std::optional<uint32_t> seed = con::seed())
     page_.heading.seed = seed;
-  file_.commit(rules::page_document(page_));
+  const rules::PageText page = rules::page_text(page_);
+  const std::string_view pieces[] = {page.head, page.body};
+  file_.commit(pieces);
 }
 
 }  // namespace listeners

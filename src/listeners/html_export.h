@@ -103,7 +103,7 @@ class HtmlExport final : public events::Listener,
   rules::Page page_;
   // What the section in the making has besides its text.
   rules::PagePicture picture_;
-  std::vector<std::string> sentences_;
+  rules::Sentences sentences_;
   std::vector<int16_t> path_;  // the centers of the taxon's passes so far
   // The plane's: the same path, the center a taxon is taken around, and
   // each taxon's last circle.

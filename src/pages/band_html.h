@@ -20,5 +20,7 @@ struct BandTable {
 // A table with the row names as headers, the starred column marked, and
 // its sentence as a caption; empty for no rows.
 std::string band_html(const BandTable& band);
+// The same, appended to html.
+void append_band_html(std::string& html, const BandTable& band);
 
 }  // namespace rules

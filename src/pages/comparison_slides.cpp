@@ -54,7 +54,7 @@ std::vector<PageSection> comparison_sections(const ComparisonReport& report) {
   key.heading = compared + ": the key";
   key.text = part_of(report.text, report.key_from, report.text.size()) + "\n";
   sections.push_back(std::move(key));
-  const auto add_sentences = [&](const std::vector<std::string>& sentences,
+  const auto add_sentences = [&](const Sentences& sentences,
                                  const char* about) {
     if (sentences.empty()) return;
     PageSection said;

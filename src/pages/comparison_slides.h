@@ -23,7 +23,7 @@ struct ComparisonReport {
   PagePicture partitions = ComparisonFigures{};  // or the plane's
   BandTable band;  // shown as a table on the table's slide, for its text
   // What --explain said of the picture, of the table and of the band.
-  std::vector<std::string> of_picture, of_table, of_band;
+  Sentences of_picture, of_table, of_band;
 };
 
 // The heading and the table; the picture; what more seeds give, where

@@ -14,51 +14,64 @@ std::string shortest(float value) {
 
 namespace {
 
-std::string taxon_pass(const SlideFacts& facts) {
-  return "Taxon " + std::to_string(facts.taxon) + ", pass " +
-         std::to_string(facts.pass) + ": ";
+void add_taxon_pass(std::string& text, const SlideFacts& facts) {
+  append_formatted<int, int>(text, "Taxon %d, pass %d: ", facts.taxon,
+                             facts.pass);
 }
 
 // "45", or in the plane "(45,30)".
-std::string center_words(const SlideFacts& facts) {
-  if (!facts.plane) return std::to_string(facts.center);
-  return '(' + std::to_string(facts.center) + ',' +
-         std::to_string(facts.center_y) + ')';
+void add_center(std::string& text, const SlideFacts& facts) {
+  if (facts.plane)
+    append_formatted<int, int>(text, "(%d,%d)", facts.center, facts.center_y);
+  else
+    append_int(text, facts.center);
 }
 
-std::string report_heading(const SlideFacts& facts) {
-  if (facts.continued)
-    return facts.continued_taxon > 0
-               ? "Report: tacson " + std::to_string(facts.continued_taxon) +
-                     ", continued"
-               : std::string("Report, continued");
-  return "Report: " + std::to_string(facts.taxa) +
-         (facts.taxa == 1 ? " tacson" : " tacsons");
+void add_report_heading(std::string& text, const SlideFacts& facts) {
+  if (!facts.continued) {
+    append_formatted<int>(text, "Report: %d tacson", facts.taxa);
+    if (facts.taxa != 1) text += 's';
+  } else if (facts.continued_taxon > 0) {
+    append_formatted<int>(text, "Report: tacson %d, continued",
+                          facts.continued_taxon);
+  } else {
+    text += "Report, continued";
+  }
 }
 
-}  // namespace
-
-std::string slide_heading(const SlideFacts& facts) {
+void add_slide_heading(std::string& text, const SlideFacts& facts) {
   switch (facts.kind) {
     case SlideFacts::sample:
-      return std::string(facts.given ? "The data set" : "A random sample") +
-             ": N=" + std::to_string(facts.count) + ", Range 1 to " +
-             std::to_string(facts.range);
+      text += facts.given ? "The data set" : "A random sample";
+      append_formatted<int, int>(text, ": N=%d, Range 1 to %d", facts.count,
+                                 facts.range);
+      return;
     case SlideFacts::listing:
-      return facts.continued ? "Listing, continued" : "Data listing";
+      text += facts.continued ? "Listing, continued" : "Data listing";
+      return;
     case SlideFacts::set_up:
-      return "Set-up: coefficient " + shortest(facts.coefficient);
+      text += "Set-up: coefficient ";
+      text += shortest(facts.coefficient);
+      return;
     case SlideFacts::view:
-      if (facts.taxon == 0)
-        return facts.continued
-                   ? std::string("Whole-range view, listing continued")
-                   : "Whole-range view, R=" + std::to_string(facts.radius);
-      return taxon_pass(facts) + (facts.continued
-                                      ? std::string("listing continued")
-                                      : "R=" + std::to_string(facts.radius) +
-                                            ", center " + center_words(facts));
-    case SlideFacts::center_of_weight: {
-      std::string text = taxon_pass(facts) + "center of weight ";
+      if (facts.taxon == 0) {
+        if (facts.continued)
+          text += "Whole-range view, listing continued";
+        else
+          append_formatted<int>(text, "Whole-range view, R=%d", facts.radius);
+        return;
+      }
+      add_taxon_pass(text, facts);
+      if (facts.continued) {
+        text += "listing continued";
+        return;
+      }
+      append_formatted<int>(text, "R=%d, center ", facts.radius);
+      add_center(text, facts);
+      return;
+    case SlideFacts::center_of_weight:
+      add_taxon_pass(text, facts);
+      text += "center of weight ";
       if (facts.plane) text += '(';
       append_fixed(text, facts.weight);
       if (facts.plane) {
@@ -66,16 +79,28 @@ std::string slide_heading(const SlideFacts& facts) {
         append_fixed(text, facts.weight_y);
         text += ')';
       }
-      return facts.settled ? text + ", settled" : text;
-    }
+      if (facts.settled) text += ", settled";
+      return;
     case SlideFacts::left:
-      return facts.continued
-                 ? std::string("Listing, continued")
-                 : "Data left after taxon " + std::to_string(facts.taxon);
+      if (facts.continued)
+        text += "Listing, continued";
+      else
+        append_formatted<int>(text, "Data left after taxon %d", facts.taxon);
+      return;
     case SlideFacts::report:
-      return report_heading(facts);
+      add_report_heading(text, facts);
+      return;
   }
-  return {};
+}
+
+}  // namespace
+
+std::string slide_heading(const SlideFacts& facts) {
+  // The longest, a center of weight in the plane, fits.
+  std::string text;
+  text.reserve(96);
+  add_slide_heading(text, facts);
+  return text;
 }
 
 std::vector<int> report_pauses(const std::vector<std::size_t>& sizes,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "core/arithmetic.h"
 #include "pages/headings.h"
@@ -20,8 +21,8 @@ constexpr std::string_view security_policy =
     "script-src 'unsafe-inline'";
 
 // The palette's custom properties, for one scheme.
-std::string palette_properties(bool dark) {
-  std::string css = ":root{--bg:";
+void add_palette_properties(std::string& css, bool dark) {
+  css += ":root{--bg:";
   css += css_colour(dark ? dark_page : light_page);
   for (const Ink& ink : inks) {
     css += ";--";
@@ -29,19 +30,20 @@ std::string palette_properties(bool dark) {
     css += ':';
     css += css_colour(dark ? ink.dark : ink.light);
   }
-  return css + "}";
+  css += '}';
 }
 
 // The taxa's classes, one a colour: dots d1 to d8, bands b1 to b8,
 // numbers n1 to n8 and keys k1 to k8.
-std::string taxon_classes() {
-  std::string css;
+void add_taxon_classes(std::string& css) {
   for (std::size_t c = 1; c <= taxon_inks; c++) {
-    const std::string n = std::to_string(c), ink = "var(--taxon" + n + ")";
-    css += ".d" + n + ",.b" + n + "{stroke:" + ink + "}svg .n" + n + ",.k" + n +
-           "{fill:" + ink + ";color:" + ink + "}\n";
+    const int n = static_cast<int>(c);
+    append_formatted<int, int, int, int, int, int, int>(
+        css,
+        ".d%d,.b%d{stroke:var(--taxon%d)}svg .n%d,.k%d{fill:var(--taxon%d);"
+        "color:var(--taxon%d)}\n",
+        n, n, n, n, n, n, n);
   }
-  return css;
 }
 
 // The SVG's classes (see svg_of), the slides and the handout. Sizes keep
@@ -178,13 +180,17 @@ constexpr std::string_view script = R"js(
 )js";
 
 // Enough for most sections' headings, pictures and legends, and for what
-// follows the sections.
+// follows the sections; and for the head but for its shared parts.
 constexpr std::size_t section_markup_room = 4096;
 constexpr std::size_t page_end_room = script.size() + 1024;
+constexpr std::size_t head_room =
+    style_sheet.size() + plane_style_sheet.size() + 8192;
 
-std::string source_of(const PageHeading& heading) {
-  return heading.source.empty() ? std::string("a random sample")
-                                : printable(heading.source);
+void add_source(std::string& text, const PageHeading& heading) {
+  if (heading.source.empty())
+    text += "a random sample";
+  else
+    text += printable(heading.source);
 }
 
 // The figures as plain text, joined by sep; the seed last, as an option.
@@ -205,46 +211,55 @@ std::vector<std::string> figures_of(const PageHeading& heading) {
 }
 
 // What a legend entry says, its mark in the mark's colour.
-std::string legend_part(const LegendEntry& entry) {
+void add_legend_part(std::string& html, const LegendEntry& entry) {
   switch (entry.mark) {
     case Mark::member:
-      return "<span class=\"km\">\u25CF</span> in the interval";
+      html += "<span class=\"km\">\u25CF</span> in the interval";
+      return;
     case Mark::outside:
-      return "<span class=\"ko\">\u25CB</span> outside";
+      html += "<span class=\"ko\">\u25CB</span> outside";
+      return;
     case Mark::ends:
-      return "[ ] its ends";
+      html += "[ ] its ends";
+      return;
     case Mark::past_end:
-      return "&lt; &gt; it runs past the axis";
+      html += "&lt; &gt; it runs past the axis";
+      return;
     case Mark::center:
-      return "<span class=\"kc\">\u25B2</span> its center, the value under it";
+      html += "<span class=\"kc\">\u25B2</span> its center, the value under it";
+      return;
     case Mark::earlier_center:
-      return "<span class=\"ko\">\u25B3</span> earlier centers";
+      html += "<span class=\"ko\">\u25B3</span> earlier centers";
+      return;
     case Mark::taxon:
       if (entry.taxon == 0)
-        return "<span class=\"k1\">\u25CF</span><span class=\"k2\">\u25CF"
-               "</span><span class=\"k3\">\u25CF</span> each tacson in its "
-               "colour";
-      return "<span class=\"k" + std::to_string(entry.colour + 1) +
-             "\">\u25CF " + std::to_string(entry.taxon) + "</span>";
+        html +=
+            "<span class=\"k1\">\u25CF</span><span class=\"k2\">\u25CF"
+            "</span><span class=\"k3\">\u25CF</span> each tacson in its "
+            "colour";
+      else
+        append_formatted<int, int>(html, "<span class=\"k%d\">\u25CF %d</span>",
+                                   entry.colour + 1, entry.taxon);
+      return;
     case Mark::left:
-      return "<span class=\"ko\">\u25CB</span> left without a tacson";
+      html += "<span class=\"ko\">\u25CB</span> left without a tacson";
+      return;
   }
-  return {};
 }
 
 // The legend of what a picture draws, and of nothing else.
-std::string legend_of(const Drawing& drawing) {
-  std::string legend;
+void add_legend(std::string& html, const Drawing& drawing) {
+  bool first = true;
   bool keys = false;  // the taxa's keys, after a word on them
   for (const LegendEntry& entry : drawing.legend) {
     const bool key = entry.mark == Mark::taxon && entry.taxon > 0;
-    if (!legend.empty()) legend += key && keys ? " " : ", ";
+    if (!first) html += key && keys ? " " : ", ";
     if (key && !keys)
-      legend += "each tacson in its colour, its number beside it: ";
+      html += "each tacson in its colour, its number beside it: ";
+    first = false;
     keys = key;
-    legend += legend_part(entry);
+    add_legend_part(html, entry);
   }
-  return legend;
 }
 
 // A picture in a figure, over its legend.
@@ -253,7 +268,7 @@ void add_figure(std::string& html, const Drawing& drawing,
   html += "<figure>";
   append_svg(html, drawing, shared);
   html += "<figcaption>";
-  html += legend_of(drawing);
+  add_legend(html, drawing);
   html += "</figcaption></figure>";
 }
 
@@ -269,31 +284,50 @@ void add_summary(std::string& html, const ReportFigures& report) {
       "<tbody>";
   for (std::size_t t = 0; t < report.taxa.size(); t++) {
     const std::vector<int16_t>& members = report.taxa[t];
-    html += "<tr><td class=\"k" + std::to_string(colours[t] + 1) +
-            "\">\u25CF " + std::to_string(t + 1) + "</td><td>" +
-            std::to_string(members.size()) + "</td><td>";
+    append_formatted<int, int, int>(
+        html, "<tr><td class=\"k%d\">\u25CF %d</td><td>%d</td><td>",
+        colours[t] + 1, static_cast<int>(t + 1),
+        static_cast<int>(members.size()));
     if (members.empty()) {
       html += "\u2013</td><td>\u2013</td></tr>";
       continue;
     }
     const auto [low, high] =
         std::minmax_element(members.begin(), members.end());
-    html += std::to_string(*low);
-    if (*high != *low) html += " to " + std::to_string(*high);
-    std::string weight;
-    append_fixed(weight, center_of_weight(members));
-    html += "</td><td>" + weight + "</td></tr>";
+    append_int(html, *low);
+    if (*high != *low) {
+      html += " to ";
+      append_int(html, *high);
+    }
+    html += "</td><td>";
+    append_fixed(html, center_of_weight(members));
+    html += "</td></tr>";
   }
   html += "</tbody></table>";
+}
+
+// A section's text, escaped, without the clears (form feeds) in it. They
+// are rare: only then is the text copied, so that the bytes on either side
+// of one are read as one text.
+void add_text(std::string& html, std::string_view text) {
+  if (text.find('\f') == std::string_view::npos) {
+    append_escaped(html, text);
+    return;
+  }
+  std::string kept(text);
+  std::erase(kept, '\f');
+  append_escaped(html, kept);
 }
 
 // A pause's section: its heading, its picture first, so that the axis
 // stands at one height from slide to slide, then its text and sentences.
 void add_section(std::string& html, const PageSection& section,
                  std::size_t number, SharedParts& shared) {
-  const std::string id = std::to_string(number);
-  html += "<section id=\"" + id + "\"><h2><span class=\"pn\">Pause " + id +
-          (section.heading.empty() ? "" : " \u00B7 ") + "</span>";
+  const int id = static_cast<int>(number);
+  append_formatted<int, int>(
+      html, "<section id=\"%d\"><h2><span class=\"pn\">Pause %d", id, id);
+  if (!section.heading.empty()) html += " \u00B7 ";
+  html += "</span>";
   append_escaped(html, section.heading);
   html += "</h2>";
   if (const auto* view = std::get_if<ViewFigures>(&section.picture)) {
@@ -306,39 +340,99 @@ void add_section(std::string& html, const PageSection& section,
                  std::get_if<ComparisonFigures>(&section.picture)) {
     add_figure(html, partitions_drawing(compared->partitions), shared);
   } else {
-    html += plane_figures_of(section.picture);
+    add_plane_figures(html, section.picture);
   }
-  std::string text = section.text;
-  std::erase(text, '\f');
-  if (text.empty() && section.explanations.empty()) {
+  const bool has_text =
+      section.text.find_first_not_of('\f') != std::string::npos;
+  if (!has_text && section.explanations.empty()) {
     html += "</section>\n";
     return;
   }
   html += "<div class=\"step\">";
   // The newline after <pre> is the parser's, so the text's own first line
   // end stays.
-  if (!text.empty()) {
+  if (has_text) {
     html += "<pre>\n";
-    append_escaped(html, text);
+    add_text(html, section.text);
     html += "</pre>";
   }
   if (!section.explanations.empty()) {
     html += "<div class=\"notes\">";
-    for (const std::string& sentence : section.explanations) {
+    section.explanations.for_each([&](std::string_view sentence) {
       html += "<p>";
       append_escaped(html, sentence);
       html += "</p>";
-    }
+    });
     html += "</div>";
   }
-  html += band_html(section.band);
+  append_band_html(html, section.band);
   html += "</div></section>\n";
+}
+
+// The sections, and what follows them.
+void add_body(std::string& html, const Page& page, SharedParts& shared) {
+  html += "<main>\n";
+  for (std::size_t i = 0; i < page.sections.size(); i++)
+    add_section(html, page.sections[i], i + 1, shared);
+  html +=
+      "</main>\n<nav><button id=\"back\" type=\"button\" "
+      "aria-label=\"back\">\u2039</button><span id=\"counter\" "
+      "aria-live=\"polite\"></span><button id=\"forward\" type=\"button\" "
+      "aria-label=\"forward\">\u203A</button></nav>\n<script>";
+  html += script;
+  html += "</script>\n</body>\n</html>\n";
+}
+
+// Everything before the sections: the head, the heading and what the
+// pictures share, where every picture finds it, shown or not.
+void add_head(std::string& html, const Page& page, const SharedParts& shared) {
+  html +=
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, "
+      "initial-scale=1\">\n<meta name=\"color-scheme\" content=\"light "
+      "dark\">\n<meta http-equiv=\"Content-Security-Policy\" content=\"";
+  html += security_policy;
+  html += "\">\n<title>";
+  append_escaped(html, page_title(page.heading));
+  html += "</title>\n<style>";
+  add_palette_properties(html, false);
+  html += "\n@media (prefers-color-scheme:dark){";
+  add_palette_properties(html, true);
+  html += "}\n@media print{";
+  add_palette_properties(html, false);
+  html += '}';
+  add_taxon_classes(html);
+  html += style_sheet;
+  if (std::ranges::any_of(page.sections, [](const PageSection& section) {
+        return is_plane(section.picture);
+      }))
+    html += plane_style_sheet;
+  html += "</style>\n</head>\n<body>\n<header><h1>FOREL taxonomy of ";
+  std::string source;
+  add_source(source, page.heading);
+  append_escaped(html, source);
+  html += "</h1><p>";
+  const std::vector<std::string> figures = figures_of(page.heading);
+  for (std::size_t i = 0; i < figures.size(); i++) {
+    if (i > 0) html += " \u00B7 ";
+    const bool option = figures[i].starts_with("--");
+    if (option) html += "<code>";
+    append_escaped(html, figures[i]);
+    if (option) html += "</code>";
+  }
+  html += "</p></header>\n";
+  if (!shared.parts().empty()) {
+    html += "<svg class=\"parts\" aria-hidden=\"true\"><defs>";
+    html += shared.parts();
+    html += "</defs></svg>\n";
+  }
 }
 
 }  // namespace
 
 std::string section_text(const WaitRecord& wait) {
   std::string text;
+  text.reserve(wait.bytes.size());
   wait.for_each_piece([&](Source source, std::string_view bytes) {
     if (source == Source::dialogue || source == Source::echo ||
         source == Source::typed)
@@ -354,66 +448,36 @@ std::string section_text(const WaitRecord& wait) {
 }
 
 std::string page_title(const PageHeading& heading) {
-  std::string title = "forel: " + source_of(heading);
-  for (const std::string& figure : figures_of(heading)) title += ", " + figure;
+  std::string title = "forel: ";
+  add_source(title, heading);
+  for (const std::string& figure : figures_of(heading)) {
+    title += ", ";
+    title += figure;
+  }
   return title;
 }
 
-std::string page_document(const Page& page) {
-  std::string html =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, "
-      "initial-scale=1\">\n<meta name=\"color-scheme\" content=\"light "
-      "dark\">\n<meta http-equiv=\"Content-Security-Policy\" content=\"";
-  html += security_policy;
-  html += "\">\n<title>" + escape_html(page_title(page.heading)) +
-          "</title>\n<style>" + palette_properties(false) +
-          "\n@media (prefers-color-scheme:dark){" + palette_properties(true) +
-          "}\n@media print{" + palette_properties(false) + "}";
-  html += taxon_classes();
-  html += style_sheet;
-  if (std::ranges::any_of(page.sections, [](const PageSection& section) {
-        return is_plane(section.picture);
-      }))
-    html += plane_style_sheet;
-  html += "</style>\n</head>\n<body>\n<header><h1>FOREL taxonomy of " +
-          escape_html(source_of(page.heading)) + "</h1><p>";
-  const std::vector<std::string> figures = figures_of(page.heading);
-  for (std::size_t i = 0; i < figures.size(); i++) {
-    if (i > 0) html += " \u00B7 ";
-    const bool option = figures[i].starts_with("--");
-    html += option ? "<code>" + escape_html(figures[i]) + "</code>"
-                   : escape_html(figures[i]);
-  }
-  html += "</p></header>\n";
-  SharedParts shared("ps");
-  // Room for every section at once, so that the sections never move as
-  // they grow: their text and sentences, and a picture's worth of markup.
-  std::size_t room = 0;
+PageText page_text(const Page& page) {
+  // Room for every section at once, so that the body never moves as it
+  // grows: their text and sentences, and a picture's worth of markup.
+  std::size_t room = page_end_room;
   for (const PageSection& section : page.sections) {
-    room += 2 * section.text.size() + section_markup_room;
-    for (const std::string& sentence : section.explanations)
-      room += 2 * sentence.size();
+    room += 2 * (section.text.size() + section.explanations.bytes()) +
+            section_markup_room;
   }
-  std::string sections;
-  sections.reserve(room);
-  for (std::size_t i = 0; i < page.sections.size(); i++)
-    add_section(sections, page.sections[i], i + 1, shared);
-  // What the pictures share, where every picture finds it, shown or not.
-  if (!shared.parts().empty())
-    html += "<svg class=\"parts\" aria-hidden=\"true\"><defs>" +
-            shared.parts() + "</defs></svg>\n";
-  html.reserve(html.size() + sections.size() + page_end_room);
-  html += "<main>\n";
-  html += sections;
-  html +=
-      "</main>\n<nav><button id=\"back\" type=\"button\" "
-      "aria-label=\"back\">\u2039</button><span id=\"counter\" "
-      "aria-live=\"polite\"></span><button id=\"forward\" type=\"button\" "
-      "aria-label=\"forward\">\u203A</button></nav>\n<script>";
-  html += script;
-  html += "</script>\n</body>\n</html>\n";
-  return html;
+  PageText text;
+  text.body.reserve(room);
+  SharedParts shared("ps");
+  add_body(text.body, page, shared);
+  text.head.reserve(head_room + shared.parts().size());
+  add_head(text.head, page, shared);
+  return text;
+}
+
+std::string page_document(const Page& page) {
+  PageText text = page_text(page);
+  text.head += text.body;
+  return std::move(text.head);
 }
 
 }  // namespace rules

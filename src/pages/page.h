@@ -7,7 +7,10 @@
 // under another; printed, one pause a page. Pure: a Page in, bytes out.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,14 +58,52 @@ using PagePicture =
     std::variant<std::monostate, ViewFigures, ReportFigures, ComparisonFigures,
                  PlaneViewFigures, PlaneReportFigures, PlaneComparisonFigures>;
 
+// Plain sentences, kept one after another in one text, a line break
+// between two: a section's sentences are one allocation, not one apiece.
+// A sentence has no line break of its own.
+class Sentences {
+ public:
+  Sentences() = default;
+  Sentences(std::initializer_list<std::string_view> sentences) {
+    for (const std::string_view sentence : sentences) push_back(sentence);
+  }
+
+  void push_back(std::string_view sentence) {
+    if (count_ > 0) text_ += '\n';
+    text_ += sentence;
+    count_++;
+  }
+  // Room for this many bytes in all, the line breaks included.
+  void reserve(std::size_t bytes) { text_.reserve(bytes); }
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  // Their bytes, the line breaks between them included.
+  std::size_t bytes() const { return text_.size(); }
+  // f(sentence) for each sentence, in order.
+  template <class F>
+  void for_each(F f) const {
+    std::string_view rest = text_;
+    for (std::size_t i = 0; i < count_; i++) {
+      const std::size_t end = std::min(rest.find('\n'), rest.size());
+      f(rest.substr(0, end));
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+  }
+  bool operator==(const Sentences&) const = default;
+
+ private:
+  std::string text_;
+  std::size_t count_ = 0;
+};
+
 struct PageSection {
   // What the pause showed since the one before, without its wait's prompt;
   // a clear (form feed) in it is left out, as the section starts anew.
   std::string text;
   PagePicture picture;
-  std::vector<std::string> explanations;  // plain sentences
-  std::string heading = {};               // what the slide is, in words
-  BandTable band = {};  // a comparison's best partitions, under its table
+  Sentences explanations;
+  std::string heading = {};  // what the slide is, in words
+  BandTable band = {};       // a comparison's best partitions, under its table
 };
 
 struct Page {
@@ -73,7 +114,16 @@ struct Page {
 // The page's title: the source and the figures, as its heading has them.
 std::string page_title(const PageHeading& heading);
 
-// The whole document, UTF-8.
+// The whole document, UTF-8, in two pieces that go out one after the
+// other: the head, up to and with the parts that the pictures share, and
+// the body, the sections and what follows them. The sections are drawn
+// before the parts they share are all known; as two pieces neither is
+// copied into the other.
+struct PageText {
+  std::string head, body;
+};
+PageText page_text(const Page& page);
+// The same, as one.
 std::string page_document(const Page& page);
 
 }  // namespace rules

@@ -24,9 +24,15 @@ void PageRecord::add(Source source, std::string_view bytes) {
 const WaitRecord& PageRecord::close_wait(bool prompted) {
   open_.number = ++closed_;
   open_.prompted = prompted;
+  typed_in_open_ = 0;
+  if (!older_waits_ && !waits_.empty()) return replace_newest();
   closed_size_ += size_of(open_);
   waits_.push_back(std::exchange(open_, WaitRecord{}));
-  typed_in_open_ = 0;
+  // The next wait is most likely about as long as this one: room for that
+  // at once, rather than growing to it from nothing.
+  const WaitRecord& closed = waits_.back();
+  open_.bytes.reserve(closed.bytes.size());
+  open_.pieces.reserve(closed.pieces.size());
   // The newest is kept whatever its size: it is the page on the screen.
   while (closed_size_ > cap && waits_.size() > 1) {
     closed_size_ -= size_of(waits_.front());
@@ -34,6 +40,19 @@ const WaitRecord& PageRecord::close_wait(bool prompted) {
     dropped_ = true;
   }
   return waits_.back();
+}
+
+// The wait before goes, and what it held makes room for the next one.
+const WaitRecord& PageRecord::replace_newest() {
+  WaitRecord& newest = waits_.back();
+  std::swap(newest, open_);
+  open_.number = 0;
+  open_.prompted = true;
+  open_.bytes.clear();
+  open_.pieces.clear();
+  closed_size_ = size_of(newest);
+  dropped_ = true;
+  return newest;
 }
 
 namespace {

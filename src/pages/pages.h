@@ -57,6 +57,12 @@ class PageRecord {
   // is not (a pipe of empty lines before a number).
   static constexpr std::size_t typed_cap = cap / 4;
 
+  // older_waits: whether the waits before the newest are kept, within the
+  // cap, to look back at; without, each goes as the next one comes, and
+  // its room is the next wait's in the making.
+  explicit PageRecord(bool older_waits = true) : older_waits_(older_waits) {}
+  void keep_older_waits() { older_waits_ = true; }
+
   // Bytes of source, after what came before them; typed or echoed bytes
   // past the wait's typed_cap are left out.
   void add(Source source, std::string_view bytes);
@@ -84,6 +90,7 @@ class PageRecord {
 
  private:
   static std::size_t size_of(const WaitRecord& wait);
+  const WaitRecord& replace_newest();
 
   std::deque<WaitRecord> waits_;
   WaitRecord open_;  // what came since the last wait
@@ -91,6 +98,7 @@ class PageRecord {
   long closed_ = 0;
   bool dropped_ = false;
   std::size_t closed_size_ = 0;  // of the waits kept
+  bool older_waits_;
 };
 
 }  // namespace rules

@@ -22,10 +22,11 @@ struct PlaneComparisonFigures {
   std::vector<LabelledPlaneReport> partitions;
 };
 
-// The figures of a picture in the plane, as HTML.
-std::string plane_figure(const PlaneViewFigures& view);
-std::string plane_figure(const PlaneReportFigures& report);
-std::string plane_figure(const PlaneComparisonFigures& compared);
+// The figures of a picture in the plane, as HTML, appended to html.
+void add_plane_figure(std::string& html, const PlaneViewFigures& view);
+void add_plane_figure(std::string& html, const PlaneReportFigures& report);
+void add_plane_figure(std::string& html,
+                      const PlaneComparisonFigures& compared);
 
 // The page's rules for the plane's squares, which fit a slide's height
 // and stand side by side where the width holds them: only in a page that
@@ -39,20 +40,21 @@ template <class PagePicture>
 bool is_plane(const PagePicture& picture) {
   return std::visit(
       [](const auto& figures) {
-        return requires { plane_figure(figures); };
+        return requires(std::string & html) {
+          add_plane_figure(html, figures);
+        };
       },
       picture);
 }
 
-// The figures of a page's picture where it is the plane's, else none.
+// The figures of a page's picture where it is the plane's, appended to
+// html; else none.
 template <class PagePicture>
-std::string plane_figures_of(const PagePicture& picture) {
-  return std::visit(
-      [](const auto& figures) -> std::string {
-        if constexpr (requires { plane_figure(figures); })
-          return plane_figure(figures);
-        else
-          return {};
+void add_plane_figures(std::string& html, const PagePicture& picture) {
+  std::visit(
+      [&](const auto& figures) {
+        if constexpr (requires { add_plane_figure(html, figures); })
+          add_plane_figure(html, figures);
       },
       picture);
 }

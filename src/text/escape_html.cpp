@@ -20,14 +20,29 @@ constexpr bool plain(unsigned char byte) {
          byte != '\'';
 }
 
-// plain, looked up: a run of plain bytes costs a load and a test a byte.
-constexpr std::array<bool, 256> plain_bytes = [] {
-  std::array<bool, 256> table{};
+// 1 for a byte that is not plain, looked up.
+constexpr std::array<unsigned char, 256> not_plain = [] {
+  std::array<unsigned char, 256> table{};
   for (int byte = 0; byte < 256; byte++)
     table[static_cast<std::size_t>(byte)] =
-        plain(static_cast<unsigned char>(byte));
+        plain(static_cast<unsigned char>(byte)) ? 0 : 1;
   return table;
 }();
+
+// Where the run of plain bytes from at ends. Most of any text is plain:
+// eight bytes are tested at once, by the or of their entries.
+std::size_t plain_run_end(std::string_view text, std::size_t at) {
+  const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+  for (; at + 8 <= text.size(); at += 8) {
+    const unsigned any = not_plain[b[at]] | not_plain[b[at + 1]] |
+                         not_plain[b[at + 2]] | not_plain[b[at + 3]] |
+                         not_plain[b[at + 4]] | not_plain[b[at + 5]] |
+                         not_plain[b[at + 6]] | not_plain[b[at + 7]];
+    if (any != 0) break;
+  }
+  while (at < text.size() && not_plain[b[at]] == 0) at++;
+  return at;
+}
 
 // What stands for a byte that is not plain and below 0x80.
 std::string_view reference(unsigned char byte) {
@@ -52,10 +67,7 @@ std::string_view reference(unsigned char byte) {
 // runs are looked at one by one.
 void append_escaped(std::string& out, std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = at;
-    while (end < text.size() &&
-           plain_bytes[static_cast<unsigned char>(text[end])])
-      end++;
+    const std::size_t end = plain_run_end(text, at);
     out.append(text, at, end - at);
     if (end == text.size()) return;
     at = end;
