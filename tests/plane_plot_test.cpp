@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/point.h"
 #include "pictures/braille.h"
 #include "pictures/plane_plot.h"
 
@@ -51,6 +52,44 @@ TEST(FieldRows, FitTheWindow) {
               c.rows)
         << c.name;
     EXPECT_LE(rules::field_width(c.rows), c.window_columns) << c.name;
+  }
+}
+
+// Every value of every top that a plane's Range makes, on fields of every
+// height a terminal gives: the multiply and shift land in the dot that
+// the division puts it in. Checked without a division, so that the
+// billion and a half values take a second: dot q holds the value's
+// (value - 1) * dots shares of top, q * top <= shares < (q + 1) * top.
+TEST(DotScale, PlacesEveryValueOnTheAxisAsTheDivisionDoes) {
+  for (int64_t top = 1; top <= rules::PointTraits<rules::Point>::most_range;
+       top++)
+    for (int rows = 1; rows <= rules::most_field_rows; rows++) {
+      const int64_t dots = 4 * rows;
+      const rules::DotScale scale(static_cast<int>(top), 4 * rows);
+      bool exact = true;
+      for (int64_t value = 1; value <= top; value++) {
+        const int64_t dot = scale.dot(static_cast<int>(value));
+        const int64_t shares = (value - 1) * dots;
+        exact &= dot * top <= shares && shares < (dot + 1) * top;
+      }
+      ASSERT_TRUE(exact) << "top " << top << ", " << rows << " rows";
+    }
+}
+
+// Off the axis, and on the smallest and the widest: as column_of.
+TEST(DotScale, HoldsValuesOffTheAxisToItsEnds) {
+  struct Axis {
+    int top, dots;
+  };
+  for (const Axis axis : {Axis{1, 4}, Axis{2, 40}, Axis{100, 40},
+                          Axis{9999, 120}, Axis{16, 252}, Axis{0, 40}}) {
+    const rules::DotScale scale(axis.top, axis.dots);
+    for (const int value :
+         {-32768, -1, 0, 1, 2, axis.top, axis.top + 1, 10000, 32767})
+      EXPECT_EQ(scale.dot(value),
+                rules::column_of(value, std::max(axis.top, 1), axis.dots))
+          << "top " << axis.top << ", " << axis.dots << " dots, value "
+          << value;
   }
 }
 

@@ -48,20 +48,22 @@ namespace {
 // Where the field's cells and dots fall: 2 * rows cells across and rows
 // down, each 2 dots by 4, so 4 * rows dots both ways; each cell and each
 // dot covers an equal share of the values 1 to top on its axis, as on the
-// line (column_of), y counted from the bottom.
+// line (column_of), y counted from the bottom. A cell is its dots halved
+// across and quartered down.
 struct Field {
   Field(int range, int rows_)
       : top(std::max(range, 1)),
         rows(rows_),
         cells(2 * rows_),
-        dots(4 * rows_) {}
+        dots(4 * rows_),
+        scale(top, dots) {}
 
   std::size_t cell_of(int x, int y) const {
-    const int row = rows - 1 - column_of(y, top, rows);
-    return static_cast<std::size_t>(row * cells + column_of(x, top, cells));
+    const int64_t row = rows - 1 - (scale.dot(y) >> 2);
+    return static_cast<std::size_t>(row * cells + (scale.dot(x) >> 1));
   }
-  int64_t dot_x(int x) const { return column_of(x, top, dots); }
-  int64_t dot_y(int y) const { return dots - 1 - column_of(y, top, dots); }
+  int64_t dot_x(int x) const { return scale.dot(x); }
+  int64_t dot_y(int y) const { return dots - 1 - scale.dot(y); }
   // A value v lies (v - 1) * dots / top dots from the field's left or
   // bottom edge, and a dot is top units wide: whole numbers throughout.
   DotCircle dot_circle(const PlaneCircle& c) const {
@@ -72,6 +74,7 @@ struct Field {
   std::size_t size() const { return static_cast<std::size_t>(cells * rows); }
 
   int top, rows, cells, dots;
+  DotScale scale;
 };
 
 // Every cell blank, with no tint and no dots, at the field's size; the

@@ -7,6 +7,7 @@
 // (pictures/plot.h).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -44,6 +45,33 @@ constexpr char field_edge = '-', field_side = '|';
 
 // Earlier centers drawn in a view, besides its own.
 constexpr std::size_t plane_history = 6;
+
+// Where a value falls on an axis from 1 to top cut into dots equal
+// shares, values off the axis in its end dots: column_of(value, top,
+// dots), by a multiply and a shift instead of a division, since every
+// view places every point. per_value is dots / top in 32-bit fixed point,
+// rounded up by delta / top (delta < top), which adds less than
+// (value - 1) * delta / top < top <= 65535 in 2^32 to the quotient's
+// fraction: never enough to reach its next whole number (a test goes
+// through every value of every top to 9999). Halved, a dot is its cell;
+// quartered, its row of cells.
+class DotScale {
+ public:
+  DotScale(int top, int dots)
+      : last_(std::max(top, 1) - 1),
+        per_value_(((static_cast<uint64_t>(std::max(dots, 0)) << 32) +
+                    static_cast<uint64_t>(last_)) /
+                   (static_cast<uint64_t>(last_) + 1)) {}
+  int64_t dot(int value) const {
+    const int from_first = std::clamp(value - 1, 0, last_);
+    return static_cast<int64_t>(
+        static_cast<uint64_t>(from_first) * per_value_ >> 32);
+  }
+
+ private:
+  int last_;  // top - 1
+  uint64_t per_value_;
+};
 
 // The field's rows: through a pipe, and the least and most on a terminal.
 constexpr int piped_field_rows = 10;
