@@ -186,22 +186,23 @@ char* put_cells(char* out, const char* glyphs, const uint8_t* circles,
 
 // The field's rows, framed, into picture, each cell as put_cell puts it;
 // in colour a span for each run of cells of one tint, where the path's
-// ASCII mark has none. Each row is written into room made for its
-// longest, from pointers that a byte written cannot change.
-void put_rows(const Field& field, const FieldCells& cells,
-              const FieldStyle& style, Picture& picture) {
+// ASCII mark has none. Each row is written into cells.row, room made once
+// for the longest, from pointers that a byte written cannot change, and
+// then copied to its line.
+void put_rows(const Field& field, FieldCells& cells, const FieldStyle& style,
+              Picture& picture) {
   const int width = field.cells;
   const bool braille = style.braille;
   const std::size_t longest =
       static_cast<std::size_t>(width) * braille_bytes + 2;
+  cells.row.resize(longest + 8);  // put_cells's eight bytes past the end
+  char* const start = cells.row.data();
   for (int row = 0; row < field.rows; row++) {
     const std::size_t first = static_cast<std::size_t>(row * width);
     const char* const glyphs = cells.glyph.data() + first;
     const uint8_t* const circles = cells.circles.row(row);
     const uint8_t* const paths = cells.path.row(row);
     Line& line = picture.add();
-    line.text.resize(longest + 8);  // put_cells's eight bytes past the end
-    char* const start = line.text.data();
     char* out = start;
     *out++ = field_side;
     if (!style.colour) {
@@ -219,7 +220,7 @@ void put_rows(const Field& field, const FieldCells& cells,
       }
     }
     *out++ = field_side;
-    line.text.resize(static_cast<std::size_t>(out - start));
+    line.text.assign(start, out);
   }
 }
 

@@ -112,11 +112,13 @@ constexpr int view_lines_besides_rows(bool whole_range) {
 // What each cell of a field shows: a glyph, or where it has none (a
 // blank) the dots of the circles and of the path; and in colour each
 // cell's tint, a span of length 0 where it has none. Kept from one view to
-// the next, as a Picture keeps its lines, so that their room is kept too.
+// the next, as a Picture keeps its lines, so that their room is kept too;
+// and each row's text as it is written, before it is copied to its line.
 struct FieldCells {
   std::vector<char> glyph;
   std::vector<Span> tint;
   BrailleCanvas circles, path;
+  std::vector<char> row;
 };
 
 // A view's picture: the field of the live points, a cell holding 1, 2 or
