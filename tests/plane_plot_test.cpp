@@ -313,6 +313,45 @@ TEST(Views, FitTheirWidthAndColourChangesNoGlyph) {
   }
 }
 
+// Views drawn one after another into the same kept cells, as a run
+// draws them: each is the picture it is drawn alone, whether its circle,
+// its Range or its field's size is the last one's or not, so that no dot
+// of an earlier circle stays.
+TEST(Views, DrawnIntoKeptCellsAreAsDrawnAlone) {
+  struct Step {
+    int range;
+    PlaneCircle view;
+    FieldStyle style;
+  };
+  const Step steps[] = {
+      {100, {51, 51, 30}, {10, true, false}},
+      {100, {51, 51, 30}, {10, true, false}},   // the same circle again
+      {100, {51, 51, 30}, {10, true, true}},    // and in colour
+      {100, {52, 51, 30}, {10, true, false}},   // moved by one
+      {100, {52, 51, 29}, {10, true, false}},   // a radius one less
+      {100, {52, 51, 29}, {12, true, false}},   // a taller field
+      {100, {52, 51, 29}, {10, false, false}},  // in ASCII
+      {99, {52, 51, 29}, {10, true, false}},    // another Range
+      {99, {52, 51, 0}, {10, true, false}},     // no circle
+      {99, {52, 51, 29}, {10, true, false}},
+  };
+  const std::vector<int16_t> x = {10, 50, 52, 90}, y = {20, 51, 80, 90};
+  const std::vector<int16_t> path = {40, 51};
+  rules::Picture picture;
+  rules::FieldCells cells;
+  for (const Step& step : steps) {
+    rules::plane_view_picture({x, y}, step.range, step.view, {path, path}, 80,
+                              step.style, picture, cells);
+    const std::vector<Line> alone = rules::plane_view_picture(
+        {x, y}, step.range, step.view, {path, path}, 80, step.style);
+    std::vector<std::string> drawn;
+    for (const Line& line : picture.lines()) drawn.push_back(line.text);
+    EXPECT_EQ(drawn, texts(alone))
+        << step.view.x << "," << step.view.y << " R=" << step.view.radius
+        << ", Range " << step.range << ", " << step.style.rows << " rows";
+  }
+}
+
 // What each colour covers: the members' cells, the center's, and the
 // circle's; a point outside it, and the path, stay plain.
 TEST(Views, ColourTheMembersTheCenterAndTheCircle) {

@@ -77,14 +77,25 @@ struct Field {
   DotScale scale;
 };
 
-// Every cell blank, with no tint and no dots, at the field's size; the
-// room is kept.
+// Every cell blank, with no tint and no dots of a path, at the field's
+// size; the room is kept. The circles' dots are their drawer's.
 void reset_cells(const Field& field, bool colour, FieldCells& cells) {
   // Eight more, that put_cells may read past the last row.
   cells.glyph.assign(field.size() + 8, ' ');
   cells.tint.assign(colour ? field.size() : 0, Span{0, 0, Tint::members});
-  cells.circles.reset(field.cells, field.rows);
   cells.path.reset(field.cells, field.rows);
+}
+
+// The dots of one circle alone in cells.circles, at the field's size:
+// kept where they are those already.
+void put_circle(const Field& field, const DotCircle& circle,
+                FieldCells& cells) {
+  if (cells.circle == circle && cells.circles.columns() == field.cells &&
+      cells.circles.rows() == field.rows)
+    return;
+  cells.circles.reset(field.cells, field.rows);
+  cells.circles.add_circle(circle);
+  cells.circle = circle;
 }
 
 bool same_tint(const Span& a, const Span& b) {
@@ -318,7 +329,7 @@ void plane_view_picture(PlanePoints points, int range, PlaneCircle view,
                                                                Tint::members};
   const std::size_t center = field.cell_of(view.x, view.y);
   cells.glyph[center] = plane_center;
-  cells.circles.add_circle(field.dot_circle(view));
+  put_circle(field, field.dot_circle(view), cells);
   if (style.colour) tint_circle(field, cells);
   // The earlier centers: all but the last of path, the latest few.
   const std::size_t earlier = path.size() == 0 ? 0 : path.size() - 1;
@@ -510,6 +521,7 @@ std::vector<int> put_partition_field(std::span<const PlanePoints> taxa,
           : std::vector<int>{};
   FieldCells cells;
   reset_cells(field, style.colour, cells);
+  cells.circles.reset(field.cells, field.rows);
   put_partition(field, owner, circles, colours, cells);
   put_edge(field, picture.add());
   put_rows(field, cells, style, picture);

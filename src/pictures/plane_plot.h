@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -119,6 +120,10 @@ struct FieldCells {
   std::vector<Span> tint;
   BrailleCanvas circles, path;
   std::vector<char> row;
+  // The one circle whose dots circles holds, if a view drew them, so that
+  // the next view of the same circle on a field of the same size, as a
+  // taxon's settled pass repeats the one before, keeps them.
+  std::optional<DotCircle> circle;
 };
 
 // A view's picture: the field of the live points, a cell holding 1, 2 or
@@ -130,7 +135,8 @@ struct FieldCells {
 // Under the field, the axis line names the range, the center and the
 // radius. In colour, the cells of members (points inside the circle),
 // the center and the circle. Nothing where the field is wider than width.
-// The cells are drawn anew in cells, whatever they held.
+// The cells are drawn anew in cells, whatever they held, but for the dots
+// of a circle they hold already (FieldCells::circle).
 void plane_view_picture(PlanePoints points, int range, PlaneCircle view,
                         PlanePoints path, int width, const FieldStyle& style,
                         Picture& picture, FieldCells& cells);
