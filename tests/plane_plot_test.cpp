@@ -57,9 +57,9 @@ TEST(FieldRows, FitTheWindow) {
 
 // Every value of every top that a plane's Range makes, on fields of every
 // height a terminal gives: the multiply and shift land in the dot that
-// the division puts it in. Checked without a division, so that the
-// billion and a half values take a second: dot q holds the value's
-// (value - 1) * dots shares of top, q * top <= shares < (q + 1) * top.
+// the division puts it in. Checked without a division, as the billion and
+// a half values are many: dot q holds the value's (value - 1) * dots
+// shares of top, q * top <= shares < (q + 1) * top.
 TEST(DotScale, PlacesEveryValueOnTheAxisAsTheDivisionDoes) {
   for (int64_t top = 1; top <= rules::PointTraits<rules::Point>::most_range;
        top++)

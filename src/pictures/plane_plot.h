@@ -51,11 +51,13 @@ constexpr std::size_t plane_history = 6;
 // shares, values off the axis in its end dots: column_of(value, top,
 // dots), by a multiply and a shift instead of a division, since every
 // view places every point. per_value is dots / top in 32-bit fixed point,
-// rounded up by delta / top (delta < top), which adds less than
-// (value - 1) * delta / top < top <= 65535 in 2^32 to the quotient's
-// fraction: never enough to reach its next whole number (a test goes
-// through every value of every top to 9999). Halved, a dot is its cell;
-// quartered, its row of cells.
+// rounded up by less than 1 / top of its last unit; (value - 1) times it
+// overshoots the true quotient by less than top such units, at most
+// 1 / top of a whole one for every top to 65536, while the true
+// quotient's fraction stays at least 1 / top short of its next whole
+// number: so the shift keeps the division's quotient (a test goes through
+// every value of every top to 9999). Halved, a dot is its cell; quartered,
+// its row of cells.
 class DotScale {
  public:
   DotScale(int top, int dots)
