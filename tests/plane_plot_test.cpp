@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/point.h"
 #include "pictures/braille.h"
 #include "pictures/plane_plot.h"
 
@@ -51,6 +52,44 @@ TEST(FieldRows, FitTheWindow) {
               c.rows)
         << c.name;
     EXPECT_LE(rules::field_width(c.rows), c.window_columns) << c.name;
+  }
+}
+
+// Every value of every top that a plane's Range makes, on fields of every
+// height a terminal gives: the multiply and shift land in the dot that
+// the division puts it in. Checked without a division, as the billion and
+// a half values are many: dot q holds the value's (value - 1) * dots
+// shares of top, q * top <= shares < (q + 1) * top.
+TEST(DotScale, PlacesEveryValueOnTheAxisAsTheDivisionDoes) {
+  for (int64_t top = 1; top <= rules::PointTraits<rules::Point>::most_range;
+       top++)
+    for (int rows = 1; rows <= rules::most_field_rows; rows++) {
+      const int64_t dots = 4 * rows;
+      const rules::DotScale scale(static_cast<int>(top), 4 * rows);
+      bool exact = true;
+      for (int64_t value = 1; value <= top; value++) {
+        const int64_t dot = scale.dot(static_cast<int>(value));
+        const int64_t shares = (value - 1) * dots;
+        exact &= dot * top <= shares && shares < (dot + 1) * top;
+      }
+      ASSERT_TRUE(exact) << "top " << top << ", " << rows << " rows";
+    }
+}
+
+// Off the axis, and on the smallest and the widest: as column_of.
+TEST(DotScale, HoldsValuesOffTheAxisToItsEnds) {
+  struct Axis {
+    int top, dots;
+  };
+  for (const Axis axis : {Axis{1, 4}, Axis{2, 40}, Axis{100, 40},
+                          Axis{9999, 120}, Axis{16, 252}, Axis{0, 40}}) {
+    const rules::DotScale scale(axis.top, axis.dots);
+    for (const int value :
+         {-32768, -1, 0, 1, 2, axis.top, axis.top + 1, 10000, 32767})
+      EXPECT_EQ(scale.dot(value),
+                rules::column_of(value, std::max(axis.top, 1), axis.dots))
+          << "top " << axis.top << ", " << axis.dots << " dots, value "
+          << value;
   }
 }
 
@@ -271,6 +310,45 @@ TEST(Views, FitTheirWidthAndColourChangesNoGlyph) {
       for (const rules::Span& span : coloured[i].spans)
         EXPECT_LE(span.from + span.length, coloured[i].text.size());
     }
+  }
+}
+
+// Views drawn one after another into the same kept cells, as a run
+// draws them: each is the picture it is drawn alone, whether its circle,
+// its Range or its field's size is the last one's or not, so that no dot
+// of an earlier circle stays.
+TEST(Views, DrawnIntoKeptCellsAreAsDrawnAlone) {
+  struct Step {
+    int range;
+    PlaneCircle view;
+    FieldStyle style;
+  };
+  const Step steps[] = {
+      {100, {51, 51, 30}, {10, true, false}},
+      {100, {51, 51, 30}, {10, true, false}},   // the same circle again
+      {100, {51, 51, 30}, {10, true, true}},    // and in colour
+      {100, {52, 51, 30}, {10, true, false}},   // moved by one
+      {100, {52, 51, 29}, {10, true, false}},   // a radius one less
+      {100, {52, 51, 29}, {12, true, false}},   // a taller field
+      {100, {52, 51, 29}, {10, false, false}},  // in ASCII
+      {99, {52, 51, 29}, {10, true, false}},    // another Range
+      {99, {52, 51, 0}, {10, true, false}},     // no circle
+      {99, {52, 51, 29}, {10, true, false}},
+  };
+  const std::vector<int16_t> x = {10, 50, 52, 90}, y = {20, 51, 80, 90};
+  const std::vector<int16_t> path = {40, 51};
+  rules::Picture picture;
+  rules::FieldCells cells;
+  for (const Step& step : steps) {
+    rules::plane_view_picture({x, y}, step.range, step.view, {path, path}, 80,
+                              step.style, picture, cells);
+    const std::vector<Line> alone = rules::plane_view_picture(
+        {x, y}, step.range, step.view, {path, path}, 80, step.style);
+    std::vector<std::string> drawn;
+    for (const Line& line : picture.lines()) drawn.push_back(line.text);
+    EXPECT_EQ(drawn, texts(alone))
+        << step.view.x << "," << step.view.y << " R=" << step.view.radius
+        << ", Range " << step.range << ", " << step.style.rows << " rows";
   }
 }
 

@@ -191,6 +191,25 @@ void Pictures::show(std::span<const rules::Line> lines) {
   std::string& picture = text_;
   picture.clear();
   if (!con::at_line_start()) picture += '\n';
+  // Lines without colour are their texts alone: room for them all at
+  // once, then each copied in after its line break.
+  std::size_t size = picture.size();
+  bool plain = true;
+  for (const rules::Line& line : lines) {
+    size += 1 + line.text.size();
+    plain = plain && line.spans.empty();
+  }
+  if (plain) {
+    const std::size_t start = picture.size();
+    picture.resize(size);
+    char* out = picture.data() + start;
+    for (const rules::Line& line : lines) {
+      *out++ = '\n';
+      out = std::copy(line.text.begin(), line.text.end(), out);
+    }
+    con::print(picture);
+    return;
+  }
   bool coloured = false;
   for (const rules::Line& line : lines) {
     const std::string_view text = line.text;

@@ -80,22 +80,28 @@ struct Rows {
 // fails stops it.
 void BrailleCanvas::add_circle(const DotCircle& circle) {
   if (circle.unit <= 0 || circle.radius <= 0) return;
-  // Locals throughout, which the dots written cannot change.
-  const int64_t u = circle.unit, squared = circle.radius * circle.radius;
+  // Locals throughout, which the dots and squares written cannot change.
+  const int64_t u = circle.unit, cx = circle.x, cy = circle.y;
+  const int64_t squared = circle.radius * circle.radius;
   const int64_t columns = dot_columns(), rows = dot_rows(), width = columns_;
   // Only the rows of the circle's bounding square can meet its disk.
   const Rows bounds{
-      std::max<int64_t>(0, floor_div(circle.y - circle.radius, u)),
-      std::min<int64_t>(rows - 1, floor_div(circle.y + circle.radius, u))};
+      std::max<int64_t>(0, floor_div(cy - circle.radius, u)),
+      std::min<int64_t>(rows - 1, floor_div(cy + circle.radius, u))};
   if (bounds.first > bounds.last) return;
   nearest_.resize(static_cast<std::size_t>(rows) + 1);
   farthest_.resize(static_cast<std::size_t>(rows) + 1);
   int64_t* const nearest = nearest_.data();
   int64_t* const farthest = farthest_.data();
-  for (int64_t y = bounds.first; y <= bounds.last; y++) {
-    const Reach down = reach(circle.y, y * u, y * u + u);
-    nearest[y] = down.nearest * down.nearest;
-    farthest[y] = down.farthest * down.farthest;
+  // top is how far the row's top side lies below the center, as reach
+  // finds it, one dot further each row.
+  for (int64_t y = bounds.first, top = y * u - cy; y <= bounds.last;
+       y++, top += u) {
+    const int64_t bottom = top + u;
+    const int64_t near = top > 0 ? top : bottom < 0 ? -bottom : 0;
+    const int64_t far = std::max(-top, bottom);
+    nearest[y] = near * near;
+    farthest[y] = far * far;
   }
   nearest[bounds.last + 1] = farthest[bounds.last + 1] =
       std::numeric_limits<int64_t>::min();
@@ -116,7 +122,6 @@ void BrailleCanvas::add_circle(const DotCircle& circle) {
   // Each side's columns, out from the center's, clamped to one off either
   // side of the canvas. side is how far a column's side toward the center
   // lies past it: less than 0 in the center's own column alone.
-  const int64_t cx = circle.x;
   const int64_t middle = std::clamp<int64_t>(floor_div(cx, u), -1, columns);
   for (const int64_t step : {int64_t{1}, int64_t{-1}}) {
     // The interior's run starts as the bounds: a row of them outside the

@@ -19,6 +19,7 @@ namespace rules {
 // coordinates and the radius stay within 2^30.
 struct DotCircle {
   int64_t x, y, radius, unit;
+  friend bool operator==(const DotCircle&, const DotCircle&) = default;
 };
 
 // Whether the circle's line passes through the square of dot (x, y): the

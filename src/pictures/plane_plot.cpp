@@ -48,20 +48,22 @@ namespace {
 // Where the field's cells and dots fall: 2 * rows cells across and rows
 // down, each 2 dots by 4, so 4 * rows dots both ways; each cell and each
 // dot covers an equal share of the values 1 to top on its axis, as on the
-// line (column_of), y counted from the bottom.
+// line (column_of), y counted from the bottom. A cell is its dots halved
+// across and quartered down.
 struct Field {
   Field(int range, int rows_)
       : top(std::max(range, 1)),
         rows(rows_),
         cells(2 * rows_),
-        dots(4 * rows_) {}
+        dots(4 * rows_),
+        scale(top, dots) {}
 
   std::size_t cell_of(int x, int y) const {
-    const int row = rows - 1 - column_of(y, top, rows);
-    return static_cast<std::size_t>(row * cells + column_of(x, top, cells));
+    const int64_t row = rows - 1 - (scale.dot(y) >> 2);
+    return static_cast<std::size_t>(row * cells + (scale.dot(x) >> 1));
   }
-  int64_t dot_x(int x) const { return column_of(x, top, dots); }
-  int64_t dot_y(int y) const { return dots - 1 - column_of(y, top, dots); }
+  int64_t dot_x(int x) const { return scale.dot(x); }
+  int64_t dot_y(int y) const { return dots - 1 - scale.dot(y); }
   // A value v lies (v - 1) * dots / top dots from the field's left or
   // bottom edge, and a dot is top units wide: whole numbers throughout.
   DotCircle dot_circle(const PlaneCircle& c) const {
@@ -72,16 +74,28 @@ struct Field {
   std::size_t size() const { return static_cast<std::size_t>(cells * rows); }
 
   int top, rows, cells, dots;
+  DotScale scale;
 };
 
-// Every cell blank, with no tint and no dots, at the field's size; the
-// room is kept.
+// Every cell blank, with no tint and no dots of a path, at the field's
+// size; the room is kept. The circles' dots are their drawer's.
 void reset_cells(const Field& field, bool colour, FieldCells& cells) {
   // Eight more, that put_cells may read past the last row.
   cells.glyph.assign(field.size() + 8, ' ');
   cells.tint.assign(colour ? field.size() : 0, Span{0, 0, Tint::members});
-  cells.circles.reset(field.cells, field.rows);
   cells.path.reset(field.cells, field.rows);
+}
+
+// The dots of one circle alone in cells.circles, at the field's size:
+// kept where they are those already.
+void put_circle(const Field& field, const DotCircle& circle,
+                FieldCells& cells) {
+  if (cells.circle == circle && cells.circles.columns() == field.cells &&
+      cells.circles.rows() == field.rows)
+    return;
+  cells.circles.reset(field.cells, field.rows);
+  cells.circles.add_circle(circle);
+  cells.circle = circle;
 }
 
 bool same_tint(const Span& a, const Span& b) {
@@ -183,22 +197,23 @@ char* put_cells(char* out, const char* glyphs, const uint8_t* circles,
 
 // The field's rows, framed, into picture, each cell as put_cell puts it;
 // in colour a span for each run of cells of one tint, where the path's
-// ASCII mark has none. Each row is written into room made for its
-// longest, from pointers that a byte written cannot change.
-void put_rows(const Field& field, const FieldCells& cells,
-              const FieldStyle& style, Picture& picture) {
+// ASCII mark has none. Each row is written into cells.row, room made once
+// for the longest, from pointers that a byte written cannot change, and
+// then copied to its line.
+void put_rows(const Field& field, FieldCells& cells, const FieldStyle& style,
+              Picture& picture) {
   const int width = field.cells;
   const bool braille = style.braille;
   const std::size_t longest =
       static_cast<std::size_t>(width) * braille_bytes + 2;
+  cells.row.resize(longest + 8);  // put_cells's eight bytes past the end
+  char* const start = cells.row.data();
   for (int row = 0; row < field.rows; row++) {
     const std::size_t first = static_cast<std::size_t>(row * width);
     const char* const glyphs = cells.glyph.data() + first;
     const uint8_t* const circles = cells.circles.row(row);
     const uint8_t* const paths = cells.path.row(row);
     Line& line = picture.add();
-    line.text.resize(longest + 8);  // put_cells's eight bytes past the end
-    char* const start = line.text.data();
     char* out = start;
     *out++ = field_side;
     if (!style.colour) {
@@ -216,7 +231,7 @@ void put_rows(const Field& field, const FieldCells& cells,
       }
     }
     *out++ = field_side;
-    line.text.resize(static_cast<std::size_t>(out - start));
+    line.text.assign(start, out);
   }
 }
 
@@ -314,7 +329,7 @@ void plane_view_picture(PlanePoints points, int range, PlaneCircle view,
                                                                Tint::members};
   const std::size_t center = field.cell_of(view.x, view.y);
   cells.glyph[center] = plane_center;
-  cells.circles.add_circle(field.dot_circle(view));
+  put_circle(field, field.dot_circle(view), cells);
   if (style.colour) tint_circle(field, cells);
   // The earlier centers: all but the last of path, the latest few.
   const std::size_t earlier = path.size() == 0 ? 0 : path.size() - 1;
@@ -506,6 +521,7 @@ std::vector<int> put_partition_field(std::span<const PlanePoints> taxa,
           : std::vector<int>{};
   FieldCells cells;
   reset_cells(field, style.colour, cells);
+  cells.circles.reset(field.cells, field.rows);
   put_partition(field, owner, circles, colours, cells);
   put_edge(field, picture.add());
   put_rows(field, cells, style, picture);

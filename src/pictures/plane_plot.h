@@ -7,7 +7,9 @@
 // (pictures/plot.h).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +46,35 @@ constexpr char field_edge = '-', field_side = '|';
 
 // Earlier centers drawn in a view, besides its own.
 constexpr std::size_t plane_history = 6;
+
+// Where a value falls on an axis from 1 to top cut into dots equal
+// shares, values off the axis in its end dots: column_of(value, top,
+// dots), by a multiply and a shift instead of a division, since every
+// view places every point. per_value is dots / top in 32-bit fixed point,
+// rounded up by less than 1 / top of its last unit; (value - 1) times it
+// overshoots the true quotient by less than top such units, at most
+// 1 / top of a whole one for every top to 65536, while the true
+// quotient's fraction stays at least 1 / top short of its next whole
+// number: so the shift keeps the division's quotient (a test goes through
+// every value of every top to 9999). Halved, a dot is its cell; quartered,
+// its row of cells.
+class DotScale {
+ public:
+  DotScale(int top, int dots)
+      : last_(std::max(top, 1) - 1),
+        per_value_(((static_cast<uint64_t>(std::max(dots, 0)) << 32) +
+                    static_cast<uint64_t>(last_)) /
+                   (static_cast<uint64_t>(last_) + 1)) {}
+  int64_t dot(int value) const {
+    const int from_first = std::clamp(value - 1, 0, last_);
+    return static_cast<int64_t>(
+        static_cast<uint64_t>(from_first) * per_value_ >> 32);
+  }
+
+ private:
+  int last_;  // top - 1
+  uint64_t per_value_;
+};
 
 // The field's rows: through a pipe, and the least and most on a terminal.
 constexpr int piped_field_rows = 10;
@@ -84,11 +115,17 @@ constexpr int view_lines_besides_rows(bool whole_range) {
 // What each cell of a field shows: a glyph, or where it has none (a
 // blank) the dots of the circles and of the path; and in colour each
 // cell's tint, a span of length 0 where it has none. Kept from one view to
-// the next, as a Picture keeps its lines, so that their room is kept too.
+// the next, as a Picture keeps its lines, so that their room is kept too;
+// and each row's text as it is written, before it is copied to its line.
 struct FieldCells {
   std::vector<char> glyph;
   std::vector<Span> tint;
   BrailleCanvas circles, path;
+  std::vector<char> row;
+  // The one circle whose dots circles holds, if a view drew them, so that
+  // the next view of the same circle on a field of the same size, as a
+  // taxon's settled pass repeats the one before, keeps them.
+  std::optional<DotCircle> circle;
 };
 
 // A view's picture: the field of the live points, a cell holding 1, 2 or
@@ -100,7 +137,8 @@ struct FieldCells {
 // Under the field, the axis line names the range, the center and the
 // radius. In colour, the cells of members (points inside the circle),
 // the center and the circle. Nothing where the field is wider than width.
-// The cells are drawn anew in cells, whatever they held.
+// The cells are drawn anew in cells, whatever they held, but for the dots
+// of a circle they hold already (FieldCells::circle).
 void plane_view_picture(PlanePoints points, int range, PlaneCircle view,
                         PlanePoints path, int width, const FieldStyle& style,
                         Picture& picture, FieldCells& cells);

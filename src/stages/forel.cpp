@@ -14,7 +14,8 @@ namespace {
 // An entry of a taxon listing: a line break after every fifth, a pause
 // after every fiftieth.
 template <class P>
-void tacson_entry(int ordinal, int shown, P value) {
+[[gnu::always_inline]] inline void tacson_entry(int ordinal, int shown,
+                                                P value) {
   print_entry(shown, value);
   if (ordinal % 5 == 0) con::printf("\n");
   if (ordinal % 50 == 0) con::listing_pause();

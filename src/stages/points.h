@@ -8,11 +8,12 @@
 #include "console/console.h"
 #include "core/point.h"
 
-// A listing entry: "  07=49", or in the plane "  07=(20,05)".
-inline void print_entry(int shown, int16_t value) {
+// A listing entry: "  07=49", or in the plane "  07=(20,05)". Inlined in
+// each listing's loop, which writes hundreds of them a run.
+[[gnu::always_inline]] inline void print_entry(int shown, int16_t value) {
   con::printf("  %.2d=%.2d", shown, value);
 }
-inline void print_entry(int shown, rules::Point point) {
+[[gnu::always_inline]] inline void print_entry(int shown, rules::Point point) {
   con::printf("  %.2d=(%.2d,%.2d)", shown, point.x, point.y);
 }
 
