@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "core/arithmetic.h"
+#include "pictures/markup.h"
 #include "pictures/plot.h"
 #include "pictures/taxon_colours.h"
 #include "text/escape_html.h"
@@ -45,17 +46,25 @@ constexpr double label_gap = 14;  // between an interval's end and its label
 // at most what keeps eight rows on one slide.
 constexpr double least_row = 36, most_row = 52;
 
-std::string plural(std::size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
+// The words of a title, appended in place.
+void add_whole(std::string& text, long value) {
+  char digits[whole_room];
+  text.append(digits,
+              static_cast<std::size_t>(write_whole(digits, value) - digits));
 }
 
-std::string listed(const std::vector<std::string>& parts) {
-  std::string text;
-  for (std::size_t i = 0; i < parts.size(); i++) {
-    if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
-    text += parts[i];
-  }
-  return text;
+// "1 member", "2 members".
+void add_counted(std::string& text, std::size_t count, std::string_view one,
+                 std::string_view many) {
+  add_whole(text, static_cast<long>(count));
+  text += ' ';
+  text += count == 1 ? one : many;
+}
+
+// What stands before the i-th of count parts of a list: a comma between
+// them, and before the last "and".
+std::string_view list_separator(std::size_t i, std::size_t count) {
+  return i == 0 ? "" : i + 1 == count ? " and " : ", ";
 }
 
 // Neighbouring values apart where the axis allows, but never too small to
@@ -73,7 +82,8 @@ double dot_radius_for(Axis axis, double least, double most) {
 // one.
 class Stacks {
  public:
-  explicit Stacks(double apart) : apart_(apart) {}
+  // Room for the levels that most pictures have.
+  explicit Stacks(double apart) : apart_(apart) { last_.reserve(8); }
   int level_of(double x) {
     std::size_t level = 0;
     while (level < last_.size() && x - last_[level] < apart_) level++;
@@ -92,13 +102,9 @@ class Stacks {
   std::vector<double> last_;  // the last mark's x on each level
 };
 
-// The dots in value order over the line at base, stacked where they would
-// meet, the highest within room above it.
-// Returns the highest level.
-int stack_dots(std::vector<Dot>& dots, Axis axis, double radius, double base,
-               double room) {
-  // In value order, equal values in the order given: each key is a value
-  // over its index, and small keys sort fast.
+// The dots in value order, equal values in the order given: each key is
+// a value over its index, and small keys sort fast.
+void sort_by_value(std::vector<Dot>& dots) {
   std::vector<uint64_t> keys(dots.size());
   for (std::size_t i = 0; i < dots.size(); i++)
     keys[i] =
@@ -106,15 +112,22 @@ int stack_dots(std::vector<Dot>& dots, Axis axis, double radius, double base,
   std::sort(keys.begin(), keys.end());
   std::vector<Dot> sorted;
   sorted.reserve(dots.size());
-  // Each dot's level, kept in its y until the pitch is known.
+  for (const uint64_t key : keys)
+    sorted.push_back(dots[static_cast<uint32_t>(key)]);
+  dots = std::move(sorted);
+}
+
+// The dots, in value order, over the line at base, stacked where they
+// would meet, the highest within room above it: one pass places each dot
+// and finds its level, kept in its y until the pitch is known.
+// Returns the highest level.
+int stack_dots(std::vector<Dot>& dots, Axis axis, double radius, double base,
+               double room) {
   Stacks stacks(2 * radius);
-  for (const uint64_t key : keys) {
-    Dot dot = dots[static_cast<uint32_t>(key)];
+  for (Dot& dot : dots) {
     dot.x = x_of(axis, dot.value);
     dot.y = stacks.level_of(dot.x);
-    sorted.push_back(dot);
   }
-  dots = std::move(sorted);
   const int most = stacks.highest();
   const double lowest = base - radius - 4;  // the centers of level 0
   const double pitch =
@@ -123,8 +136,8 @@ int stack_dots(std::vector<Dot>& dots, Axis axis, double radius, double base,
   return most;
 }
 
-// The dots of a view or the report, over the axis where every picture
-// has it.
+// The dots of a view or the report, in value order, over the axis where
+// every picture has it.
 void place_dots(Drawing& drawing, Axis axis, std::vector<Dot> dots) {
   drawing.dot_radius = dot_radius_for(axis, least_dot_radius, most_dot_radius);
   drawing.axis_y = standing_axis_y;
@@ -134,7 +147,9 @@ void place_dots(Drawing& drawing, Axis axis, std::vector<Dot> dots) {
 }
 
 void place_ticks(Drawing& drawing, Axis axis) {
-  for (int64_t value : scale_values(axis))
+  const std::vector<int64_t> values = scale_values(axis);
+  drawing.ticks.reserve(values.size());
+  for (int64_t value : values)
     drawing.ticks.push_back({value, x_of(axis, static_cast<double>(value))});
 }
 
@@ -280,9 +295,14 @@ std::vector<int> report_colours(const ReportFigures& report) {
 Drawing view_drawing(const ViewFigures& view) {
   Drawing drawing;
   const Axis axis = axis_for(view.values, view.range, view.center);
+  // Equal values make equal dots, so the values in order are the dots in
+  // order.
+  std::vector<int16_t> sorted(view.values.begin(), view.values.end());
+  std::sort(sorted.begin(), sorted.end());
   std::vector<Dot> dots;
+  dots.reserve(sorted.size());
   std::size_t members = 0;
-  for (int16_t value : view.values) {
+  for (int16_t value : sorted) {
     const bool member = inside(value, view.center, view.radius);
     members += member ? 1 : 0;
     dots.push_back({value, 0, 0, member ? DotKind::member : DotKind::outside});
@@ -343,19 +363,28 @@ Drawing view_drawing(const ViewFigures& view) {
   drawing.legend.push_back({Mark::center});
   if (centers.size() > 1) drawing.legend.push_back({Mark::earlier_center});
 
-  drawing.title = "interval " + std::to_string(view.center - view.radius) +
-                  " to " + std::to_string(view.center + view.radius) +
-                  " around center " + std::to_string(view.center) + "; " +
-                  plural(members, "member", "members");
-  if (outside > 0)
-    drawing.title += ", " + plural(outside, "element", "elements") + " outside";
-  if (centers.size() > 1) {
-    std::vector<std::string> earlier;
-    for (std::size_t i = 0; i + 1 < centers.size(); i++)
-      earlier.push_back(std::to_string(centers[i]));
-    drawing.title += std::string("; earlier ") +
-                     (earlier.size() == 1 ? "center " : "centers ") +
-                     listed(earlier);
+  std::string& title = drawing.title;
+  title.reserve(128);
+  title += "interval ";
+  add_whole(title, view.center - view.radius);
+  title += " to ";
+  add_whole(title, view.center + view.radius);
+  title += " around center ";
+  add_whole(title, view.center);
+  title += "; ";
+  add_counted(title, members, "member", "members");
+  if (outside > 0) {
+    title += ", ";
+    add_counted(title, outside, "element", "elements");
+    title += " outside";
+  }
+  const std::size_t earlier = centers.size() - 1;
+  if (earlier > 0) {
+    title += earlier == 1 ? "; earlier center " : "; earlier centers ";
+    for (std::size_t i = 0; i < earlier; i++) {
+      title += list_separator(i, earlier);
+      add_whole(title, centers[i]);
+    }
   }
   return drawing;
 }
@@ -389,7 +418,9 @@ Drawing report_drawing(const ReportFigures& report) {
   Drawing drawing;
   const std::vector<int> colours = report_colours(report);
   const Axis axis = axis_for(every_value(report), report.range, 1);
-  place_dots(drawing, axis, partition_dots(report, colours));
+  std::vector<Dot> dots = partition_dots(report, colours);
+  sort_by_value(dots);
+  place_dots(drawing, axis, std::move(dots));
   place_ticks(drawing, axis);
 
   // Each taxon's band on the first row where it meets no other band or
@@ -440,25 +471,35 @@ Drawing report_drawing(const ReportFigures& report) {
   add_taxon_legend(drawing, colours, report.taxa.size(), true,
                    !report.left.empty());
 
-  std::vector<std::string> parts;
-  for (const TaxonBand& band : drawing.bands) {
-    const std::vector<int16_t>& members = report.taxa[band.taxon - 1];
+  std::string& title = drawing.title;
+  if (report.taxa.empty()) {
+    title = "no tacsons";
+  } else {
+    add_counted(title, report.taxa.size(), "tacson", "tacsons");
+    title += ": ";
+  }
+  for (std::size_t i = 0; i < drawing.bands.size(); i++) {
+    const int taxon = drawing.bands[i].taxon;
+    const std::vector<int16_t>& members = report.taxa[taxon - 1];
     const auto [low, high] =
         std::minmax_element(members.begin(), members.end());
-    std::string part = "tacson " + std::to_string(band.taxon) + " has " +
-                       plural(members.size(), "member", "members");
-    part += *low == *high ? " at " + std::to_string(*low)
-                          : " from " + std::to_string(*low) + " to " +
-                                std::to_string(*high);
-    parts.push_back(std::move(part));
+    title += list_separator(i, drawing.bands.size());
+    title += "tacson ";
+    add_whole(title, taxon);
+    title += " has ";
+    add_counted(title, members.size(), "member", "members");
+    title += *low == *high ? " at " : " from ";
+    add_whole(title, *low);
+    if (*low != *high) {
+      title += " to ";
+      add_whole(title, *high);
+    }
   }
-  drawing.title = report.taxa.empty()
-                      ? std::string("no tacsons")
-                      : plural(report.taxa.size(), "tacson", "tacsons") + ": " +
-                            listed(parts);
-  if (!report.left.empty())
-    drawing.title += "; " + plural(report.left.size(), "element", "elements") +
-                     " left without a tacson";
+  if (!report.left.empty()) {
+    title += "; ";
+    add_counted(title, report.left.size(), "element", "elements");
+    title += " left without a tacson";
+  }
   return drawing;
 }
 
@@ -479,17 +520,22 @@ Drawing partitions_drawing(std::span<const LabelledReport> partitions) {
 
   // Every row as high as the highest stack needs, within its bounds.
   std::vector<std::vector<Dot>> rows;
-  std::vector<std::string> parts;
+  drawing.title = "the partitions, one row each: ";
   bool any_left = false;
   int most = 0;
-  for (const LabelledReport& partition : partitions) {
+  for (std::size_t r = 0; r < partitions.size(); r++) {
+    const LabelledReport& partition = partitions[r];
     rows.push_back(
         partition_dots(partition.report, report_colours(partition.report)));
+    sort_by_value(rows.back());
     most = std::max(
         most, stack_dots(rows.back(), axis, drawing.dot_radius, 0, most_row));
     any_left = any_left || !partition.report.left.empty();
-    parts.push_back(partition.label + " " +
-                    plural(partition.report.taxa.size(), "tacson", "tacsons"));
+    drawing.title += list_separator(r, partitions.size());
+    drawing.title += partition.label;
+    drawing.title += ' ';
+    add_counted(drawing.title, partition.report.taxa.size(), "tacson",
+                "tacsons");
   }
   const double room = std::clamp((most + 1) * (2 * drawing.dot_radius + 2) + 12,
                                  least_row, most_row);
@@ -507,7 +553,6 @@ Drawing partitions_drawing(std::span<const LabelledReport> partitions) {
   place_ticks(drawing, axis);
   drawing.height = drawing.axis_y + label_drop + bottom_margin;
   add_taxon_legend(drawing, {}, every.empty() ? 0 : 1, false, any_left);
-  drawing.title = "the partitions, one row each: " + listed(parts);
   return drawing;
 }
 
@@ -515,144 +560,204 @@ namespace {
 
 // A coordinate for markup, to the nearest unit: a unit is about a pixel
 // on a slide, and whole numbers keep the page small.
-void put_whole(std::string& svg, int64_t value) {
-  if (value >= INT_MIN && value <= INT_MAX)
-    append_int(svg, static_cast<int>(value));
-  else
-    svg += std::to_string(value);
-}
-
-void put(std::string& svg, double value) {
-  put_whole(svg, nearest_unit(value));
-}
+void put(Markup& svg, double value) { svg.put_whole(nearest_unit(value)); }
 
 // Path data: absolute moves and lines, and shapes drawn relative to
 // where the path stands, which are the same bytes wherever they are.
-struct PathData {
-  // Room for an interval's brackets, grown once at the most.
-  PathData() { d.reserve(128); }
-  std::string d;
-  void move(double x, double y) { step('M', x, y); }
-  void line(double x, double y) { step('L', x, y); }
-  void then(std::string_view relative) { d += relative; }
-  void step(char command, double x, double y) {
-    d += command;
-    put(d, x);
-    d += ' ';
-    put(d, y);
-  }
-};
+void step(Markup& d, char command, double x, double y) {
+  d.put(command);
+  put(d, x);
+  d.put(' ');
+  put(d, y);
+}
+void move(Markup& d, double x, double y) { step(d, 'M', x, y); }
+void line(Markup& d, double x, double y) { step(d, 'L', x, y); }
 
 // Both ends of an interval line: brackets turned inward, or arrows out
 // where it runs past the axis.
-void add_bracket(PathData& path, const Bracket& b) {
+void add_bracket(Markup& d, const Bracket& b) {
   constexpr double rise = 9, serif = 7, flare = 3;
   const double left = b.from - flare, right = b.to + flare;
-  path.move(left, b.y);
-  path.line(right, b.y);
+  move(d, left, b.y);
+  line(d, right, b.y);
   if (b.past_low) {
-    path.move(left + 10, b.y - 8);
-    path.then("l-10 8l10 8");
+    move(d, left + 10, b.y - 8);
+    d.put("l-10 8l10 8");
   } else {
-    path.move(left + serif, b.y - rise);
-    path.then("h-7v18h7");
+    move(d, left + serif, b.y - rise);
+    d.put("h-7v18h7");
   }
   if (b.past_high) {
-    path.move(right - 10, b.y - 8);
-    path.then("l10 8l-10 8");
+    move(d, right - 10, b.y - 8);
+    d.put("l10 8l-10 8");
   } else {
-    path.move(right - serif, b.y - rise);
-    path.then("h7v18h-7");
+    move(d, right - serif, b.y - rise);
+    d.put("h7v18h-7");
   }
 }
 
 // The center: a triangle pointing up at the interval line, as ^ does.
-void add_triangle(PathData& path, double x, double y) {
-  path.move(x, y - 10);
-  path.then("l9 17h-18z");
+void add_triangle(Markup& d, double x, double y) {
+  move(d, x, y - 10);
+  d.put("l9 17h-18z");
 }
 
-void add_path(std::string& svg, std::string_view css_class,
-              const std::string& d) {
-  if (d.empty()) return;
-  svg += "<path class=\"";
-  svg += css_class;
-  svg += "\" d=\"";
-  svg += d;
-  svg += "\"/>";
+// A <path> of css_class, its data to follow, then close_path.
+void open_path(Markup& svg, std::string_view css_class) {
+  svg.put("<path class=\"");
+  svg.put(css_class);
+  svg.put("\" d=\"");
 }
+void close_path(Markup& svg) { svg.put("\"/>"); }
 
 // A shared part drawn at the axis's height y, in css_class, with a stroke
 // width unless 0.
-void add_use(std::string& svg, const std::string& id,
-             std::string_view css_class, double y, double width = 0) {
-  svg += "<use href=\"#";
-  svg += id;
-  svg += "\" class=\"";
-  svg += css_class;
-  svg += '"';
+void add_use(Markup& svg, std::string_view id, std::string_view css_class,
+             double y, double width = 0) {
+  svg.put("<use href=\"#");
+  svg.put(id);
+  svg.put("\" class=\"");
+  svg.put(css_class);
+  svg.put('"');
   if (width > 0) {
-    svg += " stroke-width=\"";
+    svg.put(" stroke-width=\"");
     put(svg, width);
-    svg += '"';
+    svg.put('"');
   }
-  svg += " y=\"";
+  svg.put(" y=\"");
   put(svg, y);
-  svg += "\"/>";
+  svg.put("\"/>");
 }
 
 // A label's text, starting at its x or ending there.
-void add_text(std::string& svg, std::string_view css_class,
-              const Label& label) {
-  svg += "<text class=\"";
-  svg += css_class;
-  svg += "\" x=\"";
+void add_text(Markup& svg, std::string_view css_class, const Label& label) {
+  svg.put("<text class=\"");
+  svg.put(css_class);
+  svg.put("\" x=\"");
   put(svg, label.x);
-  svg += "\" y=\"";
+  svg.put("\" y=\"");
   put(svg, label.y);
-  svg += label.anchor == Anchor::end      ? "\" text-anchor=\"end\">"
-         : label.anchor == Anchor::middle ? "\" text-anchor=\"middle\">"
-                                          : "\">";
-  append_escaped(svg, label.text);
-  svg += "</text>";
+  svg.put(label.anchor == Anchor::end      ? "\" text-anchor=\"end\">"
+          : label.anchor == Anchor::middle ? "\" text-anchor=\"middle\">"
+                                           : "\">");
+  svg.put_escaped(label.text);
+  svg.put("</text>");
 }
 
-// A whole number at out, as std::to_string writes it, within whole_room
-// bytes.
-constexpr std::size_t whole_room = std::max<std::size_t>(int_room, 24);
-char* write_whole(char* out, long value) {
-  if (value >= INT_MIN && value <= INT_MAX)
-    return write_int(out, static_cast<int>(value), 1);
-  return std::to_chars(out, out + whole_room, value).ptr;
+// The axis and its scale, as on an axis at height 0: the same in every
+// picture of the same range, so drawn only when the last picture's were
+// others.
+std::pair<std::string_view, std::string_view> axis_parts(
+    std::span<const Tick> ticks, SharedParts& shared) {
+  if (const auto* last = shared.last_axis(ticks)) return *last;
+  std::string d, scale;
+  {
+    Markup axis(d), labels(scale);
+    if (!ticks.empty()) {
+      move(axis, ticks.front().x - 10, 0);
+      line(axis, ticks.back().x + 10, 0);
+    }
+    for (const Tick& tick : ticks) {
+      move(axis, tick.x, 0);
+      line(axis, tick.x, tick_length);
+      labels.put("<text x=\"");
+      put(labels, tick.x);
+      labels.put("\" y=\"");
+      put(labels, label_drop);
+      labels.put("\">");
+      labels.put_whole(tick.value);
+      labels.put("</text>");
+    }
+  }
+  const std::string& axis_id = shared.path_id(d);
+  const std::string& scale_id = shared.group_id(scale);
+  shared.remember_axis(ticks, axis_id, scale_id);
+  return {axis_id, scale_id};
+}
+
+std::size_t kind_of(const Dot& dot) {
+  switch (dot.kind) {
+    case DotKind::member:
+      return DotPaths::members;
+    case DotKind::taxon:
+      return DotPaths::first_taxon + static_cast<std::size_t>(dot.colour);
+    case DotKind::outside:
+    case DotKind::left:
+      break;
+  }
+  return DotPaths::rings;
 }
 
 }  // namespace
 
-// Each dot's step is put together on the stack and appended at once.
-void DotPath::add(long at_x, long at_y) {
-  char step[1 + whole_room + 1 + whole_room + 2];
-  const bool first = d.empty();
-  char* out = step;
-  *out++ = first ? 'M' : 'm';
-  out = write_whole(out, first ? at_x : at_x - x);
-  *out++ = ' ';
-  out = write_whole(out, first ? at_y : at_y - y);
-  *out++ = 'h';
-  *out++ = '0';
-  d.append(step, static_cast<std::size_t>(out - step));
-  x = at_x;
-  y = at_y;
+// A step's two whole numbers and its four letters.
+constexpr std::size_t dot_room = 2 * whole_room + 4;
+
+DotPaths::DotPaths(std::size_t dots)
+    : room_(std::make_unique_for_overwrite<char[]>(kinds * dots * dot_room)) {
+  for (std::size_t kind = 0; kind < kinds; kind++) {
+    begins_[kind] = room_.get() + kind * dots * dot_room;
+    paths_[kind].end = begins_[kind];
+  }
 }
 
-std::string SharedParts::id_of(const std::string& element) {
-  const auto found = ids_.find(element);
-  if (found != ids_.end()) return found->second;
-  std::string id = prefix_ + std::to_string(ids_.size() + 1);
-  std::string part = element;
-  part.insert(part.find_first_of(" />"), " id=\"" + id + '"');
-  parts_ += part;
-  ids_.emplace(element, id);
-  return id;
+void DotPaths::add(std::size_t kind, long x, long y) {
+  Path& path = paths_[kind];
+  char* out = path.end;
+  const bool first = out == begins_[kind];
+  *out++ = first ? 'M' : 'm';
+  out = write_whole(out, first ? x : x - path.x);
+  *out++ = ' ';
+  out = write_whole(out, first ? y : y - path.y);
+  *out++ = 'h';
+  *out++ = '0';
+  path.end = out;
+  path.x = x;
+  path.y = y;
+}
+
+const std::string& SharedParts::id_of(Ids& ids, std::string_view content,
+                                      std::string_view tag,
+                                      std::string_view before,
+                                      std::string_view after) {
+  const auto found = ids.find(content);
+  if (found != ids.end()) return found->second;
+  std::string id = prefix_;
+  append_int(id, static_cast<int>(paths_.size() + groups_.size() + 1));
+  parts_ += '<';
+  parts_ += tag;
+  parts_ += " id=\"";
+  parts_ += id;
+  parts_ += '"';
+  parts_ += before;
+  parts_ += content;
+  parts_ += after;
+  return ids.emplace(content, std::move(id)).first->second;
+}
+
+const std::string& SharedParts::path_id(std::string_view d) {
+  return id_of(paths_, d, "path", " d=\"", "\"/>");
+}
+
+const std::string& SharedParts::group_id(std::string_view markup) {
+  return id_of(groups_, markup, "g", ">", "</g>");
+}
+
+const std::pair<std::string_view, std::string_view>* SharedParts::last_axis(
+    std::span<const Tick> ticks) const {
+  const bool same =
+      std::equal(ticks.begin(), ticks.end(), axis_ticks_.begin(),
+                 axis_ticks_.end(), [](const Tick& a, const Tick& b) {
+                   return a.value == b.value && a.x == b.x;
+                 });
+  return same && !axis_ids_.first.empty() ? &axis_ids_ : nullptr;
+}
+
+void SharedParts::remember_axis(std::span<const Tick> ticks,
+                                std::string_view axis_id,
+                                std::string_view scale_id) {
+  axis_ticks_.assign(ticks.begin(), ticks.end());
+  axis_ids_ = {axis_id, scale_id};
 }
 
 std::string svg_of(const Drawing& drawing, std::string_view id) {
@@ -670,92 +775,67 @@ std::string svg_of(const Drawing& drawing, SharedParts& shared) {
   return svg;
 }
 
-void append_svg(std::string& svg, const Drawing& drawing, SharedParts& shared) {
-  svg += "<svg viewBox=\"0 0 ";
+void append_svg(std::string& out, const Drawing& drawing, SharedParts& shared) {
+  Markup svg(out);
+  svg.put("<svg viewBox=\"0 0 ");
   put(svg, drawing_width);
-  svg += ' ';
+  svg.put(' ');
   put(svg, drawing.height);
-  svg += "\" role=\"img\"><title>";
-  append_escaped(svg, drawing.title);
-  svg += "</title>";
+  svg.put("\" role=\"img\"><title>");
+  svg.put_escaped(drawing.title);
+  svg.put("</title>");
 
-  // The axis and its scale, as on an axis at height 0: the same in every
-  // picture of the same range.
-  PathData axis;
-  if (!drawing.ticks.empty()) {
-    axis.move(drawing.ticks.front().x - 10, 0);
-    axis.line(drawing.ticks.back().x + 10, 0);
-  }
-  std::string scale;
-  scale.reserve(64 * drawing.ticks.size() + 8);  // a tick's text is ~40 bytes
-  scale += "<g>";
-  for (const Tick& tick : drawing.ticks) {
-    axis.move(tick.x, 0);
-    axis.line(tick.x, tick_length);
-    scale += "<text x=\"";
-    put(scale, tick.x);
-    scale += "\" y=\"";
-    put(scale, label_drop);
-    scale += "\">";
-    put_whole(scale, tick.value);
-    scale += "</text>";
-  }
-  add_use(svg, shared.id_of("<path d=\"" + axis.d + "\"/>"), "ax",
-          drawing.axis_y);
-  add_use(svg, shared.id_of(scale + "</g>"), "sc", drawing.axis_y);
+  const auto [axis_id, scale_id] = axis_parts(drawing.ticks, shared);
+  add_use(svg, axis_id, "ax", drawing.axis_y);
+  add_use(svg, scale_id, "sc", drawing.axis_y);
 
   // The current center's guide, up through the elements.
   for (const PassLine& pass : drawing.passes) {
     if (!pass.current) continue;
-    PathData guide;
-    guide.move(pass.center_x, pass.interval.y - 12);
-    guide.line(pass.center_x, top_margin);
-    add_path(svg, "gd", guide.d);
+    open_path(svg, "gd");
+    move(svg, pass.center_x, pass.interval.y - 12);
+    line(svg, pass.center_x, top_margin);
+    close_path(svg);
   }
 
   // Dots are zero-length lines with round caps, a few bytes a dot, placed
   // as over an axis at height 0. A ring, for an element outside or left,
   // is such a dot with a smaller one of the page's colour drawn over it.
-  DotPath members, rings, taxa[taxon_colours];
-  for (const Dot& dot : drawing.dots) {
-    DotPath& path = dot.kind == DotKind::member ? members
-                    : dot.kind == DotKind::taxon
-                        ? taxa[static_cast<std::size_t>(dot.colour)]
-                        : rings;
-    path.add(nearest_unit(dot.x), nearest_unit(dot.y - drawing.axis_y));
-  }
+  DotPaths dots(drawing.dots.size());
+  for (const Dot& dot : drawing.dots)
+    dots.add(kind_of(dot), nearest_unit(dot.x),
+             nearest_unit(dot.y - drawing.axis_y));
   const double dot_width = 2 * drawing.dot_radius;
-  const auto add_dots = [&](const DotPath& dots, std::string_view css_class) {
-    if (dots.d.empty()) return;
-    const std::string part = shared.id_of("<path d=\"" + dots.d + "\"/>");
-    add_use(svg, part, css_class, drawing.axis_y, dot_width);
-    if (css_class == "do")
+  for (std::size_t kind = 0; kind < DotPaths::kinds; kind++) {
+    if (dots.d(kind).empty()) continue;
+    const std::string& part = shared.path_id(dots.d(kind));
+    add_use(svg, part, DotPaths::classes[kind], drawing.axis_y, dot_width);
+    if (kind == DotPaths::rings)
       add_use(svg, part, "dh", drawing.axis_y, dot_width - 4);
-  };
-  add_dots(members, "dm");
-  add_dots(rings, "do");
-  for (std::size_t i = 0; i < std::size(taxa); i++)
-    add_dots(taxa[i], "d" + std::to_string(i + 1));
+  }
 
   for (const PassLine& pass : drawing.passes) {
-    PathData interval, center;
-    if (pass.holds_values) add_bracket(interval, pass.interval);
-    add_triangle(center, pass.center_x, pass.interval.y);
-    add_path(svg, pass.current ? "ic" : "ie", interval.d);
-    add_path(svg, pass.current ? "cc" : "ce", center.d);
+    if (pass.holds_values) {
+      open_path(svg, pass.current ? "ic" : "ie");
+      add_bracket(svg, pass.interval);
+      close_path(svg);
+    }
+    open_path(svg, pass.current ? "cc" : "ce");
+    add_triangle(svg, pass.center_x, pass.interval.y);
+    close_path(svg);
     if (pass.label) add_text(svg, pass.current ? "lc" : "le", *pass.label);
     if (pass.radius) add_text(svg, "lc", *pass.radius);
   }
   for (const Label& label : drawing.row_labels) add_text(svg, "rl", label);
 
   for (const TaxonBand& band : drawing.bands) {
-    PathData extent;
-    add_bracket(extent, band.extent);
     const std::string ink = std::to_string(band.colour + 1);
-    add_path(svg, "b" + ink, extent.d);
+    open_path(svg, "b" + ink);
+    add_bracket(svg, band.extent);
+    close_path(svg);
     add_text(svg, "n" + ink, band.number);
   }
-  svg += "</svg>";
+  svg.put("</svg>");
 }
 
 }  // namespace rules

@@ -6,15 +6,19 @@
 // figures in, geometry out, and the geometry written as SVG markup.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "pictures/taxon_colours.h"
 
 namespace rules {
 
@@ -184,13 +188,33 @@ constexpr std::size_t legend_taxa = 8;
 // the coordinates a drawing has, without the maths library.
 long nearest_unit(double x);
 
-// Dots for a <path>, each a zero-length line with round caps: the first
-// where it stands, each next by its step from the one before, a few bytes
-// a dot.
-struct DotPath {
-  std::string d;
-  long x = 0, y = 0;
-  void add(long at_x, long at_y);
+// A picture's dots for <path>s, one path a kind of mark: the members,
+// the rings, and the dots of each taxon colour. Each dot is a zero-length
+// line with round caps: the first where it stands, each next by its step
+// from the one before, a few bytes a dot.
+class DotPaths {
+ public:
+  static constexpr std::size_t members = 0, rings = 1, first_taxon = 2;
+  static constexpr std::size_t kinds =
+      first_taxon + static_cast<std::size_t>(taxon_colours);
+  // Each kind's class in the page's style sheet.
+  static constexpr std::array<std::string_view, kinds> classes = {
+      "dm", "do", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8"};
+  // Room for dots of each kind, given at once.
+  explicit DotPaths(std::size_t dots);
+  void add(std::size_t kind, long x, long y);
+  std::string_view d(std::size_t kind) const {
+    return {begins_[kind], paths_[kind].end};
+  }
+
+ private:
+  struct Path {
+    char* end = nullptr;
+    long x = 0, y = 0;
+  };
+  std::unique_ptr<char[]> room_;
+  std::array<char*, kinds> begins_{};
+  std::array<Path, kinds> paths_{};
 };
 
 // Parts that the pictures of a page draw alike, such as an axis with its
@@ -202,16 +226,31 @@ class SharedParts {
  public:
   // prefix: what the parts' ids start with, unique in the page.
   explicit SharedParts(std::string prefix) : prefix_(std::move(prefix)) {}
-  // The id of element, an element's markup without its id ("<path d=..."
-  // and the rest), written to the parts when it is new.
-  std::string id_of(const std::string& element);
+  // The id of a <path> of path data d, and of a <g> of markup, each
+  // written to the parts when it is new.
+  const std::string& path_id(std::string_view d);
+  const std::string& group_id(std::string_view markup);
+  // The ids of the axis and its scale that the last picture drew, if it
+  // drew them for these ticks; pictures in a row mostly share them.
+  const std::pair<std::string_view, std::string_view>* last_axis(
+      std::span<const Tick> ticks) const;
+  void remember_axis(std::span<const Tick> ticks, std::string_view axis_id,
+                     std::string_view scale_id);
   // Every part so far, to go in a <defs>.
   const std::string& parts() const { return parts_; }
 
  private:
+  using Ids = std::map<std::string, std::string, std::less<>>;
+  // content's id in ids; a new part is <tag id="..."before content after>.
+  const std::string& id_of(Ids& ids, std::string_view content,
+                           std::string_view tag, std::string_view before,
+                           std::string_view after);
+
   std::string prefix_;
-  std::map<std::string, std::string, std::less<>> ids_;
+  Ids paths_, groups_;
   std::string parts_;
+  std::vector<Tick> axis_ticks_;
+  std::pair<std::string_view, std::string_view> axis_ids_;
 };
 
 // An <svg> element whose first child is its <title>; its classes take

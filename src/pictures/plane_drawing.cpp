@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/arithmetic.h"
+#include "pictures/markup.h"
 #include "pictures/palette.h"
 #include "text/escape_html.h"
 
@@ -126,7 +127,7 @@ constexpr std::string_view steady = " vector-effect=\"non-scaling-stroke\"";
 constexpr int dot_width = 10, hole_width = 6;  // pixels
 
 // A length in field units, to a hundredth, without trailing zeros.
-void put(std::string& svg, double value) {
+void put(Markup& svg, double value) {
   char digits[32];
   const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value,
                                           std::chars_format::fixed, 2);
@@ -136,92 +137,136 @@ void put(std::string& svg, double value) {
     if (text.back() == '.') text.remove_suffix(1);
   }
   if (text == "-0") text = "0";
-  svg += text;
+  svg.put(text);
 }
 
-void add_path(std::string& svg, std::string_view css_class,
-              const std::string& d, int width = 0) {
+// A <path> of css_class, with a stroke width unless 0, its data to
+// follow, then close_path.
+void open_path(Markup& svg, std::string_view css_class, int width = 0) {
+  svg.put("<path class=\"");
+  svg.put(css_class);
+  svg.put('"');
+  if (width > 0) {
+    svg.put(" stroke-width=\"");
+    svg.put_whole(width);
+    svg.put('"');
+  }
+  svg.put(steady);
+  svg.put(" d=\"");
+}
+void close_path(Markup& svg) { svg.put("\"/>"); }
+
+void add_dots(Markup& svg, std::string_view css_class, std::string_view d,
+              int width) {
   if (d.empty()) return;
-  svg += "<path class=\"";
-  svg += css_class;
-  svg += '"';
-  if (width > 0) svg += " stroke-width=\"" + std::to_string(width) + '"';
-  svg += steady;
-  svg += " d=\"" + d + "\"/>";
+  open_path(svg, css_class, width);
+  svg.put(d);
+  close_path(svg);
 }
 
 // A cross of arm at (x, y), on the screen's axes.
-void add_cross(std::string& d, double x, double y, double arm) {
-  d += 'M';
+void add_cross(Markup& d, double x, double y, double arm) {
+  d.put('M');
   put(d, x - arm);
-  d += ' ';
+  d.put(' ');
   put(d, y);
-  d += 'h';
+  d.put('h');
   put(d, 2 * arm);
-  d += 'M';
+  d.put('M');
   put(d, x);
-  d += ' ';
+  d.put(' ');
   put(d, y - arm);
-  d += 'v';
+  d.put('v');
   put(d, 2 * arm);
 }
 
 }  // namespace
 
 std::string svg_of(const PlaneDrawing& drawing) {
+  std::string svg;
+  append_svg(svg, drawing);
+  return svg;
+}
+
+void append_svg(std::string& out, const PlaneDrawing& drawing) {
   const int side = drawing.side;
   // The field's y counts up, the SVG's down.
   const auto down = [&](int y) { return side - y; };
-  std::string svg = "<svg class=\"plane\" viewBox=\"0 0 " +
-                    std::to_string(side) + ' ' + std::to_string(side) +
-                    "\" role=\"img\"><title>" + escape_html(drawing.title) +
-                    "</title>";
-  svg += "<rect class=\"ax\" width=\"" + std::to_string(side) + "\" height=\"" +
-         std::to_string(side) + '"';
-  svg += steady;
-  svg += "/>";
+  Markup svg(out);
+  svg.put("<svg class=\"plane\" viewBox=\"0 0 ");
+  svg.put_whole(side);
+  svg.put(' ');
+  svg.put_whole(side);
+  svg.put("\" role=\"img\"><title>");
+  svg.put_escaped(drawing.title);
+  svg.put("</title><rect class=\"ax\" width=\"");
+  svg.put_whole(side);
+  svg.put("\" height=\"");
+  svg.put_whole(side);
+  svg.put('"');
+  svg.put(steady);
+  svg.put("/>");
 
   for (const PlaneRing& ring : drawing.rings) {
-    svg += "<circle class=\"";
-    svg += ring.ink == 0 ? "ic" : "b" + std::to_string(ring.ink);
-    svg += "\" cx=\"" + std::to_string(ring.circle.x) + "\" cy=\"" +
-           std::to_string(down(ring.circle.y)) + "\" r=\"" +
-           std::to_string(std::max(ring.circle.radius, 0)) + '"';
-    svg += steady;
-    svg += "/>";
+    svg.put("<circle class=\"");
+    if (ring.ink == 0) {
+      svg.put("ic");
+    } else {
+      svg.put('b');
+      svg.put_whole(ring.ink);
+    }
+    svg.put("\" cx=\"");
+    svg.put_whole(ring.circle.x);
+    svg.put("\" cy=\"");
+    svg.put_whole(down(ring.circle.y));
+    svg.put("\" r=\"");
+    svg.put_whole(std::max(ring.circle.radius, 0));
+    svg.put('"');
+    svg.put(steady);
+    svg.put("/>");
   }
 
   // A ring, for a point outside or left, is a dot with a smaller one of
   // the page's colour over it, as on the line.
-  DotPath members, rings, taxa[taxon_inks];
+  DotPaths dots(drawing.dots.size());
   for (const PlaneDot& dot : drawing.dots) {
-    const std::size_t ink = static_cast<std::size_t>(dot.ink - 1);
-    DotPath& path = dot.kind == DotKind::member  ? members
-                    : dot.kind == DotKind::taxon ? taxa[ink]
-                                                 : rings;
-    path.add(dot.at.x, down(dot.at.y));
+    const std::size_t kind =
+        dot.kind == DotKind::member ? DotPaths::members
+        : dot.kind == DotKind::taxon
+            ? DotPaths::first_taxon + static_cast<std::size_t>(dot.ink - 1)
+            : DotPaths::rings;
+    dots.add(kind, dot.at.x, down(dot.at.y));
   }
-  add_path(svg, "dm", members.d, dot_width);
-  add_path(svg, "do", rings.d, dot_width);
-  add_path(svg, "dh", rings.d, hole_width);
-  for (std::size_t i = 0; i < taxon_inks; i++)
-    add_path(svg, "d" + std::to_string(i + 1), taxa[i].d, dot_width);
+  add_dots(svg, "dm", dots.d(DotPaths::members), dot_width);
+  add_dots(svg, "do", dots.d(DotPaths::rings), dot_width);
+  add_dots(svg, "dh", dots.d(DotPaths::rings), hole_width);
+  for (std::size_t kind = DotPaths::first_taxon; kind < DotPaths::kinds; kind++)
+    add_dots(svg, DotPaths::classes[kind], dots.d(kind), dot_width);
 
   // The path through the earlier centers to the view's own, each earlier
   // one a muted cross, the view's own in the center's colour.
   const std::vector<FieldPoint>& centers = drawing.centers;
   const double arm = side / 50.0;
-  std::string path, earlier, own;
-  for (std::size_t i = 0; i < centers.size(); i++) {
-    const FieldPoint at = centers[i];
-    path += (i == 0 ? 'M' : 'L') + std::to_string(at.x) + ' ' +
-            std::to_string(down(at.y));
-    add_cross(i + 1 < centers.size() ? earlier : own, at.x, down(at.y), arm);
+  if (centers.size() > 1) {
+    open_path(svg, "gd");
+    for (std::size_t i = 0; i < centers.size(); i++) {
+      svg.put(i == 0 ? 'M' : 'L');
+      svg.put_whole(centers[i].x);
+      svg.put(' ');
+      svg.put_whole(down(centers[i].y));
+    }
+    close_path(svg);
+    open_path(svg, "ie");
+    for (std::size_t i = 0; i + 1 < centers.size(); i++)
+      add_cross(svg, centers[i].x, down(centers[i].y), arm);
+    close_path(svg);
   }
-  if (centers.size() > 1) add_path(svg, "gd", path);
-  add_path(svg, "ie", earlier);
-  add_path(svg, "cc", own);
-  return svg + "</svg>";
+  if (!centers.empty()) {
+    open_path(svg, "cc");
+    add_cross(svg, centers.back().x, down(centers.back().y), arm);
+    close_path(svg);
+  }
+  svg.put("</svg>");
 }
 
 }  // namespace rules
