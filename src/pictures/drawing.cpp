@@ -21,10 +21,6 @@ namespace {
 constexpr double digit_width = 0.6 * text_size, letter_width = 0.9 * text_size;
 }  // namespace
 
-long nearest_unit(double x) {
-  return static_cast<long>(x < 0 ? x - 0.5 : x + 0.5);
-}
-
 double text_width(std::string_view text) {
   double width = 0;
   for (const char c : text)
@@ -252,7 +248,9 @@ std::vector<int64_t> scale_values(Axis axis) {
       break;
     }
   }
-  std::vector<int64_t> values{axis.low};
+  std::vector<int64_t> values;
+  values.reserve(most_steps + 2);
+  values.push_back(axis.low);
   // The first multiple of step above low; low may be negative.
   int64_t value = axis.low - (axis.low % step + step) % step + step;
   for (; value < axis.high; value += step)
@@ -560,7 +558,9 @@ namespace {
 
 // A coordinate for markup, to the nearest unit: a unit is about a pixel
 // on a slide, and whole numbers keep the page small.
-void put(Markup& svg, double value) { svg.put_whole(nearest_unit(value)); }
+[[gnu::always_inline]] inline void put(Markup& svg, double value) {
+  svg.put_whole(nearest_unit(value));
+}
 
 // Path data: absolute moves and lines, and shapes drawn relative to
 // where the path stands, which are the same bytes wherever they are.
@@ -690,30 +690,19 @@ std::size_t kind_of(const Dot& dot) {
 
 }  // namespace
 
-// A step's two whole numbers and its four letters.
-constexpr std::size_t dot_room = 2 * whole_room + 4;
-
-DotPaths::DotPaths(std::size_t dots)
-    : room_(std::make_unique_for_overwrite<char[]>(kinds * dots * dot_room)) {
-  for (std::size_t kind = 0; kind < kinds; kind++) {
-    begins_[kind] = room_.get() + kind * dots * dot_room;
-    paths_[kind].end = begins_[kind];
+DotPaths::DotPaths(const std::array<std::size_t, kinds>& counts) {
+  std::size_t dots = 0;
+  for (const std::size_t count : counts) dots += count;
+  char* room = local_.data();
+  if (dots * DotPaths::dot_room > local_.size()) {
+    heap_ = std::make_unique_for_overwrite<char[]>(dots * DotPaths::dot_room);
+    room = heap_.get();
   }
-}
-
-void DotPaths::add(std::size_t kind, long x, long y) {
-  Path& path = paths_[kind];
-  char* out = path.end;
-  const bool first = out == begins_[kind];
-  *out++ = first ? 'M' : 'm';
-  out = write_whole(out, first ? x : x - path.x);
-  *out++ = ' ';
-  out = write_whole(out, first ? y : y - path.y);
-  *out++ = 'h';
-  *out++ = '0';
-  path.end = out;
-  path.x = x;
-  path.y = y;
+  for (std::size_t kind = 0; kind < kinds; kind++) {
+    begins_[kind] = room;
+    paths_[kind].end = room;
+    room += counts[kind] * dot_room;
+  }
 }
 
 const std::string& SharedParts::id_of(Ids& ids, std::string_view content,
@@ -801,7 +790,9 @@ void append_svg(std::string& out, const Drawing& drawing, SharedParts& shared) {
   // Dots are zero-length lines with round caps, a few bytes a dot, placed
   // as over an axis at height 0. A ring, for an element outside or left,
   // is such a dot with a smaller one of the page's colour drawn over it.
-  DotPaths dots(drawing.dots.size());
+  std::array<std::size_t, DotPaths::kinds> counts{};
+  for (const Dot& dot : drawing.dots) counts[kind_of(dot)]++;
+  DotPaths dots(counts);
   for (const Dot& dot : drawing.dots)
     dots.add(kind_of(dot), nearest_unit(dot.x),
              nearest_unit(dot.y - drawing.axis_y));

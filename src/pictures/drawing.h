@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "pictures/markup.h"
 #include "pictures/taxon_colours.h"
 
 namespace rules {
@@ -186,7 +187,9 @@ constexpr std::size_t legend_taxa = 8;
 
 // To the nearest whole number, halves away from zero, as std::lround for
 // the coordinates a drawing has, without the maths library.
-long nearest_unit(double x);
+inline long nearest_unit(double x) {
+  return static_cast<long>(x < 0 ? x - 0.5 : x + 0.5);
+}
 
 // A picture's dots for <path>s, one path a kind of mark: the members,
 // the rings, and the dots of each taxon colour. Each dot is a zero-length
@@ -198,11 +201,30 @@ class DotPaths {
   static constexpr std::size_t kinds =
       first_taxon + static_cast<std::size_t>(taxon_colours);
   // Each kind's class in the page's style sheet.
+  // A step's two whole numbers and its four letters.
+  static constexpr std::size_t dot_room = 2 * whole_room + 4;
   static constexpr std::array<std::string_view, kinds> classes = {
       "dm", "do", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8"};
-  // Room for dots of each kind, given at once.
-  explicit DotPaths(std::size_t dots);
-  void add(std::size_t kind, long x, long y);
+  // Room for counts[kind] dots of each kind: on the stack for a sample's
+  // dots, else taken from the heap.
+  explicit DotPaths(const std::array<std::size_t, kinds>& counts);
+  DotPaths(const DotPaths&) = delete;
+  DotPaths& operator=(const DotPaths&) = delete;
+  // Inlined into each caller's loop over its dots.
+  [[gnu::always_inline]] void add(std::size_t kind, long x, long y) {
+    Path& path = paths_[kind];
+    char* out = path.end;
+    const bool first = out == begins_[kind];
+    *out++ = first ? 'M' : 'm';
+    out = write_whole(out, first ? x : x - path.x);
+    *out++ = ' ';
+    out = write_whole(out, first ? y : y - path.y);
+    *out++ = 'h';
+    *out++ = '0';
+    path.end = out;
+    path.x = x;
+    path.y = y;
+  }
   std::string_view d(std::size_t kind) const {
     return {begins_[kind], paths_[kind].end};
   }
@@ -212,7 +234,8 @@ class DotPaths {
     char* end = nullptr;
     long x = 0, y = 0;
   };
-  std::unique_ptr<char[]> room_;
+  std::array<char, 8192> local_;
+  std::unique_ptr<char[]> heap_;
   std::array<char*, kinds> begins_{};
   std::array<Path, kinds> paths_{};
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cstddef>
@@ -19,7 +20,7 @@ namespace rules {
 
 // A whole number at out, as %ld writes it, within whole_room bytes.
 constexpr std::size_t whole_room = std::max<std::size_t>(int_room, 24);
-inline char* write_whole(char* out, long value) {
+[[gnu::always_inline]] inline char* write_whole(char* out, long value) {
   if (value >= INT_MIN && value <= INT_MAX)
     return write_int(out, static_cast<int>(value), 1);
   return std::to_chars(out, out + whole_room, value).ptr;
@@ -32,27 +33,37 @@ class Markup {
   Markup& operator=(const Markup&) = delete;
   ~Markup() { flush(); }
 
-  void put(std::string_view text) {
-    if (text.size() > room()) {
-      flush();
-      if (text.size() > sizeof buffer_) {
-        out_ += text;
-        return;
-      }
+  // Inlined, so that a constant's bytes are a few moves.
+  [[gnu::always_inline]] void put(std::string_view text) {
+    if (text.size() > room()) [[unlikely]] {
+      put_long(text);
+      return;
     }
     std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
   }
-  void put(char c) {
-    if (room() == 0) flush();
+  [[gnu::always_inline]] void put(char c) {
+    if (room() == 0) [[unlikely]]
+      flush();
     *at_++ = c;
   }
-  void put_whole(long value) {
-    if (room() < whole_room) flush();
+  [[gnu::always_inline]] void put_whole(long value) {
+    if (room() < whole_room) [[unlikely]]
+      flush();
     at_ = write_whole(at_, value);
   }
-  // Text from outside, such as a title or a label, made safe.
+  // Text from outside, such as a title or a label, made safe: as it is
+  // when it is all printable ASCII that cannot open markup, as a
+  // picture's words and numbers are; through append_escaped otherwise.
   void put_escaped(std::string_view text) {
+    std::size_t plain = 0;
+    while (plain < text.size() &&
+           plain_bytes[static_cast<unsigned char>(text[plain])])
+      plain++;
+    if (plain == text.size()) {
+      put(text);
+      return;
+    }
     flush();
     append_escaped(out_, text);
   }
@@ -63,6 +74,25 @@ class Markup {
   }
 
  private:
+  // Printable ASCII but the bytes that could open markup.
+  static constexpr std::array<bool, 256> plain_bytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = ' '; c <= '~'; c++) plain[static_cast<std::size_t>(c)] = true;
+    for (const char c : std::string_view("&<>\"'"))
+      plain[static_cast<unsigned char>(c)] = false;
+    return plain;
+  }();
+  // text once the buffer has no room for it: after what is in it, through
+  // the buffer, or straight into the string when longer than the buffer.
+  [[gnu::noinline]] void put_long(std::string_view text) {
+    flush();
+    if (text.size() > sizeof buffer_) {
+      out_ += text;
+      return;
+    }
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+  }
   std::size_t room() const {
     return static_cast<std::size_t>(buffer_ + sizeof buffer_ - at_);
   }

@@ -164,6 +164,21 @@ void add_dots(Markup& svg, std::string_view css_class, std::string_view d,
   close_path(svg);
 }
 
+// Which of a picture's dot paths a point's dot goes in.
+std::size_t kind_of(const PlaneDot& dot) {
+  static_assert(DotPaths::kinds == DotPaths::first_taxon + taxon_inks);
+  switch (dot.kind) {
+    case DotKind::member:
+      return DotPaths::members;
+    case DotKind::taxon:
+      return DotPaths::first_taxon + static_cast<std::size_t>(dot.ink - 1);
+    case DotKind::outside:
+    case DotKind::left:
+      break;
+  }
+  return DotPaths::rings;
+}
+
 // A cross of arm at (x, y), on the screen's axes.
 void add_cross(Markup& d, double x, double y, double arm) {
   d.put('M');
@@ -228,15 +243,11 @@ void append_svg(std::string& out, const PlaneDrawing& drawing) {
 
   // A ring, for a point outside or left, is a dot with a smaller one of
   // the page's colour over it, as on the line.
-  DotPaths dots(drawing.dots.size());
-  for (const PlaneDot& dot : drawing.dots) {
-    const std::size_t kind =
-        dot.kind == DotKind::member ? DotPaths::members
-        : dot.kind == DotKind::taxon
-            ? DotPaths::first_taxon + static_cast<std::size_t>(dot.ink - 1)
-            : DotPaths::rings;
-    dots.add(kind, dot.at.x, down(dot.at.y));
-  }
+  std::array<std::size_t, DotPaths::kinds> counts{};
+  for (const PlaneDot& dot : drawing.dots) counts[kind_of(dot)]++;
+  DotPaths dots(counts);
+  for (const PlaneDot& dot : drawing.dots)
+    dots.add(kind_of(dot), dot.at.x, down(dot.at.y));
   add_dots(svg, "dm", dots.d(DotPaths::members), dot_width);
   add_dots(svg, "do", dots.d(DotPaths::rings), dot_width);
   add_dots(svg, "dh", dots.d(DotPaths::rings), hole_width);
