@@ -310,11 +310,11 @@ Drawing view_drawing(const ViewFigures& view) {
 
   // Earlier passes above the view's own, oldest first, as many as the
   // terminal shows; the whole-range view has its own interval only.
-  std::vector<int> centers;
   const std::size_t shown = std::min(view.path.size(), history_passes);
-  for (std::size_t i = view.path.size() - shown; i < view.path.size(); i++)
-    centers.push_back(view.path[i]);
+  std::vector<int> centers(view.path.end() - static_cast<std::ptrdiff_t>(shown),
+                           view.path.end());
   if (centers.empty()) centers.push_back(view.center);
+  drawing.passes.reserve(centers.size());
   for (std::size_t row = 0; row < centers.size(); row++) {
     const int center = centers[row];
     const double y = row_y(drawing, row);
@@ -347,6 +347,7 @@ Drawing view_drawing(const ViewFigures& view) {
       row_y(drawing, centers.size() - 1) + under_triangle + bottom_margin;
 
   const std::size_t outside = view.values.size() - members;
+  drawing.legend.reserve(6);  // every mark but the report's
   if (members > 0) drawing.legend.push_back({Mark::member});
   if (outside > 0) drawing.legend.push_back({Mark::outside});
   const auto has = [&](auto test) {
@@ -647,8 +648,8 @@ void add_text(Markup& svg, std::string_view css_class, const Label& label) {
 // The axis and its scale, as on an axis at height 0: the same in every
 // picture of the same range, so drawn only when the last picture's were
 // others.
-std::pair<std::string_view, std::string_view> axis_parts(
-    std::span<const Tick> ticks, SharedParts& shared) {
+SharedParts::AxisIds axis_parts(std::span<const Tick> ticks,
+                                SharedParts& shared) {
   if (const auto* last = shared.last_axis(ticks)) return *last;
   std::string d, scale;
   {
@@ -669,10 +670,9 @@ std::pair<std::string_view, std::string_view> axis_parts(
       labels.put("</text>");
     }
   }
-  const std::string& axis_id = shared.path_id(d);
-  const std::string& scale_id = shared.group_id(scale);
-  shared.remember_axis(ticks, axis_id, scale_id);
-  return {axis_id, scale_id};
+  const SharedParts::AxisIds ids = {shared.path_id(d), shared.group_id(scale)};
+  shared.remember_axis(ticks, ids);
+  return ids;
 }
 
 std::size_t kind_of(const Dot& dot) {
@@ -686,6 +686,24 @@ std::size_t kind_of(const Dot& dot) {
       break;
   }
   return DotPaths::rings;
+}
+
+// The ids of the dots' parts, a path a kind of dots, as over an axis at
+// height 0: the last picture's when its dots were the same.
+SharedParts::DotIds dot_parts(const Drawing& drawing, SharedParts& shared) {
+  if (const auto* last = shared.last_dots(drawing.dots, drawing.axis_y))
+    return *last;
+  std::array<std::size_t, DotPaths::kinds> counts{};
+  for (const Dot& dot : drawing.dots) counts[kind_of(dot)]++;
+  DotPaths dots(counts);
+  for (const Dot& dot : drawing.dots)
+    dots.add(kind_of(dot), nearest_unit(dot.x),
+             nearest_unit(dot.y - drawing.axis_y));
+  SharedParts::DotIds ids{};
+  for (std::size_t kind = 0; kind < DotPaths::kinds; kind++)
+    if (!dots.d(kind).empty()) ids[kind] = shared.path_id(dots.d(kind));
+  shared.remember_dots(drawing.dots, drawing.axis_y, ids);
+  return ids;
 }
 
 }  // namespace
@@ -709,8 +727,9 @@ const std::string& SharedParts::id_of(Ids& ids, std::string_view content,
                                       std::string_view tag,
                                       std::string_view before,
                                       std::string_view after) {
-  const auto found = ids.find(content);
-  if (found != ids.end()) return found->second;
+  // One search finds the part or where a new one goes.
+  const auto found = ids.lower_bound(content);
+  if (found != ids.end() && found->first == content) return found->second;
   std::string id = prefix_;
   append_int(id, static_cast<int>(paths_.size() + groups_.size() + 1));
   parts_ += '<';
@@ -721,7 +740,7 @@ const std::string& SharedParts::id_of(Ids& ids, std::string_view content,
   parts_ += before;
   parts_ += content;
   parts_ += after;
-  return ids.emplace(content, std::move(id)).first->second;
+  return ids.emplace_hint(found, content, std::move(id))->second;
 }
 
 const std::string& SharedParts::path_id(std::string_view d) {
@@ -730,23 +749,6 @@ const std::string& SharedParts::path_id(std::string_view d) {
 
 const std::string& SharedParts::group_id(std::string_view markup) {
   return id_of(groups_, markup, "g", ">", "</g>");
-}
-
-const std::pair<std::string_view, std::string_view>* SharedParts::last_axis(
-    std::span<const Tick> ticks) const {
-  const bool same =
-      std::equal(ticks.begin(), ticks.end(), axis_ticks_.begin(),
-                 axis_ticks_.end(), [](const Tick& a, const Tick& b) {
-                   return a.value == b.value && a.x == b.x;
-                 });
-  return same && !axis_ids_.first.empty() ? &axis_ids_ : nullptr;
-}
-
-void SharedParts::remember_axis(std::span<const Tick> ticks,
-                                std::string_view axis_id,
-                                std::string_view scale_id) {
-  axis_ticks_.assign(ticks.begin(), ticks.end());
-  axis_ids_ = {axis_id, scale_id};
 }
 
 std::string svg_of(const Drawing& drawing, std::string_view id) {
@@ -790,16 +792,11 @@ void append_svg(std::string& out, const Drawing& drawing, SharedParts& shared) {
   // Dots are zero-length lines with round caps, a few bytes a dot, placed
   // as over an axis at height 0. A ring, for an element outside or left,
   // is such a dot with a smaller one of the page's colour drawn over it.
-  std::array<std::size_t, DotPaths::kinds> counts{};
-  for (const Dot& dot : drawing.dots) counts[kind_of(dot)]++;
-  DotPaths dots(counts);
-  for (const Dot& dot : drawing.dots)
-    dots.add(kind_of(dot), nearest_unit(dot.x),
-             nearest_unit(dot.y - drawing.axis_y));
+  const SharedParts::DotIds dot_ids = dot_parts(drawing, shared);
   const double dot_width = 2 * drawing.dot_radius;
   for (std::size_t kind = 0; kind < DotPaths::kinds; kind++) {
-    if (dots.d(kind).empty()) continue;
-    const std::string& part = shared.path_id(dots.d(kind));
+    if (dot_ids[kind].empty()) continue;
+    const std::string_view part = dot_ids[kind];
     add_use(svg, part, DotPaths::classes[kind], drawing.axis_y, dot_width);
     if (kind == DotPaths::rings)
       add_use(svg, part, "dh", drawing.axis_y, dot_width - 4);

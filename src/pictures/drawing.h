@@ -6,6 +6,7 @@
 // figures in, geometry out, and the geometry written as SVG markup.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -94,11 +95,13 @@ struct Dot {
   DotKind kind;
   int taxon = 0;   // for DotKind::taxon, from 1
   int colour = 0;  // for DotKind::taxon: which of the taxon_colours
+  bool operator==(const Dot&) const = default;
 };
 
 struct Tick {
   int64_t value;
   double x;
+  bool operator==(const Tick&) const = default;
 };
 
 // A label: its text starts at x, or ends there, or stands centred on it.
@@ -253,14 +256,29 @@ class SharedParts {
   // written to the parts when it is new.
   const std::string& path_id(std::string_view d);
   const std::string& group_id(std::string_view markup);
-  // The ids of the axis and its scale that the last picture drew, if it
-  // drew them for these ticks; pictures in a row mostly share them.
-  const std::pair<std::string_view, std::string_view>* last_axis(
-      std::span<const Tick> ticks) const;
-  void remember_axis(std::span<const Tick> ticks, std::string_view axis_id,
-                     std::string_view scale_id);
   // Every part so far, to go in a <defs>.
   const std::string& parts() const { return parts_; }
+
+  // The ids of the parts that the last picture drew its axis and scale
+  // with, for its ticks, and its dots with (none for a kind it had none
+  // of), for its dots over its axis at axis_y; null where this picture's
+  // differ. Pictures in a row mostly draw both alike: the passes of a
+  // taxon over the same elements.
+  using AxisIds = std::array<std::string_view, 2>;
+  using DotIds = std::array<std::string_view, DotPaths::kinds>;
+  const AxisIds* last_axis(std::span<const Tick> ticks) const {
+    return axis_.same(ticks, 0);
+  }
+  void remember_axis(std::span<const Tick> ticks, const AxisIds& ids) {
+    axis_.remember(ticks, 0, ids);
+  }
+  const DotIds* last_dots(std::span<const Dot> dots, double axis_y) const {
+    return dots_.same(dots, axis_y);
+  }
+  void remember_dots(std::span<const Dot> dots, double axis_y,
+                     const DotIds& ids) {
+    dots_.remember(dots, axis_y, ids);
+  }
 
  private:
   using Ids = std::map<std::string, std::string, std::less<>>;
@@ -269,11 +287,31 @@ class SharedParts {
                            std::string_view tag, std::string_view before,
                            std::string_view after);
 
+  // What the last picture drew, where, and the ids it drew it with.
+  template <class Figure, class FigureIds>
+  struct Last {
+    std::vector<Figure> drawn;
+    double y = 0;
+    FigureIds ids{};
+    bool known = false;
+    const FigureIds* same(std::span<const Figure> figures, double at) const {
+      return known && at == y && std::ranges::equal(figures, drawn) ? &ids
+                                                                    : nullptr;
+    }
+    void remember(std::span<const Figure> figures, double at,
+                  const FigureIds& figure_ids) {
+      drawn.assign(figures.begin(), figures.end());
+      y = at;
+      ids = figure_ids;
+      known = true;
+    }
+  };
+
   std::string prefix_;
   Ids paths_, groups_;
   std::string parts_;
-  std::vector<Tick> axis_ticks_;
-  std::pair<std::string_view, std::string_view> axis_ids_;
+  Last<Tick, AxisIds> axis_;
+  Last<Dot, DotIds> dots_;
 };
 
 // An <svg> element whose first child is its <title>; its classes take
