@@ -552,6 +552,27 @@ TEST(Drawing, EveryDotIsDrawnHoweverManyThereAre) {
   EXPECT_EQ(occurrences(svg, "h0"), many.size());
 }
 
+// A picture draws its dots by the last picture's parts only where it
+// draws the same dots at the same height over its axis.
+TEST(Drawing, APictureReusesTheLastPicturesDotsOnlyWhereTheyAreAlike) {
+  rules::SharedParts shared("s");
+  const rules::Drawing first = rules::view_drawing({sample, 20, 17, 8, {17}});
+  const std::string one = rules::svg_of(first, shared);
+  ASSERT_EQ(occurrences(shared.parts(), " id="), 4u);  // axis, scale, dots
+  rules::Drawing raised = first;
+  raised.axis_y += 10;  // the same dots, 10 nearer the axis
+  rules::svg_of(raised, shared);
+  EXPECT_EQ(occurrences(shared.parts(), " id="), 6u);
+  // The same values, none of them a member now: the rings a new part.
+  const std::string none =
+      rules::svg_of(rules::view_drawing({sample, 20, 5, 1, {5}}), shared);
+  EXPECT_EQ(occurrences(shared.parts(), " id="), 7u);
+  EXPECT_EQ(occurrences(none, "<use href=\"#s7\" class=\"do\""), 1u);
+  EXPECT_EQ(rules::svg_of(first, shared), one);
+  EXPECT_EQ(rules::svg_of(first, shared), one);
+  EXPECT_EQ(occurrences(shared.parts(), " id="), 7u);
+}
+
 // A page's pictures of one axis, then of another, then of the first again
 // draw each axis and scale once, and the first's again by its own parts.
 TEST(Drawing, PicturesOfAnotherAxisAndBackShareEachAxis) {
