@@ -42,19 +42,12 @@ constexpr double label_gap = 14;  // between an interval's end and its label
 // at most what keeps eight rows on one slide.
 constexpr double least_row = 36, most_row = 52;
 
-// The words of a title, appended in place.
-void add_whole(std::string& text, long value) {
-  char digits[whole_room];
-  text.append(digits,
-              static_cast<std::size_t>(write_whole(digits, value) - digits));
-}
-
-// "1 member", "2 members".
-void add_counted(std::string& text, std::size_t count, std::string_view one,
+// "1 member", "2 members", in a title.
+void put_counted(Markup& words, std::size_t count, std::string_view one,
                  std::string_view many) {
-  add_whole(text, static_cast<long>(count));
-  text += ' ';
-  text += count == 1 ? one : many;
+  words.put_whole(static_cast<long>(count));
+  words.put(' ');
+  words.put(count == 1 ? one : many);
 }
 
 // What stands before the i-th of count parts of a list: a comma between
@@ -292,11 +285,14 @@ std::vector<int> report_colours(const ReportFigures& report) {
 
 Drawing view_drawing(const ViewFigures& view) {
   Drawing drawing;
-  const Axis axis = axis_for(view.values, view.range, view.center);
   // Equal values make equal dots, so the values in order are the dots in
-  // order.
+  // order; and the first and the last are all the axis needs of them.
   std::vector<int16_t> sorted(view.values.begin(), view.values.end());
   std::sort(sorted.begin(), sorted.end());
+  const int16_t ends[] = {sorted.empty() ? int16_t{1} : sorted.front(),
+                          sorted.empty() ? int16_t{1} : sorted.back()};
+  const Axis axis = axis_for(std::span(ends, sorted.empty() ? 0 : 2),
+                             view.range, view.center);
   std::vector<Dot> dots;
   dots.reserve(sorted.size());
   std::size_t members = 0;
@@ -362,29 +358,29 @@ Drawing view_drawing(const ViewFigures& view) {
   drawing.legend.push_back({Mark::center});
   if (centers.size() > 1) drawing.legend.push_back({Mark::earlier_center});
 
-  std::string& title = drawing.title;
-  title.reserve(128);
-  title += "interval ";
-  add_whole(title, view.center - view.radius);
-  title += " to ";
-  add_whole(title, view.center + view.radius);
-  title += " around center ";
-  add_whole(title, view.center);
-  title += "; ";
-  add_counted(title, members, "member", "members");
+  Markup title(drawing.title);
+  title.put("interval ");
+  title.put_whole(view.center - view.radius);
+  title.put(" to ");
+  title.put_whole(view.center + view.radius);
+  title.put(" around center ");
+  title.put_whole(view.center);
+  title.put("; ");
+  put_counted(title, members, "member", "members");
   if (outside > 0) {
-    title += ", ";
-    add_counted(title, outside, "element", "elements");
-    title += " outside";
+    title.put(", ");
+    put_counted(title, outside, "element", "elements");
+    title.put(" outside");
   }
   const std::size_t earlier = centers.size() - 1;
   if (earlier > 0) {
-    title += earlier == 1 ? "; earlier center " : "; earlier centers ";
+    title.put(earlier == 1 ? "; earlier center " : "; earlier centers ");
     for (std::size_t i = 0; i < earlier; i++) {
-      title += list_separator(i, earlier);
-      add_whole(title, centers[i]);
+      title.put(list_separator(i, earlier));
+      title.put_whole(centers[i]);
     }
   }
+  title.flush();
   return drawing;
 }
 
@@ -470,35 +466,36 @@ Drawing report_drawing(const ReportFigures& report) {
   add_taxon_legend(drawing, colours, report.taxa.size(), true,
                    !report.left.empty());
 
-  std::string& title = drawing.title;
+  Markup title(drawing.title);
   if (report.taxa.empty()) {
-    title = "no tacsons";
+    title.put("no tacsons");
   } else {
-    add_counted(title, report.taxa.size(), "tacson", "tacsons");
-    title += ": ";
+    put_counted(title, report.taxa.size(), "tacson", "tacsons");
+    title.put(": ");
   }
   for (std::size_t i = 0; i < drawing.bands.size(); i++) {
     const int taxon = drawing.bands[i].taxon;
     const std::vector<int16_t>& members = report.taxa[taxon - 1];
     const auto [low, high] =
         std::minmax_element(members.begin(), members.end());
-    title += list_separator(i, drawing.bands.size());
-    title += "tacson ";
-    add_whole(title, taxon);
-    title += " has ";
-    add_counted(title, members.size(), "member", "members");
-    title += *low == *high ? " at " : " from ";
-    add_whole(title, *low);
+    title.put(list_separator(i, drawing.bands.size()));
+    title.put("tacson ");
+    title.put_whole(taxon);
+    title.put(" has ");
+    put_counted(title, members.size(), "member", "members");
+    title.put(*low == *high ? " at " : " from ");
+    title.put_whole(*low);
     if (*low != *high) {
-      title += " to ";
-      add_whole(title, *high);
+      title.put(" to ");
+      title.put_whole(*high);
     }
   }
   if (!report.left.empty()) {
-    title += "; ";
-    add_counted(title, report.left.size(), "element", "elements");
-    title += " left without a tacson";
+    title.put("; ");
+    put_counted(title, report.left.size(), "element", "elements");
+    title.put(" left without a tacson");
   }
+  title.flush();
   return drawing;
 }
 
@@ -519,7 +516,8 @@ Drawing partitions_drawing(std::span<const LabelledReport> partitions) {
 
   // Every row as high as the highest stack needs, within its bounds.
   std::vector<std::vector<Dot>> rows;
-  drawing.title = "the partitions, one row each: ";
+  Markup title(drawing.title);
+  title.put("the partitions, one row each: ");
   bool any_left = false;
   int most = 0;
   for (std::size_t r = 0; r < partitions.size(); r++) {
@@ -530,12 +528,12 @@ Drawing partitions_drawing(std::span<const LabelledReport> partitions) {
     most = std::max(
         most, stack_dots(rows.back(), axis, drawing.dot_radius, 0, most_row));
     any_left = any_left || !partition.report.left.empty();
-    drawing.title += list_separator(r, partitions.size());
-    drawing.title += partition.label;
-    drawing.title += ' ';
-    add_counted(drawing.title, partition.report.taxa.size(), "tacson",
-                "tacsons");
+    title.put(list_separator(r, partitions.size()));
+    title.put(partition.label);
+    title.put(' ');
+    put_counted(title, partition.report.taxa.size(), "tacson", "tacsons");
   }
+  title.flush();
   const double room = std::clamp((most + 1) * (2 * drawing.dot_radius + 2) + 12,
                                  least_row, most_row);
   double base = top_margin;
