@@ -1,8 +1,6 @@
 #include "pictures/drawing.h"
 
 #include <algorithm>
-#include <charconv>
-#include <climits>
 #include <cmath>
 #include <numeric>
 
@@ -10,7 +8,6 @@
 #include "pictures/markup.h"
 #include "pictures/plot.h"
 #include "pictures/taxon_colours.h"
-#include "text/escape_html.h"
 #include "text/formatting.h"
 
 namespace rules {

@@ -203,9 +203,9 @@ class DotPaths {
   static constexpr std::size_t members = 0, rings = 1, first_taxon = 2;
   static constexpr std::size_t kinds =
       first_taxon + static_cast<std::size_t>(taxon_colours);
-  // Each kind's class in the page's style sheet.
   // A step's two whole numbers and its four letters.
   static constexpr std::size_t dot_room = 2 * whole_room + 4;
+  // Each kind's class in the page's style sheet.
   static constexpr std::array<std::string_view, kinds> classes = {
       "dm", "do", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8"};
   // Room for counts[kind] dots of each kind: on the stack for a sample's
@@ -252,6 +252,9 @@ class SharedParts {
  public:
   // prefix: what the parts' ids start with, unique in the page.
   explicit SharedParts(std::string prefix) : prefix_(std::move(prefix)) {}
+  // The last pictures' ids are views of the ids' own strings.
+  SharedParts(const SharedParts&) = delete;
+  SharedParts& operator=(const SharedParts&) = delete;
   // The id of a <path> of path data d, and of a <g> of markup, each
   // written to the parts when it is new.
   const std::string& path_id(std::string_view d);

@@ -7,28 +7,34 @@
 #include "core/arithmetic.h"
 #include "pictures/markup.h"
 #include "pictures/palette.h"
-#include "text/escape_html.h"
 
 namespace rules {
 
 namespace {
 
-// "12 members", "1 member".
-std::string counted(std::size_t count, std::string_view one) {
-  std::string text = std::to_string(count) + ' ';
-  text += one;
-  if (count != 1) text += 's';
-  return text;
+// The words of a title. "12 members", "1 member":
+void put_counted(Markup& words, std::size_t count, std::string_view one) {
+  words.put_whole(static_cast<long>(count));
+  words.put(' ');
+  words.put(one);
+  if (count != 1) words.put('s');
 }
 
-std::string words_of(FieldPoint at) {
-  return '(' + std::to_string(at.x) + ',' + std::to_string(at.y) + ')';
+// "(3,40)":
+void put_point(Markup& words, FieldPoint at) {
+  words.put('(');
+  words.put_whole(at.x);
+  words.put(',');
+  words.put_whole(at.y);
+  words.put(')');
 }
 
 // "3 to 40" of one axis, or "3" where every point has that value.
-std::string extent_words(int low, int high) {
-  return low == high ? std::to_string(low)
-                     : std::to_string(low) + " to " + std::to_string(high);
+void put_extent(Markup& words, int low, int high) {
+  words.put_whole(low);
+  if (low == high) return;
+  words.put(" to ");
+  words.put_whole(high);
 }
 
 int side_of(int range) { return std::max(range, 1) + 1; }
@@ -57,22 +63,35 @@ PlaneDrawing plane_view_drawing(const PlaneViewFigures& view) {
     drawing.centers.push_back({view.path_x[i], view.path_y[i]});
   if (drawing.centers.empty()) drawing.centers.push_back({c.x, c.y});
 
-  drawing.title = "circle of radius " + std::to_string(c.radius) +
-                  " around center " + words_of({c.x, c.y}) + "; " +
-                  counted(members, "member") + " inside it";
+  Markup title(drawing.title);
+  title.put("circle of radius ");
+  title.put_whole(c.radius);
+  title.put(" around center ");
+  put_point(title, {c.x, c.y});
+  title.put("; ");
+  put_counted(title, members, "member");
+  title.put(" inside it");
   const std::size_t outside = view.x.size() - members;
-  if (outside > 0)
-    drawing.title += ", " + counted(outside, "point") + " outside";
-  if (on_circle > 0)
-    drawing.title +=
-        ", " + std::to_string(on_circle) + " of them on the circle";
-  drawing.title += "; a point on the circle is outside it";
-  if (drawing.centers.size() > 1) {
-    drawing.title +=
-        drawing.centers.size() == 2 ? "; earlier center" : "; earlier centers";
-    for (std::size_t i = 0; i + 1 < drawing.centers.size(); i++)
-      drawing.title += (i == 0 ? " " : ", ") + words_of(drawing.centers[i]);
+  if (outside > 0) {
+    title.put(", ");
+    put_counted(title, outside, "point");
+    title.put(" outside");
   }
+  if (on_circle > 0) {
+    title.put(", ");
+    title.put_whole(static_cast<long>(on_circle));
+    title.put(" of them on the circle");
+  }
+  title.put("; a point on the circle is outside it");
+  if (drawing.centers.size() > 1) {
+    title.put(drawing.centers.size() == 2 ? "; earlier center"
+                                          : "; earlier centers");
+    for (std::size_t i = 0; i + 1 < drawing.centers.size(); i++) {
+      title.put(i == 0 ? " " : ", ");
+      put_point(title, drawing.centers[i]);
+    }
+  }
+  title.flush();
   return drawing;
 }
 
@@ -87,8 +106,15 @@ PlaneDrawing plane_report_drawing(const PlaneReportFigures& report) {
   for (std::size_t i = 0; i < report.left_x.size(); i++)
     drawing.dots.push_back(
         {{report.left_x[i], report.left_y[i]}, DotKind::left});
-  std::string taxa;
-  for (std::size_t t = 0; t < report.taxa_x.size(); t++) {
+  const std::size_t count = report.taxa_x.size();
+  Markup title(drawing.title);
+  if (count == 0) {
+    title.put("no tacsons");
+  } else {
+    put_counted(title, count, "tacson");
+    title.put(", each with its last circle, a point on which is outside it");
+  }
+  for (std::size_t t = 0; t < count; t++) {
     const int number = static_cast<int>(t) + 1;
     const std::vector<int16_t>& x = report.taxa_x[t];
     const std::vector<int16_t>& y = report.taxa_y[t];
@@ -97,24 +123,24 @@ PlaneDrawing plane_report_drawing(const PlaneReportFigures& report) {
     if (t < report.circles.size())
       drawing.rings.push_back({report.circles[t], colours[t] + 1});
     drawing.inks.push_back(colours[t] + 1);
-    taxa += (t == 0 ? ": tacson " : "; tacson ") + std::to_string(number) +
-            " has " + counted(x.size(), "member");
+    title.put(t == 0 ? ": tacson " : "; tacson ");
+    title.put_whole(number);
+    title.put(" has ");
+    put_counted(title, x.size(), "member");
     if (x.empty()) continue;
     const auto [low_x, high_x] = std::minmax_element(x.begin(), x.end());
     const auto [low_y, high_y] = std::minmax_element(y.begin(), y.end());
-    taxa += ", x " + extent_words(*low_x, *high_x) + " and y " +
-            extent_words(*low_y, *high_y);
+    title.put(", x ");
+    put_extent(title, *low_x, *high_x);
+    title.put(" and y ");
+    put_extent(title, *low_y, *high_y);
   }
-  const std::size_t count = report.taxa_x.size();
-  drawing.title = count == 0
-                      ? std::string("no tacsons")
-                      : counted(count, "tacson") +
-                            ", each with its last circle, a point on which is "
-                            "outside it" +
-                            taxa;
-  if (!report.left_x.empty())
-    drawing.title += "; " + counted(report.left_x.size(), "point") +
-                     " left without a tacson";
+  if (!report.left_x.empty()) {
+    title.put("; ");
+    put_counted(title, report.left_x.size(), "point");
+    title.put(" left without a tacson");
+  }
+  title.flush();
   return drawing;
 }
 
