@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "pictures/drawing.h"
+#include "pictures/markup.h"
+#include "text/escape_html.h"
 
 namespace {
 
@@ -537,6 +539,94 @@ TEST(Drawing, PicturesOfOnePageShareWhatTheyDrawAlike) {
                                    std::to_string(std::lround(stacked.axis_y)) +
                                    "\"/>"),
             1u);
+}
+
+// A picture of more dots than a sample has, whose paths take their room
+// from the heap, draws each of them.
+TEST(Drawing, EveryDotIsDrawnHoweverManyThereAre) {
+  std::vector<int16_t> many;
+  for (int i = 0; i < 400; i++)
+    many.push_back(static_cast<int16_t>(i % 97 + 1));
+  const std::string svg =
+      rules::svg_of(rules::view_drawing({many, 100, 50, 10, {50}}), "m");
+  EXPECT_EQ(occurrences(svg, "h0"), many.size());
+}
+
+// A picture draws its dots by the last picture's parts only where it
+// draws the same dots at the same height over its axis.
+TEST(Drawing, APictureReusesTheLastPicturesDotsOnlyWhereTheyAreAlike) {
+  rules::SharedParts shared("s");
+  const rules::Drawing first = rules::view_drawing({sample, 20, 17, 8, {17}});
+  const std::string one = rules::svg_of(first, shared);
+  ASSERT_EQ(occurrences(shared.parts(), " id="), 4u);  // axis, scale, dots
+  rules::Drawing raised = first;
+  raised.axis_y += 10;  // the same dots, 10 nearer the axis
+  rules::svg_of(raised, shared);
+  EXPECT_EQ(occurrences(shared.parts(), " id="), 6u);
+  // The same values, none of them a member now: the rings a new part.
+  const std::string none =
+      rules::svg_of(rules::view_drawing({sample, 20, 5, 1, {5}}), shared);
+  EXPECT_EQ(occurrences(shared.parts(), " id="), 7u);
+  EXPECT_EQ(occurrences(none, "<use href=\"#s7\" class=\"do\""), 1u);
+  EXPECT_EQ(rules::svg_of(first, shared), one);
+  EXPECT_EQ(rules::svg_of(first, shared), one);
+  EXPECT_EQ(occurrences(shared.parts(), " id="), 7u);
+}
+
+// A page's pictures of one axis, then of another, then of the first again
+// draw each axis and scale once, and the first's again by its own parts.
+TEST(Drawing, PicturesOfAnotherAxisAndBackShareEachAxis) {
+  rules::SharedParts shared("s");
+  const std::vector<int16_t> wide = {3, 70};
+  const rules::Drawing first = rules::view_drawing({sample, 20, 17, 8, {17}});
+  const std::string one = rules::svg_of(first, shared);
+  const std::string other =
+      rules::svg_of(rules::view_drawing({wide, 80, 40, 8, {40}}), shared);
+  const std::size_t parts = occurrences(shared.parts(), " id=");
+  const std::string again = rules::svg_of(first, shared);
+  EXPECT_EQ(occurrences(shared.parts(), " id="), parts);
+  EXPECT_EQ(again, one);
+  EXPECT_EQ(occurrences(other, "<use href=\"#s1\" class=\"ax\""), 0u);
+  EXPECT_EQ(occurrences(again, "<use href=\"#s1\" class=\"ax\""), 1u);
+  EXPECT_EQ(occurrences(again, "<use href=\"#s2\" class=\"sc\""), 1u);
+}
+
+// Markup comes out whole and in order however its pieces fall against the
+// buffer it is put together in, and outside text comes out as
+// escape_html makes it.
+TEST(Markup, ComesOutWholeWhereverItsPiecesFall) {
+  const std::size_t sizes[] = {1, 7, 2047, 2048, 2049, 5000};
+  for (const std::size_t size : sizes) {
+    std::string out = "<", expected = "<";
+    {
+      rules::Markup markup(out);
+      for (int i = 0; i < 5; i++) {
+        const std::string piece(size, static_cast<char>('a' + i));
+        markup.put(piece);
+        markup.put_whole(-1234567890123L * i);
+        markup.put(' ');
+        expected += piece + std::to_string(-1234567890123L * i) + ' ';
+      }
+    }
+    EXPECT_EQ(out, expected) << size;
+  }
+  const char* texts[] = {"interval 9 to 25",
+                         "K=0.5",
+                         "a<b & \"c\" 'd'",
+                         "caf\xC3\xA9",
+                         "tab\there",
+                         "bad\x01byte",
+                         ""};
+  for (const char* text : texts) {
+    std::string out;
+    {
+      rules::Markup markup(out);
+      markup.put("[");
+      markup.put_escaped(text);
+      markup.put("]");
+    }
+    EXPECT_EQ(out, "[" + rules::escape_html(text) + "]") << text;
+  }
 }
 
 }  // namespace

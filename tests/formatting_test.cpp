@@ -46,9 +46,11 @@ TEST_P(Ints, AreWrittenAsPrintfWritesThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Ints,
-                         ::testing::Values(0, 1, 5, 9, 10, 99, 100, 123, -1, -5,
-                                           -9, -10, -123, 32767, -32768,
-                                           INT_MAX, INT_MIN));
+                         ::testing::Values(0, 1, 5, 9, 10, 99, 100, 123, 999,
+                                           1000, 1005, 9999, 10000, -1, -5, -9,
+                                           -10, -123, -999, -1000, -9999,
+                                           -10000, 32767, -32768, INT_MAX,
+                                           INT_MIN));
 
 class Floats : public ::testing::TestWithParam<double> {};
 

@@ -1,15 +1,13 @@
 #include "pictures/drawing.h"
 
 #include <algorithm>
-#include <charconv>
-#include <climits>
 #include <cmath>
 #include <numeric>
 
 #include "core/arithmetic.h"
+#include "pictures/markup.h"
 #include "pictures/plot.h"
 #include "pictures/taxon_colours.h"
-#include "text/escape_html.h"
 #include "text/formatting.h"
 
 namespace rules {
@@ -19,10 +17,6 @@ namespace {
 // wide, so that labels never meet nor leave the picture.
 constexpr double digit_width = 0.6 * text_size, letter_width = 0.9 * text_size;
 }  // namespace
-
-long nearest_unit(double x) {
-  return static_cast<long>(x < 0 ? x - 0.5 : x + 0.5);
-}
 
 double text_width(std::string_view text) {
   double width = 0;
@@ -45,17 +39,18 @@ constexpr double label_gap = 14;  // between an interval's end and its label
 // at most what keeps eight rows on one slide.
 constexpr double least_row = 36, most_row = 52;
 
-std::string plural(std::size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
+// "1 member", "2 members", in a title.
+void put_counted(Markup& words, std::size_t count, std::string_view one,
+                 std::string_view many) {
+  words.put_whole(static_cast<long>(count));
+  words.put(' ');
+  words.put(count == 1 ? one : many);
 }
 
-std::string listed(const std::vector<std::string>& parts) {
-  std::string text;
-  for (std::size_t i = 0; i < parts.size(); i++) {
-    if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
-    text += parts[i];
-  }
-  return text;
+// What stands before the i-th of count parts of a list: a comma between
+// them, and before the last "and".
+std::string_view list_separator(std::size_t i, std::size_t count) {
+  return i == 0 ? "" : i + 1 == count ? " and " : ", ";
 }
 
 // Neighbouring values apart where the axis allows, but never too small to
@@ -73,7 +68,8 @@ double dot_radius_for(Axis axis, double least, double most) {
 // one.
 class Stacks {
  public:
-  explicit Stacks(double apart) : apart_(apart) {}
+  // Room for the levels that most pictures have.
+  explicit Stacks(double apart) : apart_(apart) { last_.reserve(8); }
   int level_of(double x) {
     std::size_t level = 0;
     while (level < last_.size() && x - last_[level] < apart_) level++;
@@ -92,13 +88,9 @@ class Stacks {
   std::vector<double> last_;  // the last mark's x on each level
 };
 
-// The dots in value order over the line at base, stacked where they would
-// meet, the highest within room above it.
-// Returns the highest level.
-int stack_dots(std::vector<Dot>& dots, Axis axis, double radius, double base,
-               double room) {
-  // In value order, equal values in the order given: each key is a value
-  // over its index, and small keys sort fast.
+// The dots in value order, equal values in the order given: each key is
+// a value over its index, and small keys sort fast.
+void sort_by_value(std::vector<Dot>& dots) {
   std::vector<uint64_t> keys(dots.size());
   for (std::size_t i = 0; i < dots.size(); i++)
     keys[i] =
@@ -106,15 +98,22 @@ int stack_dots(std::vector<Dot>& dots, Axis axis, double radius, double base,
   std::sort(keys.begin(), keys.end());
   std::vector<Dot> sorted;
   sorted.reserve(dots.size());
-  // Each dot's level, kept in its y until the pitch is known.
+  for (const uint64_t key : keys)
+    sorted.push_back(dots[static_cast<uint32_t>(key)]);
+  dots = std::move(sorted);
+}
+
+// The dots, in value order, over the line at base, stacked where they
+// would meet, the highest within room above it: one pass places each dot
+// and finds its level, kept in its y until the pitch is known.
+// Returns the highest level.
+int stack_dots(std::vector<Dot>& dots, Axis axis, double radius, double base,
+               double room) {
   Stacks stacks(2 * radius);
-  for (const uint64_t key : keys) {
-    Dot dot = dots[static_cast<uint32_t>(key)];
+  for (Dot& dot : dots) {
     dot.x = x_of(axis, dot.value);
     dot.y = stacks.level_of(dot.x);
-    sorted.push_back(dot);
   }
-  dots = std::move(sorted);
   const int most = stacks.highest();
   const double lowest = base - radius - 4;  // the centers of level 0
   const double pitch =
@@ -123,8 +122,8 @@ int stack_dots(std::vector<Dot>& dots, Axis axis, double radius, double base,
   return most;
 }
 
-// The dots of a view or the report, over the axis where every picture
-// has it.
+// The dots of a view or the report, in value order, over the axis where
+// every picture has it.
 void place_dots(Drawing& drawing, Axis axis, std::vector<Dot> dots) {
   drawing.dot_radius = dot_radius_for(axis, least_dot_radius, most_dot_radius);
   drawing.axis_y = standing_axis_y;
@@ -134,7 +133,9 @@ void place_dots(Drawing& drawing, Axis axis, std::vector<Dot> dots) {
 }
 
 void place_ticks(Drawing& drawing, Axis axis) {
-  for (int64_t value : scale_values(axis))
+  const std::vector<int64_t> values = scale_values(axis);
+  drawing.ticks.reserve(values.size());
+  for (int64_t value : values)
     drawing.ticks.push_back({value, x_of(axis, static_cast<double>(value))});
 }
 
@@ -237,7 +238,9 @@ std::vector<int64_t> scale_values(Axis axis) {
       break;
     }
   }
-  std::vector<int64_t> values{axis.low};
+  std::vector<int64_t> values;
+  values.reserve(most_steps + 2);
+  values.push_back(axis.low);
   // The first multiple of step above low; low may be negative.
   int64_t value = axis.low - (axis.low % step + step) % step + step;
   for (; value < axis.high; value += step)
@@ -279,10 +282,18 @@ std::vector<int> report_colours(const ReportFigures& report) {
 
 Drawing view_drawing(const ViewFigures& view) {
   Drawing drawing;
-  const Axis axis = axis_for(view.values, view.range, view.center);
+  // Equal values make equal dots, so the values in order are the dots in
+  // order; and the first and the last are all the axis needs of them.
+  std::vector<int16_t> sorted(view.values.begin(), view.values.end());
+  std::sort(sorted.begin(), sorted.end());
+  const int16_t ends[] = {sorted.empty() ? int16_t{1} : sorted.front(),
+                          sorted.empty() ? int16_t{1} : sorted.back()};
+  const Axis axis = axis_for(std::span(ends, sorted.empty() ? 0 : 2),
+                             view.range, view.center);
   std::vector<Dot> dots;
+  dots.reserve(sorted.size());
   std::size_t members = 0;
-  for (int16_t value : view.values) {
+  for (int16_t value : sorted) {
     const bool member = inside(value, view.center, view.radius);
     members += member ? 1 : 0;
     dots.push_back({value, 0, 0, member ? DotKind::member : DotKind::outside});
@@ -292,11 +303,11 @@ Drawing view_drawing(const ViewFigures& view) {
 
   // Earlier passes above the view's own, oldest first, as many as the
   // terminal shows; the whole-range view has its own interval only.
-  std::vector<int> centers;
   const std::size_t shown = std::min(view.path.size(), history_passes);
-  for (std::size_t i = view.path.size() - shown; i < view.path.size(); i++)
-    centers.push_back(view.path[i]);
+  std::vector<int> centers(view.path.end() - static_cast<std::ptrdiff_t>(shown),
+                           view.path.end());
   if (centers.empty()) centers.push_back(view.center);
+  drawing.passes.reserve(centers.size());
   for (std::size_t row = 0; row < centers.size(); row++) {
     const int center = centers[row];
     const double y = row_y(drawing, row);
@@ -329,6 +340,7 @@ Drawing view_drawing(const ViewFigures& view) {
       row_y(drawing, centers.size() - 1) + under_triangle + bottom_margin;
 
   const std::size_t outside = view.values.size() - members;
+  drawing.legend.reserve(6);  // every mark but the report's
   if (members > 0) drawing.legend.push_back({Mark::member});
   if (outside > 0) drawing.legend.push_back({Mark::outside});
   const auto has = [&](auto test) {
@@ -343,20 +355,29 @@ Drawing view_drawing(const ViewFigures& view) {
   drawing.legend.push_back({Mark::center});
   if (centers.size() > 1) drawing.legend.push_back({Mark::earlier_center});
 
-  drawing.title = "interval " + std::to_string(view.center - view.radius) +
-                  " to " + std::to_string(view.center + view.radius) +
-                  " around center " + std::to_string(view.center) + "; " +
-                  plural(members, "member", "members");
-  if (outside > 0)
-    drawing.title += ", " + plural(outside, "element", "elements") + " outside";
-  if (centers.size() > 1) {
-    std::vector<std::string> earlier;
-    for (std::size_t i = 0; i + 1 < centers.size(); i++)
-      earlier.push_back(std::to_string(centers[i]));
-    drawing.title += std::string("; earlier ") +
-                     (earlier.size() == 1 ? "center " : "centers ") +
-                     listed(earlier);
+  Markup title(drawing.title);
+  title.put("interval ");
+  title.put_whole(view.center - view.radius);
+  title.put(" to ");
+  title.put_whole(view.center + view.radius);
+  title.put(" around center ");
+  title.put_whole(view.center);
+  title.put("; ");
+  put_counted(title, members, "member", "members");
+  if (outside > 0) {
+    title.put(", ");
+    put_counted(title, outside, "element", "elements");
+    title.put(" outside");
   }
+  const std::size_t earlier = centers.size() - 1;
+  if (earlier > 0) {
+    title.put(earlier == 1 ? "; earlier center " : "; earlier centers ");
+    for (std::size_t i = 0; i < earlier; i++) {
+      title.put(list_separator(i, earlier));
+      title.put_whole(centers[i]);
+    }
+  }
+  title.flush();
   return drawing;
 }
 
@@ -389,7 +410,9 @@ Drawing report_drawing(const ReportFigures& report) {
   Drawing drawing;
   const std::vector<int> colours = report_colours(report);
   const Axis axis = axis_for(every_value(report), report.range, 1);
-  place_dots(drawing, axis, partition_dots(report, colours));
+  std::vector<Dot> dots = partition_dots(report, colours);
+  sort_by_value(dots);
+  place_dots(drawing, axis, std::move(dots));
   place_ticks(drawing, axis);
 
   // Each taxon's band on the first row where it meets no other band or
@@ -440,25 +463,36 @@ Drawing report_drawing(const ReportFigures& report) {
   add_taxon_legend(drawing, colours, report.taxa.size(), true,
                    !report.left.empty());
 
-  std::vector<std::string> parts;
-  for (const TaxonBand& band : drawing.bands) {
-    const std::vector<int16_t>& members = report.taxa[band.taxon - 1];
+  Markup title(drawing.title);
+  if (report.taxa.empty()) {
+    title.put("no tacsons");
+  } else {
+    put_counted(title, report.taxa.size(), "tacson", "tacsons");
+    title.put(": ");
+  }
+  for (std::size_t i = 0; i < drawing.bands.size(); i++) {
+    const int taxon = drawing.bands[i].taxon;
+    const std::vector<int16_t>& members = report.taxa[taxon - 1];
     const auto [low, high] =
         std::minmax_element(members.begin(), members.end());
-    std::string part = "tacson " + std::to_string(band.taxon) + " has " +
-                       plural(members.size(), "member", "members");
-    part += *low == *high ? " at " + std::to_string(*low)
-                          : " from " + std::to_string(*low) + " to " +
-                                std::to_string(*high);
-    parts.push_back(std::move(part));
+    title.put(list_separator(i, drawing.bands.size()));
+    title.put("tacson ");
+    title.put_whole(taxon);
+    title.put(" has ");
+    put_counted(title, members.size(), "member", "members");
+    title.put(*low == *high ? " at " : " from ");
+    title.put_whole(*low);
+    if (*low != *high) {
+      title.put(" to ");
+      title.put_whole(*high);
+    }
   }
-  drawing.title = report.taxa.empty()
-                      ? std::string("no tacsons")
-                      : plural(report.taxa.size(), "tacson", "tacsons") + ": " +
-                            listed(parts);
-  if (!report.left.empty())
-    drawing.title += "; " + plural(report.left.size(), "element", "elements") +
-                     " left without a tacson";
+  if (!report.left.empty()) {
+    title.put("; ");
+    put_counted(title, report.left.size(), "element", "elements");
+    title.put(" left without a tacson");
+  }
+  title.flush();
   return drawing;
 }
 
@@ -479,18 +513,24 @@ Drawing partitions_drawing(std::span<const LabelledReport> partitions) {
 
   // Every row as high as the highest stack needs, within its bounds.
   std::vector<std::vector<Dot>> rows;
-  std::vector<std::string> parts;
+  Markup title(drawing.title);
+  title.put("the partitions, one row each: ");
   bool any_left = false;
   int most = 0;
-  for (const LabelledReport& partition : partitions) {
+  for (std::size_t r = 0; r < partitions.size(); r++) {
+    const LabelledReport& partition = partitions[r];
     rows.push_back(
         partition_dots(partition.report, report_colours(partition.report)));
+    sort_by_value(rows.back());
     most = std::max(
         most, stack_dots(rows.back(), axis, drawing.dot_radius, 0, most_row));
     any_left = any_left || !partition.report.left.empty();
-    parts.push_back(partition.label + " " +
-                    plural(partition.report.taxa.size(), "tacson", "tacsons"));
+    title.put(list_separator(r, partitions.size()));
+    title.put(partition.label);
+    title.put(' ');
+    put_counted(title, partition.report.taxa.size(), "tacson", "tacsons");
   }
+  title.flush();
   const double room = std::clamp((most + 1) * (2 * drawing.dot_radius + 2) + 12,
                                  least_row, most_row);
   double base = top_margin;
@@ -507,7 +547,6 @@ Drawing partitions_drawing(std::span<const LabelledReport> partitions) {
   place_ticks(drawing, axis);
   drawing.height = drawing.axis_y + label_drop + bottom_margin;
   add_taxon_legend(drawing, {}, every.empty() ? 0 : 1, false, any_left);
-  drawing.title = "the partitions, one row each: " + listed(parts);
   return drawing;
 }
 
@@ -515,144 +554,196 @@ namespace {
 
 // A coordinate for markup, to the nearest unit: a unit is about a pixel
 // on a slide, and whole numbers keep the page small.
-void put_whole(std::string& svg, int64_t value) {
-  if (value >= INT_MIN && value <= INT_MAX)
-    append_int(svg, static_cast<int>(value));
-  else
-    svg += std::to_string(value);
-}
-
-void put(std::string& svg, double value) {
-  put_whole(svg, nearest_unit(value));
+[[gnu::always_inline]] inline void put(Markup& svg, double value) {
+  svg.put_whole(nearest_unit(value));
 }
 
 // Path data: absolute moves and lines, and shapes drawn relative to
 // where the path stands, which are the same bytes wherever they are.
-struct PathData {
-  // Room for an interval's brackets, grown once at the most.
-  PathData() { d.reserve(128); }
-  std::string d;
-  void move(double x, double y) { step('M', x, y); }
-  void line(double x, double y) { step('L', x, y); }
-  void then(std::string_view relative) { d += relative; }
-  void step(char command, double x, double y) {
-    d += command;
-    put(d, x);
-    d += ' ';
-    put(d, y);
-  }
-};
+void step(Markup& d, char command, double x, double y) {
+  d.put(command);
+  put(d, x);
+  d.put(' ');
+  put(d, y);
+}
+void move(Markup& d, double x, double y) { step(d, 'M', x, y); }
+void line(Markup& d, double x, double y) { step(d, 'L', x, y); }
 
 // Both ends of an interval line: brackets turned inward, or arrows out
 // where it runs past the axis.
-void add_bracket(PathData& path, const Bracket& b) {
+void add_bracket(Markup& d, const Bracket& b) {
   constexpr double rise = 9, serif = 7, flare = 3;
   const double left = b.from - flare, right = b.to + flare;
-  path.move(left, b.y);
-  path.line(right, b.y);
+  move(d, left, b.y);
+  line(d, right, b.y);
   if (b.past_low) {
-    path.move(left + 10, b.y - 8);
-    path.then("l-10 8l10 8");
+    move(d, left + 10, b.y - 8);
+    d.put("l-10 8l10 8");
   } else {
-    path.move(left + serif, b.y - rise);
-    path.then("h-7v18h7");
+    move(d, left + serif, b.y - rise);
+    d.put("h-7v18h7");
   }
   if (b.past_high) {
-    path.move(right - 10, b.y - 8);
-    path.then("l10 8l-10 8");
+    move(d, right - 10, b.y - 8);
+    d.put("l10 8l-10 8");
   } else {
-    path.move(right - serif, b.y - rise);
-    path.then("h7v18h-7");
+    move(d, right - serif, b.y - rise);
+    d.put("h7v18h-7");
   }
 }
 
 // The center: a triangle pointing up at the interval line, as ^ does.
-void add_triangle(PathData& path, double x, double y) {
-  path.move(x, y - 10);
-  path.then("l9 17h-18z");
+void add_triangle(Markup& d, double x, double y) {
+  move(d, x, y - 10);
+  d.put("l9 17h-18z");
 }
 
-void add_path(std::string& svg, std::string_view css_class,
-              const std::string& d) {
-  if (d.empty()) return;
-  svg += "<path class=\"";
-  svg += css_class;
-  svg += "\" d=\"";
-  svg += d;
-  svg += "\"/>";
+// A <path> of css_class, its data to follow, then close_path.
+void open_path(Markup& svg, std::string_view css_class) {
+  svg.put("<path class=\"");
+  svg.put(css_class);
+  svg.put("\" d=\"");
 }
+void close_path(Markup& svg) { svg.put("\"/>"); }
 
 // A shared part drawn at the axis's height y, in css_class, with a stroke
 // width unless 0.
-void add_use(std::string& svg, const std::string& id,
-             std::string_view css_class, double y, double width = 0) {
-  svg += "<use href=\"#";
-  svg += id;
-  svg += "\" class=\"";
-  svg += css_class;
-  svg += '"';
+void add_use(Markup& svg, std::string_view id, std::string_view css_class,
+             double y, double width = 0) {
+  svg.put("<use href=\"#");
+  svg.put(id);
+  svg.put("\" class=\"");
+  svg.put(css_class);
+  svg.put('"');
   if (width > 0) {
-    svg += " stroke-width=\"";
+    svg.put(" stroke-width=\"");
     put(svg, width);
-    svg += '"';
+    svg.put('"');
   }
-  svg += " y=\"";
+  svg.put(" y=\"");
   put(svg, y);
-  svg += "\"/>";
+  svg.put("\"/>");
 }
 
 // A label's text, starting at its x or ending there.
-void add_text(std::string& svg, std::string_view css_class,
-              const Label& label) {
-  svg += "<text class=\"";
-  svg += css_class;
-  svg += "\" x=\"";
+void add_text(Markup& svg, std::string_view css_class, const Label& label) {
+  svg.put("<text class=\"");
+  svg.put(css_class);
+  svg.put("\" x=\"");
   put(svg, label.x);
-  svg += "\" y=\"";
+  svg.put("\" y=\"");
   put(svg, label.y);
-  svg += label.anchor == Anchor::end      ? "\" text-anchor=\"end\">"
-         : label.anchor == Anchor::middle ? "\" text-anchor=\"middle\">"
-                                          : "\">";
-  append_escaped(svg, label.text);
-  svg += "</text>";
+  svg.put(label.anchor == Anchor::end      ? "\" text-anchor=\"end\">"
+          : label.anchor == Anchor::middle ? "\" text-anchor=\"middle\">"
+                                           : "\">");
+  svg.put_escaped(label.text);
+  svg.put("</text>");
 }
 
-// A whole number at out, as std::to_string writes it, within whole_room
-// bytes.
-constexpr std::size_t whole_room = std::max<std::size_t>(int_room, 24);
-char* write_whole(char* out, long value) {
-  if (value >= INT_MIN && value <= INT_MAX)
-    return write_int(out, static_cast<int>(value), 1);
-  return std::to_chars(out, out + whole_room, value).ptr;
+// The axis and its scale, as on an axis at height 0: the same in every
+// picture of the same range, so drawn only when the last picture's were
+// others.
+SharedParts::AxisIds axis_parts(std::span<const Tick> ticks,
+                                SharedParts& shared) {
+  if (const auto* last = shared.last_axis(ticks)) return *last;
+  std::string d, scale;
+  {
+    Markup axis(d), labels(scale);
+    if (!ticks.empty()) {
+      move(axis, ticks.front().x - 10, 0);
+      line(axis, ticks.back().x + 10, 0);
+    }
+    for (const Tick& tick : ticks) {
+      move(axis, tick.x, 0);
+      line(axis, tick.x, tick_length);
+      labels.put("<text x=\"");
+      put(labels, tick.x);
+      labels.put("\" y=\"");
+      put(labels, label_drop);
+      labels.put("\">");
+      labels.put_whole(tick.value);
+      labels.put("</text>");
+    }
+  }
+  const SharedParts::AxisIds ids = {shared.path_id(d), shared.group_id(scale)};
+  shared.remember_axis(ticks, ids);
+  return ids;
+}
+
+std::size_t kind_of(const Dot& dot) {
+  switch (dot.kind) {
+    case DotKind::member:
+      return DotPaths::members;
+    case DotKind::taxon:
+      return DotPaths::first_taxon + static_cast<std::size_t>(dot.colour);
+    case DotKind::outside:
+    case DotKind::left:
+      break;
+  }
+  return DotPaths::rings;
+}
+
+// The ids of the dots' parts, a path a kind of dots, as over an axis at
+// height 0: the last picture's when its dots were the same.
+SharedParts::DotIds dot_parts(const Drawing& drawing, SharedParts& shared) {
+  if (const auto* last = shared.last_dots(drawing.dots, drawing.axis_y))
+    return *last;
+  std::array<std::size_t, DotPaths::kinds> counts{};
+  for (const Dot& dot : drawing.dots) counts[kind_of(dot)]++;
+  DotPaths dots(counts);
+  for (const Dot& dot : drawing.dots)
+    dots.add(kind_of(dot), nearest_unit(dot.x),
+             nearest_unit(dot.y - drawing.axis_y));
+  SharedParts::DotIds ids{};
+  for (std::size_t kind = 0; kind < DotPaths::kinds; kind++)
+    if (!dots.d(kind).empty()) ids[kind] = shared.path_id(dots.d(kind));
+  shared.remember_dots(drawing.dots, drawing.axis_y, ids);
+  return ids;
 }
 
 }  // namespace
 
-// Each dot's step is put together on the stack and appended at once.
-void DotPath::add(long at_x, long at_y) {
-  char step[1 + whole_room + 1 + whole_room + 2];
-  const bool first = d.empty();
-  char* out = step;
-  *out++ = first ? 'M' : 'm';
-  out = write_whole(out, first ? at_x : at_x - x);
-  *out++ = ' ';
-  out = write_whole(out, first ? at_y : at_y - y);
-  *out++ = 'h';
-  *out++ = '0';
-  d.append(step, static_cast<std::size_t>(out - step));
-  x = at_x;
-  y = at_y;
+DotPaths::DotPaths(const std::array<std::size_t, kinds>& counts) {
+  std::size_t dots = 0;
+  for (const std::size_t count : counts) dots += count;
+  char* room = local_.data();
+  if (dots * DotPaths::dot_room > local_.size()) {
+    heap_ = std::make_unique_for_overwrite<char[]>(dots * DotPaths::dot_room);
+    room = heap_.get();
+  }
+  for (std::size_t kind = 0; kind < kinds; kind++) {
+    begins_[kind] = room;
+    paths_[kind].end = room;
+    room += counts[kind] * dot_room;
+  }
 }
 
-std::string SharedParts::id_of(const std::string& element) {
-  const auto found = ids_.find(element);
-  if (found != ids_.end()) return found->second;
-  std::string id = prefix_ + std::to_string(ids_.size() + 1);
-  std::string part = element;
-  part.insert(part.find_first_of(" />"), " id=\"" + id + '"');
-  parts_ += part;
-  ids_.emplace(element, id);
-  return id;
+const std::string& SharedParts::id_of(Ids& ids, std::string_view content,
+                                      std::string_view tag,
+                                      std::string_view before,
+                                      std::string_view after) {
+  // One search finds the part or where a new one goes.
+  const auto found = ids.lower_bound(content);
+  if (found != ids.end() && found->first == content) return found->second;
+  std::string id = prefix_;
+  append_int(id, static_cast<int>(paths_.size() + groups_.size() + 1));
+  parts_ += '<';
+  parts_ += tag;
+  parts_ += " id=\"";
+  parts_ += id;
+  parts_ += '"';
+  parts_ += before;
+  parts_ += content;
+  parts_ += after;
+  return ids.emplace_hint(found, content, std::move(id))->second;
+}
+
+const std::string& SharedParts::path_id(std::string_view d) {
+  return id_of(paths_, d, "path", " d=\"", "\"/>");
+}
+
+const std::string& SharedParts::group_id(std::string_view markup) {
+  return id_of(groups_, markup, "g", ">", "</g>");
 }
 
 std::string svg_of(const Drawing& drawing, std::string_view id) {
@@ -670,92 +761,64 @@ std::string svg_of(const Drawing& drawing, SharedParts& shared) {
   return svg;
 }
 
-void append_svg(std::string& svg, const Drawing& drawing, SharedParts& shared) {
-  svg += "<svg viewBox=\"0 0 ";
+void append_svg(std::string& out, const Drawing& drawing, SharedParts& shared) {
+  Markup svg(out);
+  svg.put("<svg viewBox=\"0 0 ");
   put(svg, drawing_width);
-  svg += ' ';
+  svg.put(' ');
   put(svg, drawing.height);
-  svg += "\" role=\"img\"><title>";
-  append_escaped(svg, drawing.title);
-  svg += "</title>";
+  svg.put("\" role=\"img\"><title>");
+  svg.put_escaped(drawing.title);
+  svg.put("</title>");
 
-  // The axis and its scale, as on an axis at height 0: the same in every
-  // picture of the same range.
-  PathData axis;
-  if (!drawing.ticks.empty()) {
-    axis.move(drawing.ticks.front().x - 10, 0);
-    axis.line(drawing.ticks.back().x + 10, 0);
-  }
-  std::string scale;
-  scale.reserve(64 * drawing.ticks.size() + 8);  // a tick's text is ~40 bytes
-  scale += "<g>";
-  for (const Tick& tick : drawing.ticks) {
-    axis.move(tick.x, 0);
-    axis.line(tick.x, tick_length);
-    scale += "<text x=\"";
-    put(scale, tick.x);
-    scale += "\" y=\"";
-    put(scale, label_drop);
-    scale += "\">";
-    put_whole(scale, tick.value);
-    scale += "</text>";
-  }
-  add_use(svg, shared.id_of("<path d=\"" + axis.d + "\"/>"), "ax",
-          drawing.axis_y);
-  add_use(svg, shared.id_of(scale + "</g>"), "sc", drawing.axis_y);
+  const auto [axis_id, scale_id] = axis_parts(drawing.ticks, shared);
+  add_use(svg, axis_id, "ax", drawing.axis_y);
+  add_use(svg, scale_id, "sc", drawing.axis_y);
 
   // The current center's guide, up through the elements.
   for (const PassLine& pass : drawing.passes) {
     if (!pass.current) continue;
-    PathData guide;
-    guide.move(pass.center_x, pass.interval.y - 12);
-    guide.line(pass.center_x, top_margin);
-    add_path(svg, "gd", guide.d);
+    open_path(svg, "gd");
+    move(svg, pass.center_x, pass.interval.y - 12);
+    line(svg, pass.center_x, top_margin);
+    close_path(svg);
   }
 
   // Dots are zero-length lines with round caps, a few bytes a dot, placed
   // as over an axis at height 0. A ring, for an element outside or left,
   // is such a dot with a smaller one of the page's colour drawn over it.
-  DotPath members, rings, taxa[taxon_colours];
-  for (const Dot& dot : drawing.dots) {
-    DotPath& path = dot.kind == DotKind::member ? members
-                    : dot.kind == DotKind::taxon
-                        ? taxa[static_cast<std::size_t>(dot.colour)]
-                        : rings;
-    path.add(nearest_unit(dot.x), nearest_unit(dot.y - drawing.axis_y));
-  }
+  const SharedParts::DotIds dot_ids = dot_parts(drawing, shared);
   const double dot_width = 2 * drawing.dot_radius;
-  const auto add_dots = [&](const DotPath& dots, std::string_view css_class) {
-    if (dots.d.empty()) return;
-    const std::string part = shared.id_of("<path d=\"" + dots.d + "\"/>");
-    add_use(svg, part, css_class, drawing.axis_y, dot_width);
-    if (css_class == "do")
+  for (std::size_t kind = 0; kind < DotPaths::kinds; kind++) {
+    if (dot_ids[kind].empty()) continue;
+    const std::string_view part = dot_ids[kind];
+    add_use(svg, part, DotPaths::classes[kind], drawing.axis_y, dot_width);
+    if (kind == DotPaths::rings)
       add_use(svg, part, "dh", drawing.axis_y, dot_width - 4);
-  };
-  add_dots(members, "dm");
-  add_dots(rings, "do");
-  for (std::size_t i = 0; i < std::size(taxa); i++)
-    add_dots(taxa[i], "d" + std::to_string(i + 1));
+  }
 
   for (const PassLine& pass : drawing.passes) {
-    PathData interval, center;
-    if (pass.holds_values) add_bracket(interval, pass.interval);
-    add_triangle(center, pass.center_x, pass.interval.y);
-    add_path(svg, pass.current ? "ic" : "ie", interval.d);
-    add_path(svg, pass.current ? "cc" : "ce", center.d);
+    if (pass.holds_values) {
+      open_path(svg, pass.current ? "ic" : "ie");
+      add_bracket(svg, pass.interval);
+      close_path(svg);
+    }
+    open_path(svg, pass.current ? "cc" : "ce");
+    add_triangle(svg, pass.center_x, pass.interval.y);
+    close_path(svg);
     if (pass.label) add_text(svg, pass.current ? "lc" : "le", *pass.label);
     if (pass.radius) add_text(svg, "lc", *pass.radius);
   }
   for (const Label& label : drawing.row_labels) add_text(svg, "rl", label);
 
   for (const TaxonBand& band : drawing.bands) {
-    PathData extent;
-    add_bracket(extent, band.extent);
     const std::string ink = std::to_string(band.colour + 1);
-    add_path(svg, "b" + ink, extent.d);
+    open_path(svg, "b" + ink);
+    add_bracket(svg, band.extent);
+    close_path(svg);
     add_text(svg, "n" + ink, band.number);
   }
-  svg += "</svg>";
+  svg.put("</svg>");
 }
 
 }  // namespace rules

@@ -6,15 +6,21 @@
 // figures in, geometry out, and the geometry written as SVG markup.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "pictures/markup.h"
+#include "pictures/taxon_colours.h"
 
 namespace rules {
 
@@ -89,11 +95,13 @@ struct Dot {
   DotKind kind;
   int taxon = 0;   // for DotKind::taxon, from 1
   int colour = 0;  // for DotKind::taxon: which of the taxon_colours
+  bool operator==(const Dot&) const = default;
 };
 
 struct Tick {
   int64_t value;
   double x;
+  bool operator==(const Tick&) const = default;
 };
 
 // A label: its text starts at x, or ends there, or stands centred on it.
@@ -182,15 +190,57 @@ constexpr std::size_t legend_taxa = 8;
 
 // To the nearest whole number, halves away from zero, as std::lround for
 // the coordinates a drawing has, without the maths library.
-long nearest_unit(double x);
+inline long nearest_unit(double x) {
+  return static_cast<long>(x < 0 ? x - 0.5 : x + 0.5);
+}
 
-// Dots for a <path>, each a zero-length line with round caps: the first
-// where it stands, each next by its step from the one before, a few bytes
-// a dot.
-struct DotPath {
-  std::string d;
-  long x = 0, y = 0;
-  void add(long at_x, long at_y);
+// A picture's dots for <path>s, one path a kind of mark: the members,
+// the rings, and the dots of each taxon colour. Each dot is a zero-length
+// line with round caps: the first where it stands, each next by its step
+// from the one before, a few bytes a dot.
+class DotPaths {
+ public:
+  static constexpr std::size_t members = 0, rings = 1, first_taxon = 2;
+  static constexpr std::size_t kinds =
+      first_taxon + static_cast<std::size_t>(taxon_colours);
+  // A step's two whole numbers and its four letters.
+  static constexpr std::size_t dot_room = 2 * whole_room + 4;
+  // Each kind's class in the page's style sheet.
+  static constexpr std::array<std::string_view, kinds> classes = {
+      "dm", "do", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8"};
+  // Room for counts[kind] dots of each kind: on the stack for a sample's
+  // dots, else taken from the heap.
+  explicit DotPaths(const std::array<std::size_t, kinds>& counts);
+  DotPaths(const DotPaths&) = delete;
+  DotPaths& operator=(const DotPaths&) = delete;
+  // Inlined into each caller's loop over its dots.
+  [[gnu::always_inline]] void add(std::size_t kind, long x, long y) {
+    Path& path = paths_[kind];
+    char* out = path.end;
+    const bool first = out == begins_[kind];
+    *out++ = first ? 'M' : 'm';
+    out = write_whole(out, first ? x : x - path.x);
+    *out++ = ' ';
+    out = write_whole(out, first ? y : y - path.y);
+    *out++ = 'h';
+    *out++ = '0';
+    path.end = out;
+    path.x = x;
+    path.y = y;
+  }
+  std::string_view d(std::size_t kind) const {
+    return {begins_[kind], paths_[kind].end};
+  }
+
+ private:
+  struct Path {
+    char* end = nullptr;
+    long x = 0, y = 0;
+  };
+  std::array<char, 8192> local_;
+  std::unique_ptr<char[]> heap_;
+  std::array<char*, kinds> begins_{};
+  std::array<Path, kinds> paths_{};
 };
 
 // Parts that the pictures of a page draw alike, such as an axis with its
@@ -202,16 +252,69 @@ class SharedParts {
  public:
   // prefix: what the parts' ids start with, unique in the page.
   explicit SharedParts(std::string prefix) : prefix_(std::move(prefix)) {}
-  // The id of element, an element's markup without its id ("<path d=..."
-  // and the rest), written to the parts when it is new.
-  std::string id_of(const std::string& element);
+  // The last pictures' ids are views of the ids' own strings.
+  SharedParts(const SharedParts&) = delete;
+  SharedParts& operator=(const SharedParts&) = delete;
+  // The id of a <path> of path data d, and of a <g> of markup, each
+  // written to the parts when it is new.
+  const std::string& path_id(std::string_view d);
+  const std::string& group_id(std::string_view markup);
   // Every part so far, to go in a <defs>.
   const std::string& parts() const { return parts_; }
 
+  // The ids of the parts that the last picture drew its axis and scale
+  // with, for its ticks, and its dots with (none for a kind it had none
+  // of), for its dots over its axis at axis_y; null where this picture's
+  // differ. Pictures in a row mostly draw both alike: the passes of a
+  // taxon over the same elements.
+  using AxisIds = std::array<std::string_view, 2>;
+  using DotIds = std::array<std::string_view, DotPaths::kinds>;
+  const AxisIds* last_axis(std::span<const Tick> ticks) const {
+    return axis_.same(ticks, 0);
+  }
+  void remember_axis(std::span<const Tick> ticks, const AxisIds& ids) {
+    axis_.remember(ticks, 0, ids);
+  }
+  const DotIds* last_dots(std::span<const Dot> dots, double axis_y) const {
+    return dots_.same(dots, axis_y);
+  }
+  void remember_dots(std::span<const Dot> dots, double axis_y,
+                     const DotIds& ids) {
+    dots_.remember(dots, axis_y, ids);
+  }
+
  private:
+  using Ids = std::map<std::string, std::string, std::less<>>;
+  // content's id in ids; a new part is <tag id="..."before content after>.
+  const std::string& id_of(Ids& ids, std::string_view content,
+                           std::string_view tag, std::string_view before,
+                           std::string_view after);
+
+  // What the last picture drew, where, and the ids it drew it with.
+  template <class Figure, class FigureIds>
+  struct Last {
+    std::vector<Figure> drawn;
+    double y = 0;
+    FigureIds ids{};
+    bool known = false;
+    const FigureIds* same(std::span<const Figure> figures, double at) const {
+      return known && at == y && std::ranges::equal(figures, drawn) ? &ids
+                                                                    : nullptr;
+    }
+    void remember(std::span<const Figure> figures, double at,
+                  const FigureIds& figure_ids) {
+      drawn.assign(figures.begin(), figures.end());
+      y = at;
+      ids = figure_ids;
+      known = true;
+    }
+  };
+
   std::string prefix_;
-  std::map<std::string, std::string, std::less<>> ids_;
+  Ids paths_, groups_;
   std::string parts_;
+  Last<Tick, AxisIds> axis_;
+  Last<Dot, DotIds> dots_;
 };
 
 // An <svg> element whose first child is its <title>; its classes take

@@ -5,29 +5,36 @@
 #include <string_view>
 
 #include "core/arithmetic.h"
+#include "pictures/markup.h"
 #include "pictures/palette.h"
-#include "text/escape_html.h"
 
 namespace rules {
 
 namespace {
 
-// "12 members", "1 member".
-std::string counted(std::size_t count, std::string_view one) {
-  std::string text = std::to_string(count) + ' ';
-  text += one;
-  if (count != 1) text += 's';
-  return text;
+// The words of a title. "12 members", "1 member":
+void put_counted(Markup& words, std::size_t count, std::string_view one) {
+  words.put_whole(static_cast<long>(count));
+  words.put(' ');
+  words.put(one);
+  if (count != 1) words.put('s');
 }
 
-std::string words_of(FieldPoint at) {
-  return '(' + std::to_string(at.x) + ',' + std::to_string(at.y) + ')';
+// "(3,40)":
+void put_point(Markup& words, FieldPoint at) {
+  words.put('(');
+  words.put_whole(at.x);
+  words.put(',');
+  words.put_whole(at.y);
+  words.put(')');
 }
 
 // "3 to 40" of one axis, or "3" where every point has that value.
-std::string extent_words(int low, int high) {
-  return low == high ? std::to_string(low)
-                     : std::to_string(low) + " to " + std::to_string(high);
+void put_extent(Markup& words, int low, int high) {
+  words.put_whole(low);
+  if (low == high) return;
+  words.put(" to ");
+  words.put_whole(high);
 }
 
 int side_of(int range) { return std::max(range, 1) + 1; }
@@ -56,22 +63,35 @@ PlaneDrawing plane_view_drawing(const PlaneViewFigures& view) {
     drawing.centers.push_back({view.path_x[i], view.path_y[i]});
   if (drawing.centers.empty()) drawing.centers.push_back({c.x, c.y});
 
-  drawing.title = "circle of radius " + std::to_string(c.radius) +
-                  " around center " + words_of({c.x, c.y}) + "; " +
-                  counted(members, "member") + " inside it";
+  Markup title(drawing.title);
+  title.put("circle of radius ");
+  title.put_whole(c.radius);
+  title.put(" around center ");
+  put_point(title, {c.x, c.y});
+  title.put("; ");
+  put_counted(title, members, "member");
+  title.put(" inside it");
   const std::size_t outside = view.x.size() - members;
-  if (outside > 0)
-    drawing.title += ", " + counted(outside, "point") + " outside";
-  if (on_circle > 0)
-    drawing.title +=
-        ", " + std::to_string(on_circle) + " of them on the circle";
-  drawing.title += "; a point on the circle is outside it";
-  if (drawing.centers.size() > 1) {
-    drawing.title +=
-        drawing.centers.size() == 2 ? "; earlier center" : "; earlier centers";
-    for (std::size_t i = 0; i + 1 < drawing.centers.size(); i++)
-      drawing.title += (i == 0 ? " " : ", ") + words_of(drawing.centers[i]);
+  if (outside > 0) {
+    title.put(", ");
+    put_counted(title, outside, "point");
+    title.put(" outside");
   }
+  if (on_circle > 0) {
+    title.put(", ");
+    title.put_whole(static_cast<long>(on_circle));
+    title.put(" of them on the circle");
+  }
+  title.put("; a point on the circle is outside it");
+  if (drawing.centers.size() > 1) {
+    title.put(drawing.centers.size() == 2 ? "; earlier center"
+                                          : "; earlier centers");
+    for (std::size_t i = 0; i + 1 < drawing.centers.size(); i++) {
+      title.put(i == 0 ? " " : ", ");
+      put_point(title, drawing.centers[i]);
+    }
+  }
+  title.flush();
   return drawing;
 }
 
@@ -86,8 +106,15 @@ PlaneDrawing plane_report_drawing(const PlaneReportFigures& report) {
   for (std::size_t i = 0; i < report.left_x.size(); i++)
     drawing.dots.push_back(
         {{report.left_x[i], report.left_y[i]}, DotKind::left});
-  std::string taxa;
-  for (std::size_t t = 0; t < report.taxa_x.size(); t++) {
+  const std::size_t count = report.taxa_x.size();
+  Markup title(drawing.title);
+  if (count == 0) {
+    title.put("no tacsons");
+  } else {
+    put_counted(title, count, "tacson");
+    title.put(", each with its last circle, a point on which is outside it");
+  }
+  for (std::size_t t = 0; t < count; t++) {
     const int number = static_cast<int>(t) + 1;
     const std::vector<int16_t>& x = report.taxa_x[t];
     const std::vector<int16_t>& y = report.taxa_y[t];
@@ -96,24 +123,24 @@ PlaneDrawing plane_report_drawing(const PlaneReportFigures& report) {
     if (t < report.circles.size())
       drawing.rings.push_back({report.circles[t], colours[t] + 1});
     drawing.inks.push_back(colours[t] + 1);
-    taxa += (t == 0 ? ": tacson " : "; tacson ") + std::to_string(number) +
-            " has " + counted(x.size(), "member");
+    title.put(t == 0 ? ": tacson " : "; tacson ");
+    title.put_whole(number);
+    title.put(" has ");
+    put_counted(title, x.size(), "member");
     if (x.empty()) continue;
     const auto [low_x, high_x] = std::minmax_element(x.begin(), x.end());
     const auto [low_y, high_y] = std::minmax_element(y.begin(), y.end());
-    taxa += ", x " + extent_words(*low_x, *high_x) + " and y " +
-            extent_words(*low_y, *high_y);
+    title.put(", x ");
+    put_extent(title, *low_x, *high_x);
+    title.put(" and y ");
+    put_extent(title, *low_y, *high_y);
   }
-  const std::size_t count = report.taxa_x.size();
-  drawing.title = count == 0
-                      ? std::string("no tacsons")
-                      : counted(count, "tacson") +
-                            ", each with its last circle, a point on which is "
-                            "outside it" +
-                            taxa;
-  if (!report.left_x.empty())
-    drawing.title += "; " + counted(report.left_x.size(), "point") +
-                     " left without a tacson";
+  if (!report.left_x.empty()) {
+    title.put("; ");
+    put_counted(title, report.left_x.size(), "point");
+    title.put(" left without a tacson");
+  }
+  title.flush();
   return drawing;
 }
 
@@ -126,7 +153,7 @@ constexpr std::string_view steady = " vector-effect=\"non-scaling-stroke\"";
 constexpr int dot_width = 10, hole_width = 6;  // pixels
 
 // A length in field units, to a hundredth, without trailing zeros.
-void put(std::string& svg, double value) {
+void put(Markup& svg, double value) {
   char digits[32];
   const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value,
                                           std::chars_format::fixed, 2);
@@ -136,92 +163,147 @@ void put(std::string& svg, double value) {
     if (text.back() == '.') text.remove_suffix(1);
   }
   if (text == "-0") text = "0";
-  svg += text;
+  svg.put(text);
 }
 
-void add_path(std::string& svg, std::string_view css_class,
-              const std::string& d, int width = 0) {
+// A <path> of css_class, with a stroke width unless 0, its data to
+// follow, then close_path.
+void open_path(Markup& svg, std::string_view css_class, int width = 0) {
+  svg.put("<path class=\"");
+  svg.put(css_class);
+  svg.put('"');
+  if (width > 0) {
+    svg.put(" stroke-width=\"");
+    svg.put_whole(width);
+    svg.put('"');
+  }
+  svg.put(steady);
+  svg.put(" d=\"");
+}
+void close_path(Markup& svg) { svg.put("\"/>"); }
+
+void add_dots(Markup& svg, std::string_view css_class, std::string_view d,
+              int width) {
   if (d.empty()) return;
-  svg += "<path class=\"";
-  svg += css_class;
-  svg += '"';
-  if (width > 0) svg += " stroke-width=\"" + std::to_string(width) + '"';
-  svg += steady;
-  svg += " d=\"" + d + "\"/>";
+  open_path(svg, css_class, width);
+  svg.put(d);
+  close_path(svg);
+}
+
+// Which of a picture's dot paths a point's dot goes in.
+std::size_t kind_of(const PlaneDot& dot) {
+  static_assert(DotPaths::kinds == DotPaths::first_taxon + taxon_inks);
+  switch (dot.kind) {
+    case DotKind::member:
+      return DotPaths::members;
+    case DotKind::taxon:
+      return DotPaths::first_taxon + static_cast<std::size_t>(dot.ink - 1);
+    case DotKind::outside:
+    case DotKind::left:
+      break;
+  }
+  return DotPaths::rings;
 }
 
 // A cross of arm at (x, y), on the screen's axes.
-void add_cross(std::string& d, double x, double y, double arm) {
-  d += 'M';
+void add_cross(Markup& d, double x, double y, double arm) {
+  d.put('M');
   put(d, x - arm);
-  d += ' ';
+  d.put(' ');
   put(d, y);
-  d += 'h';
+  d.put('h');
   put(d, 2 * arm);
-  d += 'M';
+  d.put('M');
   put(d, x);
-  d += ' ';
+  d.put(' ');
   put(d, y - arm);
-  d += 'v';
+  d.put('v');
   put(d, 2 * arm);
 }
 
 }  // namespace
 
 std::string svg_of(const PlaneDrawing& drawing) {
+  std::string svg;
+  append_svg(svg, drawing);
+  return svg;
+}
+
+void append_svg(std::string& out, const PlaneDrawing& drawing) {
   const int side = drawing.side;
   // The field's y counts up, the SVG's down.
   const auto down = [&](int y) { return side - y; };
-  std::string svg = "<svg class=\"plane\" viewBox=\"0 0 " +
-                    std::to_string(side) + ' ' + std::to_string(side) +
-                    "\" role=\"img\"><title>" + escape_html(drawing.title) +
-                    "</title>";
-  svg += "<rect class=\"ax\" width=\"" + std::to_string(side) + "\" height=\"" +
-         std::to_string(side) + '"';
-  svg += steady;
-  svg += "/>";
+  Markup svg(out);
+  svg.put("<svg class=\"plane\" viewBox=\"0 0 ");
+  svg.put_whole(side);
+  svg.put(' ');
+  svg.put_whole(side);
+  svg.put("\" role=\"img\"><title>");
+  svg.put_escaped(drawing.title);
+  svg.put("</title><rect class=\"ax\" width=\"");
+  svg.put_whole(side);
+  svg.put("\" height=\"");
+  svg.put_whole(side);
+  svg.put('"');
+  svg.put(steady);
+  svg.put("/>");
 
   for (const PlaneRing& ring : drawing.rings) {
-    svg += "<circle class=\"";
-    svg += ring.ink == 0 ? "ic" : "b" + std::to_string(ring.ink);
-    svg += "\" cx=\"" + std::to_string(ring.circle.x) + "\" cy=\"" +
-           std::to_string(down(ring.circle.y)) + "\" r=\"" +
-           std::to_string(std::max(ring.circle.radius, 0)) + '"';
-    svg += steady;
-    svg += "/>";
+    svg.put("<circle class=\"");
+    if (ring.ink == 0) {
+      svg.put("ic");
+    } else {
+      svg.put('b');
+      svg.put_whole(ring.ink);
+    }
+    svg.put("\" cx=\"");
+    svg.put_whole(ring.circle.x);
+    svg.put("\" cy=\"");
+    svg.put_whole(down(ring.circle.y));
+    svg.put("\" r=\"");
+    svg.put_whole(std::max(ring.circle.radius, 0));
+    svg.put('"');
+    svg.put(steady);
+    svg.put("/>");
   }
 
   // A ring, for a point outside or left, is a dot with a smaller one of
   // the page's colour over it, as on the line.
-  DotPath members, rings, taxa[taxon_inks];
-  for (const PlaneDot& dot : drawing.dots) {
-    const std::size_t ink = static_cast<std::size_t>(dot.ink - 1);
-    DotPath& path = dot.kind == DotKind::member  ? members
-                    : dot.kind == DotKind::taxon ? taxa[ink]
-                                                 : rings;
-    path.add(dot.at.x, down(dot.at.y));
-  }
-  add_path(svg, "dm", members.d, dot_width);
-  add_path(svg, "do", rings.d, dot_width);
-  add_path(svg, "dh", rings.d, hole_width);
-  for (std::size_t i = 0; i < taxon_inks; i++)
-    add_path(svg, "d" + std::to_string(i + 1), taxa[i].d, dot_width);
+  std::array<std::size_t, DotPaths::kinds> counts{};
+  for (const PlaneDot& dot : drawing.dots) counts[kind_of(dot)]++;
+  DotPaths dots(counts);
+  for (const PlaneDot& dot : drawing.dots)
+    dots.add(kind_of(dot), dot.at.x, down(dot.at.y));
+  add_dots(svg, "dm", dots.d(DotPaths::members), dot_width);
+  add_dots(svg, "do", dots.d(DotPaths::rings), dot_width);
+  add_dots(svg, "dh", dots.d(DotPaths::rings), hole_width);
+  for (std::size_t kind = DotPaths::first_taxon; kind < DotPaths::kinds; kind++)
+    add_dots(svg, DotPaths::classes[kind], dots.d(kind), dot_width);
 
   // The path through the earlier centers to the view's own, each earlier
   // one a muted cross, the view's own in the center's colour.
   const std::vector<FieldPoint>& centers = drawing.centers;
   const double arm = side / 50.0;
-  std::string path, earlier, own;
-  for (std::size_t i = 0; i < centers.size(); i++) {
-    const FieldPoint at = centers[i];
-    path += (i == 0 ? 'M' : 'L') + std::to_string(at.x) + ' ' +
-            std::to_string(down(at.y));
-    add_cross(i + 1 < centers.size() ? earlier : own, at.x, down(at.y), arm);
+  if (centers.size() > 1) {
+    open_path(svg, "gd");
+    for (std::size_t i = 0; i < centers.size(); i++) {
+      svg.put(i == 0 ? 'M' : 'L');
+      svg.put_whole(centers[i].x);
+      svg.put(' ');
+      svg.put_whole(down(centers[i].y));
+    }
+    close_path(svg);
+    open_path(svg, "ie");
+    for (std::size_t i = 0; i + 1 < centers.size(); i++)
+      add_cross(svg, centers[i].x, down(centers[i].y), arm);
+    close_path(svg);
   }
-  if (centers.size() > 1) add_path(svg, "gd", path);
-  add_path(svg, "ie", earlier);
-  add_path(svg, "cc", own);
-  return svg + "</svg>";
+  if (!centers.empty()) {
+    open_path(svg, "cc");
+    add_cross(svg, centers.back().x, down(centers.back().y), arm);
+    close_path(svg);
+  }
+  svg.put("</svg>");
 }
 
 }  // namespace rules

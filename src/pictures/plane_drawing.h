@@ -72,5 +72,7 @@ PlaneDrawing plane_report_drawing(const PlaneReportFigures& report);
 // its classes take their colours from the page's style sheet, as the
 // line's drawings do.
 std::string svg_of(const PlaneDrawing& drawing);
+// The same element, appended to svg.
+void append_svg(std::string& svg, const PlaneDrawing& drawing);
 
 }  // namespace rules

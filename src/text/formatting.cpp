@@ -58,7 +58,19 @@ Wide millionths(uint64_t bits) {
 
 }  // namespace
 
+// Three and four digits, a sample's values and a picture's coordinates,
+// are a digit and a pair or two pairs.
 char* write_long_int(char* out, unsigned magnitude) {
+  if (magnitude < 1000) {
+    *out = static_cast<char>('0' + magnitude / 100);
+    std::memcpy(out + 1, &digit_pairs[2 * (magnitude % 100)], 2);
+    return out + 3;
+  }
+  if (magnitude < 10000) {
+    std::memcpy(out, &digit_pairs[2 * (magnitude / 100)], 2);
+    std::memcpy(out + 2, &digit_pairs[2 * (magnitude % 100)], 2);
+    return out + 4;
+  }
   return write_unsigned<uint32_t>(out, magnitude);
 }
 
