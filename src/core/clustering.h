@@ -159,6 +159,11 @@ struct Radius {
 };
 template <class P>
 Radius next_radius(ClusteringOf<P>& run);
+// The same over a run's figures alone: n live elements, nt taxa begun, the
+// coefficient, the first taxon's radius when given, and the radius r,
+// which it changes.
+Radius next_radius(int16_t n, int16_t nt, float kof,
+                   std::optional<int16_t> given_radius, int16_t& r);
 
 // The taxon starts on the live element at index, from 0 (held to the list).
 template <class P>

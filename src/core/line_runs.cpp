@@ -1,0 +1,114 @@
+#include "core/line_runs.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <numeric>
+
+#include "core/arithmetic.h"
+
+namespace rules {
+
+LineRuns::LineRuns(std::span<const int16_t> sample)
+    : count_(static_cast<int>(std::min<std::size_t>(sample.size(), nn))) {
+  std::array<int, nn> order;
+  for (int e = 0; e < count_; e++) value_[e] = sample[e];
+  std::iota(order.begin(), order.begin() + count_, 0);
+  std::sort(order.begin(), order.begin() + count_, [&](int a, int b) {
+    return value_[a] < value_[b] || (value_[a] == value_[b] && a < b);
+  });
+  sorted_.fill(INT32_MAX);
+  for (int i = 0; i < count_; i++) {
+    sorted_[i] = value_[order[i]];
+    below_[i + 1] = below_[i];
+    below_[i + 1].add(order[i]);
+  }
+}
+
+// Seven halvings with no branch; the bound is held to the values' own
+// width, past which it orders them the same.
+int LineRuns::first_at_least(int64_t bound) const {
+  const int32_t held = static_cast<int32_t>(
+      std::clamp<int64_t>(bound, INT16_MIN, INT16_MAX + 1));
+  int first = 0;
+#pragma GCC unroll 7
+  for (int step = search_room / 2; step > 0; step /= 2)
+    first +=
+        sorted_[static_cast<std::size_t>(first + step - 1)] < held ? step : 0;
+  return first;
+}
+
+ElementSet LineRuns::members_around(const ElementSet& live, int16_t center,
+                                    int16_t radius) const {
+  ElementSet members;
+  if (radius <= 0) return members;
+  const WholeValues whole = whole_values_inside(center, radius);
+  const ElementSet& from = below_[first_at_least(whole.first)];
+  const ElementSet& to = below_[first_at_least(whole.last + 1)];
+  for (int w = 0; w < ElementSet::words; w++)
+    members.word[w] = to.word[w] & ~from.word[w] & live.word[w];
+  return members;
+}
+
+float LineRuns::center_of_weight(const ElementSet& members, int count) const {
+  const double p = weight(count);
+  float sum = 0;
+  members.for_each([&](int e) {
+    sum = static_cast<float>(value_[static_cast<std::size_t>(e)] * p + sum);
+  });
+  return sum;
+}
+
+// A pass around the center of the pass before has its members and its
+// center of weight, and so settles.
+TaxonTakenOf<int16_t> LineRuns::taxon(const ElementSet& live, int16_t radius,
+                                      int start) const {
+  TaxonTakenOf<int16_t> taken;
+  float M = 0;
+  int16_t ct = value_[static_cast<std::size_t>(start)];
+  int16_t weighed_around = 0;
+  for (int passes = 1;; passes++) {
+    const float Mo = M;
+    if (passes == 1 || ct != weighed_around) {
+      taken.members = members_around(live, ct, radius);
+      taken.count = static_cast<int16_t>(count_of(taken.members));
+      M = center_of_weight(taken.members, taken.count);
+      weighed_around = ct;
+    }
+    ct = truncate(M);
+    if (passes > 1 && M == Mo) break;
+  }
+  taken.center_of_weight = M;
+  return taken;
+}
+
+int count_of(const ElementSet& set) {
+  int count = 0;
+  for (const uint64_t word : set.word) count += ones(word);
+  return count;
+}
+
+// The byte that holds it, from the running counts of the bytes, then the
+// bit within that byte.
+int nth_element(const ElementSet& live, int index) {
+  constexpr uint64_t low = 0x0101010101010101u, high = low << 7;
+  for (int w = 0;; w++) {
+    uint64_t bits = live.word[static_cast<std::size_t>(w)];
+    const uint64_t through = ones_by_byte(bits) * low;  // bytes 0 to b
+    const int in_word = static_cast<int>(through >> 56);
+    if (index < in_word) {
+      // The bytes whose running count passes index have their top bit set.
+      const uint64_t past =
+          ((through | high) - uint64_t(index + 1) * low) & high;
+      const int byte = std::countr_zero(past) / 8;
+      if (byte > 0)
+        index -= static_cast<int>((through >> (8 * byte - 8)) & 0xFF);
+      bits >>= 8 * byte;
+      for (; index > 0; index--) bits &= bits - 1;
+      return w * 64 + 8 * byte + std::countr_zero(bits);
+    }
+    index -= in_word;
+  }
+}
+
+}  // namespace rules

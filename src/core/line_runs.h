@@ -1,0 +1,123 @@
+// Straight runs on the number line that keep no working list: the live
+// elements are a set, and the members of an interval are found from the
+// sample sorted once, as the elements between two places of the sorted
+// values that are still live. A comparison makes 201 runs of every
+// choice from one sample, and this way a pass costs a few steps for its
+// interval and a few for each member it weighs, however many elements
+// are live.
+//
+// The runs take the very taxa that run_to_end takes: the passes, their
+// centers of weight (the members weighed in the sample's order, which is
+// the list's) and the radii are those of ClusteringOf.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "core/clustering.h"
+#include "core/taxon_memo.h"
+
+namespace rules {
+
+// How a run ended, and how many taxa it took.
+struct RunEnd {
+  Stop stop = Stop::going;
+  int taxa = 0;
+};
+
+class LineRuns {
+ public:
+  // Over the sample's values (its first nn), in its order.
+  explicit LineRuns(std::span<const int16_t> sample);
+
+  // The live elements strictly inside (center - radius, center + radius);
+  // none for a radius of 0 or less.
+  ElementSet members_around(const ElementSet& live, int16_t center,
+                            int16_t radius) const;
+  // Their center of weight, as center_of_weight weighs them in the
+  // sample's order; count is how many they are.
+  float center_of_weight(const ElementSet& members, int count) const;
+  // The taxon that starts on element start with these live elements and
+  // radius: the passes of pass() until one settles, and what take_taxon
+  // takes after them.
+  TaxonTakenOf<int16_t> taxon(const ElementSet& live, int16_t radius,
+                              int start) const;
+
+  // Runs every taxon to the end, as run_to_end does, from set_up: a run
+  // loaded with this sample and set up. Taxa the memo holds are taken
+  // from it, and those it does not are kept in it. Each element's taxon
+  // (from 0) goes into taxon_of, which the caller has filled with its
+  // no-taxon mark, and each taxon's center of weight into centers.
+  template <class Pick>
+  RunEnd run(const Clustering& set_up, TaxonMemoOf<int16_t>& memo, Pick&& pick,
+             std::span<int> taxon_of, std::span<float> centers) const;
+
+ private:
+  int count_ = 0;
+  std::array<int16_t, nn> value_{};  // by element
+  // The values, ascending, and past them a bound above every value, so
+  // that a search takes the same seven halvings at any count.
+  static constexpr int search_room = 128;
+  static_assert(search_room >= nn);
+  std::array<int32_t, search_room> sorted_{};
+  // The elements of the first i sorted values, for i from 0 to count_.
+  std::array<ElementSet, nn + 1> below_{};
+
+  // The first sorted place whose value is at least bound.
+  int first_at_least(int64_t bound) const;
+};
+
+// The live element at index (from 0) of the live elements, in the
+// sample's order; index is below their count.
+int nth_element(const ElementSet& live, int index);
+// How many elements the set holds.
+int count_of(const ElementSet& set);
+
+// The set bits of each byte of bits, each in its byte, by adding them in
+// pairs, fours and eights side by side: the machine's own count is not
+// taken for granted, and a call to the library's costs more.
+constexpr uint64_t ones_by_byte(uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555u;
+  bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+  return (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+}
+constexpr int ones(uint64_t bits) {
+  return static_cast<int>((ones_by_byte(bits) * 0x0101010101010101u) >> 56);
+}
+
+template <class Pick>
+RunEnd LineRuns::run(const Clustering& set_up, TaxonMemoOf<int16_t>& memo,
+                     Pick&& pick, std::span<int> taxon_of,
+                     std::span<float> centers) const {
+  ElementSet live = ElementSet::first(set_up.n);
+  int16_t n = set_up.n;
+  int16_t nt = 0;
+  int16_t r = set_up.r;
+  for (;;) {
+    const Radius radius =
+        next_radius(n, nt, set_up.kof, set_up.given_radius, r);
+    if (radius.stop != Stop::going) return {radius.stop, nt};
+    const TaxonStart key{live, r,
+                         static_cast<int16_t>(std::clamp(pick(n), 0, n - 1))};
+    TaxonTakenOf<int16_t> taken;
+    // A full memo keeps no more, and runs that meet so many states rarely
+    // meet one twice: they look for none.
+    const TaxonTakenOf<int16_t>* found = memo.full() ? nullptr : memo.find(key);
+    if (found) {
+      taken = *found;
+    } else {
+      taken = taxon(live, r, nth_element(live, key.start));
+      memo.keep(key, taken);
+    }
+    live.remove(taken.members);
+    n = static_cast<int16_t>(n - taken.count);
+    const int t = nt++;
+    taken.members.for_each(
+        [&](int e) { taxon_of[static_cast<std::size_t>(e)] = t; });
+    centers[static_cast<std::size_t>(t)] = taken.center_of_weight;
+  }
+}
+
+}  // namespace rules

@@ -1,0 +1,196 @@
+// The number line's runs over sets of elements against the working list:
+// the same members for every interval, the same centers of weight to the
+// bit, and whole runs that take the taxa run_to_end takes, through a memo
+// and again from it.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/arithmetic.h"
+#include "core/clustering.h"
+#include "core/line_runs.h"
+#include "core/taxon_memo.h"
+
+namespace {
+
+using rules::Clustering;
+using rules::ElementSet;
+using Values = std::vector<int16_t>;
+
+Values drawn(int count, int16_t rz, uint32_t seed) {
+  Values values;
+  for (int i = 0; i < count; i++) {
+    seed = seed * 1103515245u + 12345u;
+    values.push_back(static_cast<int16_t>((seed >> 8) % uint32_t(rz) + 1));
+  }
+  return values;
+}
+
+// The sample's values at the ends of 16 bits, repeated, around zero, and
+// a drawn sample with many ties.
+const std::vector<Values> samples = {
+    {-32768, -32767, -1, 0, 1, 32766, 32767, -32768, 5, 32767, -2, 3, 4, 6, 7,
+     8, 32767, -32768},
+    drawn(100, 40, 3),
+    drawn(100, 32767, 7),
+    {29, 29, 29, 29, 29},
+    {1},
+};
+
+// Every element, every third one taken out, and only the last few.
+std::vector<ElementSet> live_sets(int count) {
+  std::vector<ElementSet> sets = {ElementSet::first(count), ElementSet{},
+                                  ElementSet{}};
+  for (int e = 0; e < count; e++) {
+    if (e % 3 != 0) sets[1].add(e);
+    if (e >= count - 4) sets[2].add(e);
+  }
+  return sets;
+}
+
+std::vector<int> elements_of(const ElementSet& set) {
+  std::vector<int> elements;
+  set.for_each([&](int e) { elements.push_back(e); });
+  return elements;
+}
+
+TEST(LineRuns, FindTheMembersAndCentersTheListFinds) {
+  const std::vector<int16_t> radii = {-1, 0, 1, 2, 7, 100, 16384, 32767};
+  for (const Values& sample : samples) {
+    const rules::LineRuns runs(sample);
+    for (const ElementSet& live : live_sets(static_cast<int>(sample.size()))) {
+      // The working list of the live elements, in the sample's order.
+      const std::vector<int> places = elements_of(live);
+      Values list;
+      for (const int e : places) list.push_back(sample[e]);
+      Clustering run;
+      rules::load(run, list, 32767);
+      std::vector<int16_t> centers = {-32768, -32767, 0, 32766, 32767};
+      centers.insert(centers.end(), sample.begin(), sample.end());
+      for (const int16_t center : centers) {
+        for (const int16_t radius : radii) {
+          const rules::View view = rules::view_of(run, center, radius);
+          std::vector<int> expected;
+          for (int j = 0; j < view.k; j++)
+            expected.push_back(places[view.at[j]]);
+          const ElementSet members = runs.members_around(live, center, radius);
+          ASSERT_EQ(elements_of(members), expected) << center << " " << radius;
+          EXPECT_EQ(rules::count_of(members), view.k);
+          EXPECT_EQ(
+              std::bit_cast<uint32_t>(runs.center_of_weight(members, view.k)),
+              std::bit_cast<uint32_t>(rules::center_of_weight(view.values())))
+              << center << " " << radius;
+        }
+      }
+    }
+  }
+}
+
+TEST(LineRuns, CountAndPickTheLiveElements) {
+  uint64_t seed = 12345;
+  for (int round = 0; round < 200; round++) {
+    ElementSet set;
+    for (int w = 0; w < ElementSet::words; w++) {
+      seed = seed * 6364136223846793005u + 1442695040888963407u;
+      // Sparse, dense, empty and full words.
+      const uint64_t bits = seed >> (round % 5 * 13);
+      set.word[w] = round % 7 == 0 ? ~uint64_t{0} : round % 11 == 0 ? 0 : bits;
+    }
+    set.word[ElementSet::words - 1] &= ElementSet::first(rules::nn).word[1];
+    const std::vector<int> elements = elements_of(set);
+    ASSERT_EQ(rules::count_of(set), static_cast<int>(elements.size()));
+    for (std::size_t i = 0; i < elements.size(); i++)
+      ASSERT_EQ(rules::nth_element(set, static_cast<int>(i)), elements[i]);
+  }
+}
+
+// Starts from a list, each an index into the live elements, over and
+// over; the first taxa of runs of one start list are alike.
+struct Starts {
+  std::vector<int> indices;
+  std::size_t used = 0;
+  int operator()(int) { return indices[used++ % indices.size()]; }
+};
+
+struct RunCase {
+  Values sample;
+  int16_t rz;
+  float kof;
+  std::optional<int16_t> radius;
+};
+
+struct Taxa {
+  rules::Stop stop{};
+  int nt = 0;
+  std::array<int, rules::nn> taxon_of{};
+  std::array<float, rules::nn> centers{};
+  bool operator==(const Taxa&) const = default;
+};
+
+Clustering set_up(const RunCase& c) {
+  Clustering run;
+  rules::load(run, c.sample, c.rz);
+  rules::set_up(run, c.kof, rules::range_mean(c.rz), c.radius);
+  return run;
+}
+
+Taxa straight(const RunCase& c, const std::vector<int>& starts) {
+  Clustering run = set_up(c);
+  Taxa taxa;
+  taxa.stop = rules::run_to_end(run, Starts{starts});
+  taxa.nt = run.nt;
+  taxa.taxon_of.fill(-1);
+  for (int t = 1; t <= run.nt; t++) {
+    for (const int16_t e : rules::elements(run, t)) taxa.taxon_of[e] = t - 1;
+    taxa.centers[t - 1] = run.tac[t].center_of_weight;
+  }
+  return taxa;
+}
+
+Taxa over_sets(const RunCase& c, const std::vector<int>& starts,
+               rules::TaxonMemoOf<int16_t>& memo) {
+  const rules::LineRuns runs(c.sample);
+  Taxa taxa;
+  taxa.taxon_of.fill(-1);
+  const rules::RunEnd end =
+      runs.run(set_up(c), memo, Starts{starts}, std::span(taxa.taxon_of),
+               std::span(taxa.centers));
+  taxa.stop = end.stop;
+  taxa.nt = end.taxa;
+  return taxa;
+}
+
+// Runs to an empty list, to a radius of 0, and to a full table (radius 1
+// over distinct values); taxa that fall off every element; ties; a given
+// radius; starts past the list.
+TEST(LineRuns, TakeTheTaxaOfRunToEnd) {
+  const std::vector<RunCase> cases = {
+      {drawn(100, 32767, 7), 32767, 0.5f, {}},
+      {drawn(100, 32767, 7), 32767, 1.0f, {}},
+      {drawn(100, 32767, 7), 32767, 1.0f, int16_t{1}},
+      {drawn(100, 100, 3), 100, 0.9f, {}},
+      {drawn(100, 100, 3), 100, 1.0f, int16_t{3}},
+      {drawn(37, 8000, 11), 8000, 0.7f, int16_t{900}},
+      {{5, 5, 5, 6, 1, 100, 99}, 100, 0.8f, {}},
+      {Values(5, 29), 1, 1.0f, {}},
+      {samples[0], 32767, 0.9f, {}},
+      {{1}, 1, 1.0f, {}},
+  };
+  const std::vector<std::vector<int>> starts = {
+      {0}, {0, 1}, {5, 0}, {99, 3, 1}, {7, 7, 7}, {500, -1}};
+  for (const RunCase& c : cases) {
+    auto memo = std::make_unique<rules::TaxonMemoOf<int16_t>>();
+    for (int round = 0; round < 2; round++)
+      for (const std::vector<int>& s : starts)
+        EXPECT_EQ(over_sets(c, s, *memo), straight(c, s))
+            << c.sample.size() << " " << c.kof << " " << s[0];
+  }
+}
+
+}  // namespace
