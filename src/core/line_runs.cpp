@@ -17,6 +17,10 @@ LineRuns::LineRuns(std::span<const int16_t> sample)
   std::sort(order.begin(), order.begin() + count_, [&](int a, int b) {
     return value_[a] < value_[b] || (value_[a] == value_[b] && a < b);
   });
+  for (int k = 1; k <= count_; k++) {
+    const double p = weight(k);
+    for (int e = 0; e < count_; e++) product_[k][e] = value_[e] * p;
+  }
   sorted_.fill(INT32_MAX);
   for (int i = 0; i < count_; i++) {
     sorted_[i] = value_[order[i]];
@@ -51,16 +55,18 @@ ElementSet LineRuns::members_around(const ElementSet& live, int16_t center,
 }
 
 float LineRuns::center_of_weight(const ElementSet& members, int count) const {
-  const double p = weight(count);
+  const std::array<double, nn>& product =
+      product_[static_cast<std::size_t>(count)];
   float sum = 0;
   members.for_each([&](int e) {
-    sum = static_cast<float>(value_[static_cast<std::size_t>(e)] * p + sum);
+    sum = static_cast<float>(product[static_cast<std::size_t>(e)] + sum);
   });
   return sum;
 }
 
-// A pass around the center of the pass before has its members and its
-// center of weight, and so settles.
+// A pass around the center of the pass before, or one that finds the
+// members of the pass before around a new center, has their center of
+// weight, and so settles.
 TaxonTakenOf<int16_t> LineRuns::taxon(const ElementSet& live, int16_t radius,
                                       int start) const {
   TaxonTakenOf<int16_t> taken;
@@ -70,9 +76,12 @@ TaxonTakenOf<int16_t> LineRuns::taxon(const ElementSet& live, int16_t radius,
   for (int passes = 1;; passes++) {
     const float Mo = M;
     if (passes == 1 || ct != weighed_around) {
-      taken.members = members_around(live, ct, radius);
-      taken.count = static_cast<int16_t>(count_of(taken.members));
-      M = center_of_weight(taken.members, taken.count);
+      const ElementSet members = members_around(live, ct, radius);
+      if (passes == 1 || members != taken.members) {
+        taken.members = members;
+        taken.count = static_cast<int16_t>(count_of(members));
+        M = center_of_weight(members, taken.count);
+      }
       weighed_around = ct;
     }
     ct = truncate(M);

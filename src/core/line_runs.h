@@ -65,6 +65,10 @@ class LineRuns {
   // The elements of the first i sorted values, for i from 0 to count_.
   std::array<ElementSet, nn + 1> below_{};
 
+  // Each element's value times the weight of each count, as a center of
+  // weight forms it: a pass then only adds up its members' products.
+  std::array<std::array<double, nn>, nn + 1> product_{};
+
   // The first sorted place whose value is at least bound.
   int first_at_least(int64_t bound) const;
 };

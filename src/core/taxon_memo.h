@@ -42,7 +42,12 @@ struct ElementSet {
       for (uint64_t bits = word[w]; bits != 0; bits &= bits - 1)
         each(w * 64 + std::countr_zero(bits));
   }
-  bool operator==(const ElementSet&) const = default;
+  // Word by word: the array's own comparison calls memcmp.
+  bool operator==(const ElementSet& other) const {
+    uint64_t differ = 0;
+    for (int w = 0; w < words; w++) differ |= word[w] ^ other.word[w];
+    return differ == 0;
+  }
 };
 
 // The state a taxon starts from, and what it takes.
