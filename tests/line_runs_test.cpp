@@ -110,6 +110,28 @@ TEST(LineRuns, CountAndPickTheLiveElements) {
   }
 }
 
+// Sets alike in their first word crowd the table: each is found with its
+// own center, up to three quarters full, and none past that is kept.
+TEST(CenterMemo, FindsEachSetKeptAndNoneOther) {
+  auto memo = std::make_unique<rules::CenterMemo>();
+  const int most = rules::CenterMemo::slots / 4 * 3;
+  auto set = [](int i) {
+    ElementSet s;
+    s.word = {uint64_t{1}, uint64_t(i) * 0x10001u};
+    return s;
+  };
+  for (int i = 0; i < most + 10; i++) memo->keep(set(i), float(i));
+  for (int i = 0; i < most + 10; i++) {
+    const float* found = memo->find(set(i));
+    if (i < most) {
+      ASSERT_NE(found, nullptr) << i;
+      EXPECT_EQ(*found, float(i));
+    } else {
+      EXPECT_EQ(found, nullptr) << i;
+    }
+  }
+}
+
 // Starts from a list, each an index into the live elements, over and
 // over; the first taxa of runs of one start list are alike.
 struct Starts {
@@ -117,6 +139,15 @@ struct Starts {
   std::size_t used = 0;
   int operator()(int) { return indices[used++ % indices.size()]; }
 };
+
+// Far above, 64 alike elements; then 36 spread out below, whose sets
+// differ only past the first 64 elements.
+Values high_and_spread() {
+  Values values(64, 30000);
+  const Values spread = drawn(36, 2000, 5);
+  values.insert(values.end(), spread.begin(), spread.end());
+  return values;
+}
 
 struct RunCase {
   Values sample;
@@ -154,8 +185,7 @@ Taxa straight(const RunCase& c, const std::vector<int>& starts) {
 }
 
 Taxa over_sets(const RunCase& c, const std::vector<int>& starts,
-               rules::TaxonMemoOf<int16_t>& memo) {
-  const rules::LineRuns runs(c.sample);
+               rules::LineRuns& runs, rules::TaxonMemoOf<int16_t>& memo) {
   Taxa taxa;
   taxa.taxon_of.fill(-1);
   const rules::RunEnd end =
@@ -179,16 +209,21 @@ TEST(LineRuns, TakeTheTaxaOfRunToEnd) {
       {drawn(37, 8000, 11), 8000, 0.7f, int16_t{900}},
       {{5, 5, 5, 6, 1, 100, 99}, 100, 0.8f, {}},
       {Values(5, 29), 1, 1.0f, {}},
+      {high_and_spread(), 32767, 0.9f, int16_t{300}},
+      {high_and_spread(), 32767, 1.0f, int16_t{700}},
       {samples[0], 32767, 0.9f, {}},
       {{1}, 1, 1.0f, {}},
   };
   const std::vector<std::vector<int>> starts = {
-      {0}, {0, 1}, {5, 0}, {99, 3, 1}, {7, 7, 7}, {500, -1}};
+      {0}, {0, 1}, {5, 0}, {99, 3, 1}, {7, 7, 7}, {500, -1}, {70, 80, 90}};
+  // One set of runs and one memo a case, as a comparison keeps them, so
+  // that later runs take centers and taxa that earlier ones weighed.
   for (const RunCase& c : cases) {
+    auto runs = std::make_unique<rules::LineRuns>(c.sample);
     auto memo = std::make_unique<rules::TaxonMemoOf<int16_t>>();
     for (int round = 0; round < 2; round++)
       for (const std::vector<int>& s : starts)
-        EXPECT_EQ(over_sets(c, s, *memo), straight(c, s))
+        EXPECT_EQ(over_sets(c, s, *runs, *memo), straight(c, s))
             << c.sample.size() << " " << c.kof << " " << s[0];
   }
 }

@@ -185,28 +185,6 @@ ViewOf<P> view_of(const ClusteringOf<P>& run, std::type_identity_t<P> center,
   return view;
 }
 
-// A radius of 0 or less is kept as it is, whatever the coefficient, and
-// its product only told: no interval of it holds an element, and the run
-// stops there.
-Radius next_radius(int16_t n, int16_t nt, float kof,
-                   std::optional<int16_t> given_radius, int16_t& r) {
-  Radius radius;
-  if (n <= 0) {
-    radius.stop = Stop::empty;
-    return radius;
-  }
-  if (nt == most_taxa) {
-    radius.stop = Stop::table_full;
-    return radius;
-  }
-  radius.last = r;
-  radius.given = nt == 0 && given_radius.has_value();
-  radius.product = radius.given ? *given_radius : r * double(kof);
-  if (radius.given || r > 0) r = trunc16(radius.product);
-  if (r <= 0) radius.stop = Stop::radius;
-  return radius;
-}
-
 template <class P>
 Radius next_radius(ClusteringOf<P>& run) {
   return next_radius(run.n, run.nt, run.kof, run.given_radius, run.r);

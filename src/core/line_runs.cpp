@@ -64,11 +64,19 @@ float LineRuns::center_of_weight(const ElementSet& members, int count) const {
   return sum;
 }
 
+float LineRuns::weighed(const ElementSet& members, int count) {
+  if (count < fewest_looked_up) return center_of_weight(members, count);
+  if (const float* center = weighed_.find(members)) return *center;
+  const float center = center_of_weight(members, count);
+  weighed_.keep(members, center);
+  return center;
+}
+
 // A pass around the center of the pass before, or one that finds the
 // members of the pass before around a new center, has their center of
 // weight, and so settles.
 TaxonTakenOf<int16_t> LineRuns::taxon(const ElementSet& live, int16_t radius,
-                                      int start) const {
+                                      int start) {
   TaxonTakenOf<int16_t> taken;
   float M = 0;
   int16_t ct = value_[static_cast<std::size_t>(start)];
@@ -80,7 +88,7 @@ TaxonTakenOf<int16_t> LineRuns::taxon(const ElementSet& live, int16_t radius,
       if (passes == 1 || members != taken.members) {
         taken.members = members;
         taken.count = static_cast<int16_t>(count_of(members));
-        M = center_of_weight(members, taken.count);
+        M = weighed(members, taken.count);
       }
       weighed_around = ct;
     }

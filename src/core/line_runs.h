@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 
@@ -26,6 +27,46 @@ struct RunEnd {
   Stop stop = Stop::going;
   int taxa = 0;
 };
+
+// The centers of weight of the member sets weighed so far, in a table of
+// fixed size that keeps no more once it is three quarters full. Runs
+// from different starts come to the same few sets: a comparison's 201
+// runs of six choices weigh some six thousand sets, fewer than a
+// thousand of them different.
+class CenterMemo {
+ public:
+  static constexpr int slots = 4096;  // a power of 2
+
+  const float* find(const ElementSet& members) const {
+    for (int s = home_of(members);; s = (s + 1) % slots) {
+      const Slot& slot = slot_[static_cast<std::size_t>(s)];
+      if (!slot.used) return nullptr;
+      if (slot.members == members) return &slot.center;
+    }
+  }
+  void keep(const ElementSet& members, float center) {
+    if (kept_ >= slots / 4 * 3) return;
+    int s = home_of(members);
+    while (slot_[static_cast<std::size_t>(s)].used) s = (s + 1) % slots;
+    slot_[static_cast<std::size_t>(s)] = {members, center, true};
+    kept_++;
+  }
+
+ private:
+  struct Slot {
+    ElementSet members;
+    float center = 0;
+    bool used = false;
+  };
+  static int home_of(const ElementSet& members) {
+    const uint64_t h = (members.word[0] ^ std::rotl(members.word[1], 29)) *
+                       0x9E3779B97F4A7C15u;
+    return static_cast<int>(h >> 52);  // the top 12 bits: 4096 slots
+  }
+  std::array<Slot, slots> slot_{};
+  int kept_ = 0;
+};
+static_assert(CenterMemo::slots == 1 << 12);
 
 class LineRuns {
  public:
@@ -43,7 +84,7 @@ class LineRuns {
   // radius: the passes of pass() until one settles, and what take_taxon
   // takes after them.
   TaxonTakenOf<int16_t> taxon(const ElementSet& live, int16_t radius,
-                              int start) const;
+                              int start);
 
   // Runs every taxon to the end, as run_to_end does, from set_up: a run
   // loaded with this sample and set up. Taxa the memo holds are taken
@@ -52,7 +93,7 @@ class LineRuns {
   // no-taxon mark, and each taxon's center of weight into centers.
   template <class Pick>
   RunEnd run(const Clustering& set_up, TaxonMemoOf<int16_t>& memo, Pick&& pick,
-             std::span<int> taxon_of, std::span<float> centers) const;
+             std::span<int> taxon_of, std::span<float> centers);
 
  private:
   int count_ = 0;
@@ -69,6 +110,13 @@ class LineRuns {
   // weight forms it: a pass then only adds up its members' products.
   std::array<std::array<double, nn>, nn + 1> product_{};
 
+  // The centers of the sets of this many members or more are looked up
+  // in weighed_; fewer cost less to add up than to look up.
+  static constexpr int fewest_looked_up = 5;
+  CenterMemo weighed_;
+
+  // Their center of weight, from weighed_ or added up.
+  float weighed(const ElementSet& members, int count);
   // The first sorted place whose value is at least bound.
   int first_at_least(int64_t bound) const;
 };
@@ -94,7 +142,7 @@ constexpr int ones(uint64_t bits) {
 template <class Pick>
 RunEnd LineRuns::run(const Clustering& set_up, TaxonMemoOf<int16_t>& memo,
                      Pick&& pick, std::span<int> taxon_of,
-                     std::span<float> centers) const {
+                     std::span<float> centers) {
   ElementSet live = ElementSet::first(set_up.n);
   int16_t n = set_up.n;
   int16_t nt = 0;

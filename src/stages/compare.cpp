@@ -133,7 +133,7 @@ class SeedRuns<int16_t> {
   template <class Pick>
   int run(const ClusteringOf<int16_t>& set_up,
           rules::TaxonMemoOf<int16_t>& memo, Pick&& pick,
-          std::span<int> taxon_of, std::span<float> centers) const {
+          std::span<int> taxon_of, std::span<float> centers) {
     return line_.run(set_up, memo, pick, taxon_of, centers).taxa;
   }
 
