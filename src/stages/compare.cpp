@@ -12,7 +12,7 @@
 #include "console/console.h"
 #include "core/arithmetic.h"
 #include "core/clustering.h"
-#include "core/line_runs.h"
+#include "core/set_runs.h"
 #include "core/taxon_memo.h"
 #include "judging/band.h"
 #include "judging/measures.h"
@@ -102,15 +102,14 @@ struct Partitioned {
   }
   // A straight run from set_up, its taxon starts drawn from starts, which
   // takes again each taxon memo has seen.
-  template <class Runs>
-  Partitioned(Runs& runs, const ClusteringOf<P>& set_up,
+  Partitioned(rules::SetRunsOf<P>& runs, const ClusteringOf<P>& set_up,
               std::span<const P> values, con::IsoRandom& starts,
               rules::TaxonMemoOf<P>& memo) {
     std::fill_n(taxon.begin(), values.size(), rules::no_taxon);
-    const int taxa = runs.run(
+    const rules::RunEnd end = runs.run(
         set_up, memo, [&](int n) { return con::random_from(starts, n); },
         std::span<int>(taxon.data(), values.size()), std::span(centers));
-    over(values, taxa);
+    over(values, end.taxa);
   }
 
  private:
@@ -119,42 +118,6 @@ struct Partitioned {
                  std::span<const CenterOf<P>>(centers.data(),
                                               static_cast<std::size_t>(taxa))};
   }
-};
-
-// The runs from the start seeds: on the line over sets of elements, with
-// no working list; in the plane through one working list.
-template <class P>
-class SeedRuns;
-template <>
-class SeedRuns<int16_t> {
- public:
-  explicit SeedRuns(const ClusteringOf<int16_t>& sample)
-      : line_(rules::live(sample)) {}
-  template <class Pick>
-  int run(const ClusteringOf<int16_t>& set_up,
-          rules::TaxonMemoOf<int16_t>& memo, Pick&& pick,
-          std::span<int> taxon_of, std::span<float> centers) {
-    return line_.run(set_up, memo, pick, taxon_of, centers).taxa;
-  }
-
- private:
-  rules::LineRuns line_;
-};
-template <>
-class SeedRuns<rules::Point> {
- public:
-  explicit SeedRuns(const ClusteringOf<rules::Point>&) {}
-  template <class Pick>
-  int run(const ClusteringOf<rules::Point>& set_up,
-          rules::TaxonMemoOf<rules::Point>& memo, Pick&& pick,
-          std::span<int> taxon_of, std::span<rules::PlaneCenter> centers) {
-    run_ = set_up;
-    rules::run_memoised(run_, set_up, memo, pick, taxon_of, centers);
-    return run_.nt;
-  }
-
- private:
-  ClusteringOf<rules::Point> run_;
 };
 
 // The sample's values in its own order, which every run's elements keep.
@@ -168,7 +131,8 @@ std::span<const P> values_of(const Sample<P>& sample) {
 template <class P>
 rules::ComparedChoice compared(const Sample<P>& sample, const Setting& setting,
                                CenterOf<P> mean, const std::string& figure,
-                               ClusteringOf<P>& row, SeedRuns<P>& seed_runs,
+                               ClusteringOf<P>& row,
+                               rules::SetRunsOf<P>& seed_runs,
                                rules::TaxonMemoOf<P>& memo) {
   rules::ComparedChoice choice;
   choice.value = figure;
@@ -353,7 +317,9 @@ void compare(const StateOf<P>& state, const Comparison& comparison) {
   // One memo for every choice: a taxon depends on its radius, not on the
   // coefficient that made it. Made once, and large for the stack.
   const auto memo = std::make_unique<rules::TaxonMemoOf<P>>();
-  const auto seed_runs = std::make_unique<SeedRuns<P>>(sample.loaded);
+  // The runs from the start seeds, over sets of the sample's elements.
+  const auto seed_runs =
+      std::make_unique<rules::SetRunsOf<P>>(values_of(sample));
   for (std::size_t c = 0; c < count; c++) {
     const rules::ListedValue& choice = comparison.choices[c];
     choices.push_back(

@@ -1,4 +1,4 @@
-#include "core/line_runs.h"
+#include "core/set_runs.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,21 +9,59 @@
 
 namespace rules {
 
-LineRuns::LineRuns(std::span<const int16_t> sample)
+namespace {
+
+// What the sample is sorted by, and the interval that holds a circle's
+// members: on the line the value itself, in the plane its x.
+int32_t sorted_by(int16_t value) { return value; }
+int32_t sorted_by(Point point) { return point.x; }
+
+double product_of(int16_t value, double p) { return value * p; }
+ProductOf<Point>::type product_of(Point point, double p) {
+  return {point.x * p, point.y * p};
+}
+
+// The running sum of a center of weight, a product more.
+void add(float& sum, double product) {
+  sum = static_cast<float>(product + sum);
+}
+void add(PlaneCenter& sum, const ProductOf<Point>::type& product) {
+  sum.x = static_cast<float>(product.x + sum.x);
+  sum.y = static_cast<float>(product.y + sum.y);
+}
+
+// Of the elements in the interval's strip, those in the circle.
+void keep_inside(ElementSet&, const std::array<int16_t, nn>&, int16_t,
+                 int16_t) {}
+void keep_inside(ElementSet& members, const std::array<Point, nn>& value,
+                 Point center, int16_t radius) {
+  ElementSet inside_circle;
+  members.for_each([&](int e) {
+    if (inside(value[static_cast<std::size_t>(e)], center, radius))
+      inside_circle.add(e);
+  });
+  members = inside_circle;
+}
+
+}  // namespace
+
+template <class P>
+SetRunsOf<P>::SetRunsOf(std::span<const P> sample)
     : count_(static_cast<int>(std::min<std::size_t>(sample.size(), nn))) {
   std::array<int, nn> order;
   for (int e = 0; e < count_; e++) value_[e] = sample[e];
   std::iota(order.begin(), order.begin() + count_, 0);
   std::sort(order.begin(), order.begin() + count_, [&](int a, int b) {
-    return value_[a] < value_[b] || (value_[a] == value_[b] && a < b);
+    const int32_t va = sorted_by(value_[a]), vb = sorted_by(value_[b]);
+    return va < vb || (va == vb && a < b);
   });
   for (int k = 1; k <= count_; k++) {
     const double p = weight(k);
-    for (int e = 0; e < count_; e++) product_[k][e] = value_[e] * p;
+    for (int e = 0; e < count_; e++) product_[k][e] = product_of(value_[e], p);
   }
   sorted_.fill(INT32_MAX);
   for (int i = 0; i < count_; i++) {
-    sorted_[i] = value_[order[i]];
+    sorted_[i] = sorted_by(value_[order[i]]);
     below_[i + 1] = below_[i];
     below_[i + 1].add(order[i]);
   }
@@ -31,7 +69,8 @@ LineRuns::LineRuns(std::span<const int16_t> sample)
 
 // Seven halvings with no branch; the bound is held to the values' own
 // width, past which it orders them the same.
-int LineRuns::first_at_least(int64_t bound) const {
+template <class P>
+int SetRunsOf<P>::first_at_least(int64_t bound) const {
   const int32_t held = static_cast<int32_t>(
       std::clamp<int64_t>(bound, INT16_MIN, INT16_MAX + 1));
   int first = 0;
@@ -42,32 +81,37 @@ int LineRuns::first_at_least(int64_t bound) const {
   return first;
 }
 
-ElementSet LineRuns::members_around(const ElementSet& live, int16_t center,
-                                    int16_t radius) const {
+template <class P>
+ElementSet SetRunsOf<P>::members_around(const ElementSet& live, P center,
+                                        int16_t radius) const {
   ElementSet members;
   if (radius <= 0) return members;
-  const WholeValues whole = whole_values_inside(center, radius);
+  const WholeValues whole = whole_values_inside(sorted_by(center), radius);
   const ElementSet& from = below_[first_at_least(whole.first)];
   const ElementSet& to = below_[first_at_least(whole.last + 1)];
   for (int w = 0; w < ElementSet::words; w++)
     members.word[w] = to.word[w] & ~from.word[w] & live.word[w];
+  keep_inside(members, value_, center, radius);
   return members;
 }
 
-float LineRuns::center_of_weight(const ElementSet& members, int count) const {
-  const std::array<double, nn>& product =
+template <class P>
+typename SetRunsOf<P>::Center SetRunsOf<P>::center_of_weight(
+    const ElementSet& members, int count) const {
+  const std::array<Product, nn>& product =
       product_[static_cast<std::size_t>(count)];
-  float sum = 0;
-  members.for_each([&](int e) {
-    sum = static_cast<float>(product[static_cast<std::size_t>(e)] + sum);
-  });
+  Center sum{};
+  members.for_each(
+      [&](int e) { add(sum, product[static_cast<std::size_t>(e)]); });
   return sum;
 }
 
-float LineRuns::weighed(const ElementSet& members, int count) {
+template <class P>
+typename SetRunsOf<P>::Center SetRunsOf<P>::weighed(const ElementSet& members,
+                                                    int count) {
   if (count < fewest_looked_up) return center_of_weight(members, count);
-  if (const float* center = weighed_.find(members)) return *center;
-  const float center = center_of_weight(members, count);
+  if (const Center* center = weighed_.find(members)) return *center;
+  const Center center = center_of_weight(members, count);
   weighed_.keep(members, center);
   return center;
 }
@@ -75,14 +119,15 @@ float LineRuns::weighed(const ElementSet& members, int count) {
 // A pass around the center of the pass before, or one that finds the
 // members of the pass before around a new center, has their center of
 // weight, and so settles.
-TaxonTakenOf<int16_t> LineRuns::taxon(const ElementSet& live, int16_t radius,
-                                      int start) {
-  TaxonTakenOf<int16_t> taken;
-  float M = 0;
-  int16_t ct = value_[static_cast<std::size_t>(start)];
-  int16_t weighed_around = 0;
+template <class P>
+TaxonTakenOf<P> SetRunsOf<P>::taxon(const ElementSet& live, int16_t radius,
+                                    int start) {
+  TaxonTakenOf<P> taken;
+  Center M{};
+  P ct = value_[static_cast<std::size_t>(start)];
+  P weighed_around{};
   for (int passes = 1;; passes++) {
-    const float Mo = M;
+    const Center Mo = M;
     if (passes == 1 || ct != weighed_around) {
       const ElementSet members = members_around(live, ct, radius);
       if (passes == 1 || members != taken.members) {
@@ -98,6 +143,9 @@ TaxonTakenOf<int16_t> LineRuns::taxon(const ElementSet& live, int16_t radius,
   taken.center_of_weight = M;
   return taken;
 }
+
+template class SetRunsOf<int16_t>;
+template class SetRunsOf<Point>;
 
 int count_of(const ElementSet& set) {
   int count = 0;
