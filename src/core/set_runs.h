@@ -142,8 +142,6 @@ class SetRunsOf {
   // The first sorted place whose value is at least bound.
   int first_at_least(int64_t bound) const;
 };
-using LineRuns = SetRunsOf<int16_t>;
-using PlaneRuns = SetRunsOf<Point>;
 
 // The live element at index (from 0) of the live elements, in the
 // sample's order; index is below their count.
