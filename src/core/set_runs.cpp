@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <climits>
+#include <cstdint>
 #include <numeric>
 
 #include "core/arithmetic.h"
@@ -67,17 +67,14 @@ SetRunsOf<P>::SetRunsOf(std::span<const P> sample)
   }
 }
 
-// Seven halvings with no branch; the bound is held to the values' own
-// width, past which it orders them the same.
+// Seven halvings with no branch.
 template <class P>
-int SetRunsOf<P>::first_at_least(int64_t bound) const {
-  const int32_t held = static_cast<int32_t>(
-      std::clamp<int64_t>(bound, INT16_MIN, INT16_MAX + 1));
+int SetRunsOf<P>::first_at_least(int32_t bound) const {
   int first = 0;
 #pragma GCC unroll 7
   for (int step = search_room / 2; step > 0; step /= 2)
     first +=
-        sorted_[static_cast<std::size_t>(first + step - 1)] < held ? step : 0;
+        sorted_[static_cast<std::size_t>(first + step - 1)] < bound ? step : 0;
   return first;
 }
 
@@ -86,9 +83,12 @@ ElementSet SetRunsOf<P>::members_around(const ElementSet& live, P center,
                                         int16_t radius) const {
   ElementSet members;
   if (radius <= 0) return members;
+  // An interval of 16-bit values and radius reaches at most 17 bits.
   const WholeValues whole = whole_values_inside(sorted_by(center), radius);
-  const ElementSet& from = below_[first_at_least(whole.first)];
-  const ElementSet& to = below_[first_at_least(whole.last + 1)];
+  const ElementSet& from =
+      below_[first_at_least(static_cast<int32_t>(whole.first))];
+  const ElementSet& to =
+      below_[first_at_least(static_cast<int32_t>(whole.last + 1))];
   for (int w = 0; w < ElementSet::words; w++)
     members.word[w] = to.word[w] & ~from.word[w] & live.word[w];
   keep_inside(members, value_, center, radius);

@@ -140,7 +140,7 @@ class SetRunsOf {
   // Their center of weight, from weighed_ or added up.
   Center weighed(const ElementSet& members, int count);
   // The first sorted place whose value is at least bound.
-  int first_at_least(int64_t bound) const;
+  int first_at_least(int32_t bound) const;
 };
 
 // The live element at index (from 0) of the live elements, in the
