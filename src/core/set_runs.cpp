@@ -153,6 +153,16 @@ int count_of(const ElementSet& set) {
   return count;
 }
 
+// The place of each byte's set bits, the first, the second..., made
+// when the program is built.
+constexpr auto nth_bit_of_byte = [] {
+  std::array<std::array<uint8_t, 8>, 256> table{};
+  for (int byte = 0; byte < 256; byte++)
+    for (int bit = 0, n = 0; bit < 8; bit++)
+      if (byte >> bit & 1) table[byte][n++] = static_cast<uint8_t>(bit);
+  return table;
+}();
+
 // The byte that holds it, from the running counts of the bytes, then the
 // bit within that byte.
 int nth_element(const ElementSet& live, int index) {
@@ -168,9 +178,8 @@ int nth_element(const ElementSet& live, int index) {
       const int byte = std::countr_zero(past) / 8;
       if (byte > 0)
         index -= static_cast<int>((through >> (8 * byte - 8)) & 0xFF);
-      bits >>= 8 * byte;
-      for (; index > 0; index--) bits &= bits - 1;
-      return w * 64 + 8 * byte + std::countr_zero(bits);
+      const uint8_t in_byte = static_cast<uint8_t>(bits >> (8 * byte));
+      return w * 64 + 8 * byte + nth_bit_of_byte[in_byte][index];
     }
     index -= in_word;
   }
