@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/clustering.h"
+#include "core/set_runs.h"
 #include "core/taxon_memo.h"
 
 namespace {
@@ -66,17 +67,19 @@ Taxa<P> straight(const Case<P>& c, const std::vector<int>& indices) {
   return taxa;
 }
 
+// A run over sets of elements, with runs of its own, so that what it
+// takes from the memo is all it shares with runs before it.
 template <class P>
 Taxa<P> memoised(const Case<P>& c, const std::vector<int>& indices,
                  rules::TaxonMemoOf<P>& memo) {
-  const ClusteringOf<P> sample = set_up(c);
-  ClusteringOf<P> run = sample;
+  const auto runs = std::make_unique<rules::SetRunsOf<P>>(c.sample);
   Taxa<P> taxa;
   taxa.taxon_of.fill(-1);
-  taxa.stop =
-      rules::run_memoised(run, sample, memo, Starts{indices},
-                          std::span(taxa.taxon_of), std::span(taxa.centers));
-  taxa.nt = run.nt;
+  const rules::RunEnd end =
+      runs->run(set_up(c), memo, Starts{indices}, std::span(taxa.taxon_of),
+                std::span(taxa.centers));
+  taxa.stop = end.stop;
+  taxa.nt = end.taxa;
   return taxa;
 }
 

@@ -42,13 +42,4 @@ PlaneCenter center_of_weight(std::span<const Point> members) {
   return sum;
 }
 
-// A NaN cannot arise (the entry rules give finite numbers only), but its
-// conversion would be undefined, so it is held too.
-int16_t trunc16(double x) {
-  if (std::isnan(x)) return 0;
-  if (x >= 32767.0) return 32767;
-  if (x <= -32768.0) return -32768;
-  return static_cast<int16_t>(x);
-}
-
 }  // namespace rules

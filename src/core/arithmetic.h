@@ -4,6 +4,7 @@
 // the program has always formed it.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -47,8 +48,16 @@ float center_of_weight(std::span<const int16_t> members);
 // The same for each axis of the plane.
 PlaneCenter center_of_weight(std::span<const Point> members);
 
-// Toward zero, held within the 16-bit range.
-int16_t trunc16(double x);
+// Toward zero, held within the 16-bit range. A NaN cannot arise (the
+// entry rules give finite numbers only), but its conversion would be
+// undefined, so it is held too. Inline: a pass truncates its center, and
+// a call would cost as much again.
+inline int16_t trunc16(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 32767.0) return 32767;
+  if (x <= -32768.0) return -32768;
+  return static_cast<int16_t>(x);
+}
 // A center of weight made the next center: each axis truncated.
 inline int16_t truncate(float m) { return trunc16(m); }
 inline Point truncate(PlaneCenter m) { return {trunc16(m.x), trunc16(m.y)}; }

@@ -185,26 +185,9 @@ ViewOf<P> view_of(const ClusteringOf<P>& run, std::type_identity_t<P> center,
   return view;
 }
 
-// A radius of 0 or less is kept as it is, whatever the coefficient, and
-// its product only told: no interval of it holds an element, and the run
-// stops there.
 template <class P>
 Radius next_radius(ClusteringOf<P>& run) {
-  Radius radius;
-  if (run.n <= 0) {
-    radius.stop = Stop::empty;
-    return radius;
-  }
-  if (run.nt == most_taxa) {
-    radius.stop = Stop::table_full;
-    return radius;
-  }
-  radius.last = run.r;
-  radius.given = run.nt == 0 && run.given_radius.has_value();
-  radius.product = radius.given ? *run.given_radius : run.r * double(run.kof);
-  if (radius.given || run.r > 0) run.r = trunc16(radius.product);
-  if (run.r <= 0) radius.stop = Stop::radius;
-  return radius;
+  return next_radius(run.n, run.nt, run.kof, run.given_radius, run.r);
 }
 
 template <class P>

@@ -11,6 +11,7 @@
 #include <span>
 #include <type_traits>
 
+#include "core/arithmetic.h"
 #include "core/point.h"
 
 namespace rules {
@@ -159,6 +160,29 @@ struct Radius {
 };
 template <class P>
 Radius next_radius(ClusteringOf<P>& run);
+// The same over a run's figures alone: n live elements, nt taxa begun, the
+// coefficient, the first taxon's radius when given, and the radius r,
+// which it changes. A radius of 0 or less is kept as it is, whatever the
+// coefficient, and its product only told: no interval of it holds an
+// element, and the run stops there.
+inline Radius next_radius(int16_t n, int16_t nt, float kof,
+                          std::optional<int16_t> given_radius, int16_t& r) {
+  Radius radius;
+  if (n <= 0) {
+    radius.stop = Stop::empty;
+    return radius;
+  }
+  if (nt == most_taxa) {
+    radius.stop = Stop::table_full;
+    return radius;
+  }
+  radius.last = r;
+  radius.given = nt == 0 && given_radius.has_value();
+  radius.product = radius.given ? *given_radius : r * double(kof);
+  if (radius.given || r > 0) r = trunc16(radius.product);
+  if (r <= 0) radius.stop = Stop::radius;
+  return radius;
+}
 
 // The taxon starts on the live element at index, from 0 (held to the list).
 template <class P>

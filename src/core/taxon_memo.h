@@ -1,7 +1,7 @@
-// Straight runs from one sample that keep the taxa they have run, so that
-// a run that comes to a taxon from a state met before takes it as it was
-// taken then. A comparison runs every choice from the same sample 201
-// times, and most of those runs pass through the same few states.
+// The taxa that straight runs from one sample have taken, so that a run
+// that comes to a taxon from a state met before takes it as it was taken
+// then. A comparison runs every choice from the same sample 201 times,
+// and most of those runs pass through the same few states.
 //
 // A taxon is a function of the live elements (always in the sample's
 // order), its radius and its start index alone. The M it brings along
@@ -12,7 +12,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <span>
 
 #include "core/clustering.h"
 
@@ -42,7 +41,12 @@ struct ElementSet {
       for (uint64_t bits = word[w]; bits != 0; bits &= bits - 1)
         each(w * 64 + std::countr_zero(bits));
   }
-  bool operator==(const ElementSet&) const = default;
+  // Word by word: the array's own comparison calls memcmp.
+  bool operator==(const ElementSet& other) const {
+    uint64_t differ = 0;
+    for (int w = 0; w < words; w++) differ |= word[w] ^ other.word[w];
+    return differ == 0;
+  }
 };
 
 // The state a taxon starts from, and what it takes.
@@ -100,68 +104,5 @@ class TaxonMemoOf {
   int kept_ = 0;
 };
 static_assert(TaxonMemoOf<int16_t>::slots == 1 << 12);
-
-// Runs every taxon to the end, as run_to_end does, from a run freshly
-// loaded with sample and set up; it keeps the run's list only while a
-// taxon is computed. Each element's taxon (from 0) goes into taxon_of,
-// which the caller has filled with its no-taxon mark, and each taxon's
-// center of weight into centers. The run's taxon count, nt, is the run's.
-template <class P, class Pick>
-Stop run_memoised(ClusteringOf<P>& run, const ClusteringOf<P>& sample,
-                  TaxonMemoOf<P>& memo, Pick&& pick, std::span<int> taxon_of,
-                  std::span<typename PointTraits<P>::Center> centers) {
-  // Runs that meet so many states rarely meet one twice: they run
-  // straight, as they would with no memo.
-  if (memo.full()) {
-    const Stop stop = run_to_end(run, pick);
-    for (int t = 1; t <= run.nt; t++) {
-      for (const int16_t e : elements(run, t))
-        taxon_of[static_cast<std::size_t>(e)] = t - 1;
-      centers[static_cast<std::size_t>(t - 1)] = run.tac[t].center_of_weight;
-    }
-    return stop;
-  }
-  ElementSet live = ElementSet::first(run.n);
-  bool list_is_live = true;
-  for (;;) {
-    const Radius radius = next_radius(run);
-    if (radius.stop != Stop::going) return radius.stop;
-    const TaxonStart key{
-        live, run.r,
-        static_cast<int16_t>(std::clamp(pick(run.n), 0, run.n - 1))};
-    TaxonTakenOf<P> taken;
-    if (const TaxonTakenOf<P>* found = memo.find(key)) {
-      taken = *found;
-      run.nt++;
-      run.n = static_cast<int16_t>(run.n - taken.count);
-      list_is_live = false;
-    } else {
-      if (!list_is_live) {  // the live elements, in the sample's order
-        run.n = 0;
-        live.for_each([&](int e) {
-          run.d[run.n] = sample.d[e];
-          run.element[run.n] = static_cast<int16_t>(e);
-          run.n++;
-        });
-        run.taken = 0;
-        list_is_live = true;
-      }
-      start_taxon(run, key.start);
-      while (!pass(run).settled) {
-      }
-      take_taxon(run);
-      for (const int16_t e : elements(run, run.nt)) taken.members.add(e);
-      taken.count = run.tac[run.nt].count;
-      taken.center_of_weight = run.tac[run.nt].center_of_weight;
-      memo.keep(key, taken);
-    }
-    live.remove(taken.members);
-    run.M = taken.center_of_weight;
-    const int t = run.nt - 1;
-    taken.members.for_each(
-        [&](int e) { taxon_of[static_cast<std::size_t>(e)] = t; });
-    centers[static_cast<std::size_t>(t)] = taken.center_of_weight;
-  }
-}
 
 }  // namespace rules

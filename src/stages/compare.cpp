@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "core/arithmetic.h"
 #include "core/clustering.h"
+#include "core/set_runs.h"
 #include "core/taxon_memo.h"
 #include "judging/band.h"
 #include "judging/measures.h"
@@ -99,19 +100,16 @@ struct Partitioned {
     }
     over(values, run.nt);
   }
-  // A straight run from the sample, its taxon starts drawn from starts,
-  // which takes again each taxon memo has seen.
-  Partitioned(ClusteringOf<P>& run, const Sample<P>& sample,
-              const Setting& setting, CenterOf<P> mean, con::IsoRandom& starts,
+  // A straight run from set_up, its taxon starts drawn from starts, which
+  // takes again each taxon memo has seen.
+  Partitioned(rules::SetRunsOf<P>& runs, const ClusteringOf<P>& set_up,
+              std::span<const P> values, con::IsoRandom& starts,
               rules::TaxonMemoOf<P>& memo) {
-    const std::span<const P> values = rules::live(sample.loaded);
     std::fill_n(taxon.begin(), values.size(), rules::no_taxon);
-    load_set_up(run, sample, setting, mean);
-    rules::run_memoised(
-        run, sample.loaded, memo,
-        [&](int n) { return con::random_from(starts, n); },
+    const rules::RunEnd end = runs.run(
+        set_up, memo, [&](int n) { return con::random_from(starts, n); },
         std::span<int>(taxon.data(), values.size()), std::span(centers));
-    over(values, run.nt);
+    over(values, end.taxa);
   }
 
  private:
@@ -134,6 +132,7 @@ template <class P>
 rules::ComparedChoice compared(const Sample<P>& sample, const Setting& setting,
                                CenterOf<P> mean, const std::string& figure,
                                ClusteringOf<P>& row,
+                               rules::SetRunsOf<P>& seed_runs,
                                rules::TaxonMemoOf<P>& memo) {
   rules::ComparedChoice choice;
   choice.value = figure;
@@ -145,12 +144,14 @@ rules::ComparedChoice compared(const Sample<P>& sample, const Setting& setting,
 
   std::array<rules::Grouping, start_seeds> results;
   ClusteringOf<P> run;
+  load_set_up(run, sample, setting, mean);
   double ari = 0;
   for (int s = 1; s <= start_seeds; s++) {
     con::IsoRandom seeded(static_cast<uint32_t>(s));
     rules::Grouping& result = results[static_cast<std::size_t>(s - 1)];
     result = rules::grouping_of(
-        Partitioned<P>(run, sample, setting, mean, seeded, memo).partition);
+        Partitioned<P>(seed_runs, run, values_of(sample), seeded, memo)
+            .partition);
     ari += rules::adjusted_rand(result, grouping);
   }
   choice.same = rules::count_alike(results, grouping);
@@ -316,11 +317,15 @@ void compare(const StateOf<P>& state, const Comparison& comparison) {
   // One memo for every choice: a taxon depends on its radius, not on the
   // coefficient that made it. Made once, and large for the stack.
   const auto memo = std::make_unique<rules::TaxonMemoOf<P>>();
+  // The runs from the start seeds, over sets of the sample's elements.
+  const auto seed_runs =
+      std::make_unique<rules::SetRunsOf<P>>(values_of(sample));
   for (std::size_t c = 0; c < count; c++) {
     const rules::ListedValue& choice = comparison.choices[c];
-    choices.push_back(compared(
-        sample, setting_of(state.answers, comparison.varied, choice), mean,
-        rules::choice_figure(comparison.varied, choice.value), rows[c], *memo));
+    choices.push_back(
+        compared(sample, setting_of(state.answers, comparison.varied, choice),
+                 mean, rules::choice_figure(comparison.varied, choice.value),
+                 rows[c], *seed_runs, *memo));
   }
   // The heading again right above the table, where the picture has pushed
   // the first one up and out of a small window.
