@@ -1,37 +1,45 @@
 #include "judging/stability.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace rules {
 
+// One pass: an element's taxon finds its group in a table, or is met for
+// the first time and opens the next one; the one slot past the taxa
+// stands for every element left, and is emptied again after each.
 Grouping grouping_of(const Partition& partition) {
   Grouping grouping;
   const std::size_t elements = std::min(
       {partition.values.size(), partition.taxon.size(), most_elements});
   const std::size_t taxa = std::min(partition.centers.size(), most_elements);
-  constexpr uint8_t unmet = 0xFF;             // above any group's number
-  std::array<uint8_t, most_elements> number;  // per taxon, once it is met
+  constexpr uint8_t unmet = 0xFF;  // above any group's number
+  constexpr std::size_t left = most_elements;
+  std::array<uint8_t, most_elements + 1> number;  // per taxon, once it is met
   number.fill(unmet);
-  std::array<uint8_t, most_elements> size{};  // per group
+  std::array<uint8_t, most_elements> size{};  // per group, so far
   uint8_t groups = 0;
-  uint64_t hash = 14695981039346656037u;  // FNV-1a
-  for (std::size_t e = 0; e < elements; e++) {
-    const int t = partition.taxon[e];
-    const bool taken = t >= 0 && static_cast<std::size_t>(t) < taxa;
-    uint8_t g = groups;  // an element left: a group of one
-    if (taken && number[t] != unmet)
-      g = number[t];
-    else if (taken)
-      number[t] = g;
-    if (g == groups) groups++;
-    size[g]++;
-    grouping.group[e] = g;
-    hash = (hash ^ g) * 1099511628211u;
-  }
   int pairs = 0;
-  for (std::size_t g = 0; g < groups; g++) pairs += size[g] * (size[g] - 1) / 2;
-  grouping.fingerprint = hash;
+  for (std::size_t e = 0; e < elements; e++) {
+    // A negative taxon, converted, is past any taxa too.
+    const std::size_t t = static_cast<std::size_t>(partition.taxon[e]);
+    const std::size_t slot = t < taxa ? t : left;
+    uint8_t g = number[slot];
+    if (g == unmet) number[slot] = g = groups++;
+    number[left] = unmet;
+    pairs += size[g]++;  // the pairs it makes with those already there
+    grouping.group[e] = g;
+  }
+  // FNV-1a over four groups at a time; the groups past the elements are 0.
+  static_assert(most_elements % 4 == 0);
+  uint64_t hash = 14695981039346656037u;
+  for (std::size_t at = 0; at < elements; at += 4) {
+    uint32_t four;
+    std::memcpy(&four, grouping.group.data() + at, sizeof four);
+    hash = (hash ^ four) * 1099511628211u;
+  }
+  grouping.fingerprint = hash ^ hash >> 32;  // the high bits into the low
   grouping.elements = static_cast<uint8_t>(elements);
   grouping.groups = groups;
   grouping.pairs = static_cast<uint16_t>(pairs);
@@ -85,6 +93,48 @@ Commonest commonest(std::span<const Grouping> results) {
   Commonest best;
   for (const Commonest& m : met)
     if (m.count > best.count) best = m;
+  return best;
+}
+
+void Stability::add(const Grouping& result) {
+  std::size_t slot = slot_of(result);
+  if (slots_[slot] == 0) {
+    if (2 * (met_.size() + 1) > slots_.size()) {
+      grow();
+      slot = slot_of(result);
+    }
+    met_.push_back(
+        {result, result == own_, adjusted_rand(result, own_), {results_, 0}});
+    slots_[slot] = static_cast<uint32_t>(met_.size());
+  }
+  Met& met = met_[slots_[slot] - 1u];
+  met.commonest.count++;
+  if (met.same) same_++;
+  ari_sum_ += met.ari;
+  results_++;
+}
+
+// Where grouping is, or the empty slot where it would go.
+std::size_t Stability::slot_of(const Grouping& grouping) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = grouping.fingerprint & mask;;
+       slot = (slot + 1) & mask) {
+    const uint32_t at = slots_[slot];
+    if (at == 0 || met_[at - 1u].grouping == grouping) return slot;
+  }
+}
+
+void Stability::grow() {
+  slots_.assign(2 * slots_.size(), 0);
+  for (std::size_t m = 0; m < met_.size(); m++)
+    slots_[slot_of(met_[m].grouping)] = static_cast<uint32_t>(m + 1);
+}
+
+// As commonest has it: of two as common, the one met first.
+Commonest Stability::commonest() const {
+  Commonest best;
+  for (const Met& m : met_)
+    if (m.commonest.count > best.count) best = m.commonest;
   return best;
 }
 

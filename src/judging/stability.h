@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "judging/measures.h"
 
@@ -53,5 +54,41 @@ struct Commonest {
   int count = 0;
 };
 Commonest commonest(std::span<const Grouping> results);
+
+// The results of runs from other starts, added one by one, against one
+// run's own grouping: what count_alike, adjusted_rand and commonest tell
+// of them all, without keeping every result. Runs often repeat a
+// grouping, so each distinct one is kept once, found again by its
+// fingerprint, and its index worked out once: the very same double for
+// every result that repeats it.
+class Stability {
+ public:
+  explicit Stability(const Grouping& own) : own_(own) {}
+  void add(const Grouping& result);
+
+  int same() const { return same_; }  // results grouped as own is
+  // The sum of adjusted_rand(result, own), in the order results came.
+  double ari_sum() const { return ari_sum_; }
+  Commonest commonest() const;
+
+ private:
+  struct Met {
+    Grouping grouping;
+    bool same = false;  // as own
+    double ari = 0;     // against own
+    Commonest commonest;
+  };
+  std::size_t slot_of(const Grouping& grouping) const;
+  void grow();
+
+  Grouping own_;
+  std::vector<Met> met_;  // in the order first met
+  // Open addressing by fingerprint: 1 + the index in met_, 0 for empty;
+  // never more than half full.
+  std::vector<uint32_t> slots_ = std::vector<uint32_t>(64);
+  std::size_t results_ = 0;
+  int same_ = 0;
+  double ari_sum_ = 0;
+};
 
 }  // namespace rules

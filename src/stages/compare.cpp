@@ -141,22 +141,18 @@ rules::ComparedChoice compared(const Sample<P>& sample, const Setting& setting,
   run_from(row, sample, setting, mean, starts);
   const Partitioned<P> own(row, values_of(sample));
   choice.measures = rules::measure(own.partition);
-  const rules::Grouping grouping = rules::grouping_of(own.partition);
+  rules::Stability stability(rules::grouping_of(own.partition));
 
-  std::array<rules::Grouping, start_seeds> results;
   ClusteringOf<P> run;
-  double ari = 0;
   for (int s = 1; s <= start_seeds; s++) {
     con::IsoRandom seeded(static_cast<uint32_t>(s));
-    rules::Grouping& result = results[static_cast<std::size_t>(s - 1)];
-    result = rules::grouping_of(
-        Partitioned<P>(run, sample, setting, mean, seeded, memo).partition);
-    ari += rules::adjusted_rand(result, grouping);
+    stability.add(rules::grouping_of(
+        Partitioned<P>(run, sample, setting, mean, seeded, memo).partition));
   }
-  choice.same = rules::count_alike(results, grouping);
+  choice.same = stability.same();
   choice.seeds = start_seeds;
-  choice.mean_ari = ari / start_seeds;
-  const rules::Commonest commonest = rules::commonest(results);
+  choice.mean_ari = stability.ari_sum() / start_seeds;
+  const rules::Commonest commonest = stability.commonest();
   if (commonest.count > choice.same) {
     const uint32_t first = static_cast<uint32_t>(commonest.first) + 1;
     con::IsoRandom seeded(first);
