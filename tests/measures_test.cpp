@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -529,6 +530,76 @@ TEST(Measure, BestEqualsWssForABestPartition) {
   const std::vector<float> centers = {30.5, 36, 7. / 3, 90};
   const rules::Measures m = rules::measure({values, taxon, centers});
   EXPECT_EQ(m.best_wss, m.wss);
+}
+
+// The silhouette by its definition, every distance from every element,
+// with its figures formed and added in the same order as measure's: so
+// the two agree to the last bit, however measure adds the distances up.
+std::optional<double> silhouette_by_definition(
+    const std::vector<int16_t>& values, const std::vector<int>& taxon,
+    std::size_t taxa) {
+  // Groups as measure numbers them: the taxa with members, then each left.
+  std::vector<int> members(taxa);
+  for (const int t : taxon)
+    if (t != left) members[static_cast<std::size_t>(t)]++;
+  std::vector<int> number(taxa, -1), size;
+  for (std::size_t t = 0; t < taxa; t++) {
+    if (members[t] == 0) continue;
+    number[t] = static_cast<int>(size.size());
+    size.push_back(members[t]);
+  }
+  std::vector<int> group;
+  for (const int t : taxon) {
+    if (t != left) {
+      group.push_back(number[static_cast<std::size_t>(t)]);
+    } else {
+      group.push_back(static_cast<int>(size.size()));
+      size.push_back(1);
+    }
+  }
+  const std::size_t n = values.size(), groups = size.size();
+  if (groups < 2 || groups + 1 > n) return none;
+  double total = 0;
+  for (std::size_t i = 0; i < n; i++) {
+    const int own = group[i];
+    if (size[own] == 1) continue;
+    std::vector<int64_t> distance_to(groups);
+    for (std::size_t j = 0; j < n; j++)
+      distance_to[group[j]] += std::abs(values[i] - values[j]);
+    const double within = static_cast<double>(distance_to[own]) /
+                          static_cast<double>(size[own] - 1);
+    double nearest = std::numeric_limits<double>::infinity();
+    for (std::size_t t = 0; t < groups; t++)
+      if (static_cast<int>(t) != own)
+        nearest = std::min(nearest, static_cast<double>(distance_to[t]) /
+                                        static_cast<double>(size[t]));
+    const double larger = std::max(within, nearest);
+    if (larger > 0) total += (nearest - within) / larger;
+  }
+  return total / static_cast<double>(n);
+}
+
+TEST(Measure, SilhouetteOnTheLineIsTheDefinitionsToTheBit) {
+  std::mt19937 generator(13);
+  for (const int range : {3, 100, 32767}) {  // many ties, some, few
+    for (int trial = 0; trial < 60; trial++) {
+      const std::size_t n = 1 + generator() % 100;
+      const std::size_t taxa = 1 + generator() % 12;
+      std::vector<int16_t> values(n);
+      std::vector<int> taxon(n);
+      for (std::size_t e = 0; e < n; e++) {
+        values[e] = static_cast<int16_t>(1 + generator() % range);
+        taxon[e] = static_cast<int>(generator() % (taxa + 1)) - 1;  // some left
+      }
+      const std::vector<float> centers(taxa, 1);
+      const std::optional<double> expected =
+          silhouette_by_definition(values, taxon, taxa);
+      ASSERT_EQ(rules::measure({values, taxon, centers}).silhouette, expected)
+          << "Range " << range << ", trial " << trial;
+      ASSERT_EQ(rules::silhouette({values, taxon, centers}), expected)
+          << "Range " << range << ", trial " << trial;
+    }
+  }
 }
 
 }  // namespace

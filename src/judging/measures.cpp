@@ -55,12 +55,10 @@ template <>
 struct Geometry<int16_t> {
   using Sums = rules::Sums;
   using Center = double;
-  using Distance = int64_t;  // whole, and summed exactly
 };
 template <>
 struct Geometry<Point> {
   using Sums = PlaneSums;
-  using Distance = double;
   struct Center {
     double x, y;
   };
@@ -77,7 +75,6 @@ Geometry<Point>::Center center_of(Point p) {
   return {static_cast<double>(p.x), static_cast<double>(p.y)};
 }
 
-int64_t distance(int16_t a, int16_t b) { return std::abs(a - b); }
 double distance(Point a, Point b) {
   const int64_t dx = a.x - b.x, dy = a.y - b.y;
   return root(static_cast<double>(dx * dx + dy * dy));
@@ -195,12 +192,12 @@ double sum_distances(const Groups<P>& g) {
   return total;
 }
 
-template <class P>
-std::optional<double> silhouette(const Groups<P>& g) {
+// In the plane, by the definition: every distance from every element.
+std::optional<double> silhouette(const Groups<Point>& g) {
   const std::size_t elements = g.values.size(), groups = g.sums.size();
   if (groups < 2 || groups + 1 > elements) return std::nullopt;
   // From one element, per group.
-  std::vector<typename Geometry<P>::Distance> distance_to(groups);
+  std::vector<double> distance_to(groups);
   double total = 0;
   for (std::size_t i = 0; i < elements; i++) {
     const int own = g.group[i];
@@ -218,6 +215,55 @@ std::optional<double> silhouette(const Groups<P>& g) {
     const double larger = std::max(within, nearest);
     if (larger > 0) total += (nearest - within) / larger;
   }
+  return total / static_cast<double>(elements);
+}
+
+// On the line the distances from x to a group's values add up, exactly,
+// to x * (values below) - (their sum) + (sum of those above) - x * (values
+// above): taken in order of value, each element finds the values below it
+// already counted. Figures and divisions are as above, and the scores are
+// added in the elements' own order, so the mean is the very same double,
+// for about groups rather than elements steps an element.
+std::optional<double> silhouette(const Groups<int16_t>& g) {
+  const std::size_t elements = g.values.size(), groups = g.sums.size();
+  if (groups < 2 || groups + 1 > elements) return std::nullopt;
+  std::vector<std::size_t> order(elements);
+  for (std::size_t i = 0; i < elements; i++) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return g.values[a] < g.values[b];
+  });
+  struct Below {
+    int64_t count = 0, sum = 0;
+  };
+  std::vector<Below> below(groups);  // per group, of the values so far
+  std::vector<int64_t> distance_to(groups);
+  std::vector<std::optional<double>> score(elements);  // none: counts 0
+  for (const std::size_t i : order) {
+    const int64_t x = g.values[i];
+    const int own = g.group[i];
+    if (g.sums[own].count != 1) {
+      for (std::size_t t = 0; t < groups; t++) {
+        const Below& b = below[t];
+        const Sums& all = g.sums[t];
+        distance_to[t] =
+            x * b.count - b.sum + (all.sum - b.sum) - x * (all.count - b.count);
+      }
+      const double within = static_cast<double>(distance_to[own]) /
+                            static_cast<double>(g.sums[own].count - 1);
+      double nearest = std::numeric_limits<double>::infinity();
+      for (std::size_t t = 0; t < groups; t++)
+        if (static_cast<int>(t) != own)
+          nearest = std::min(
+              nearest, distance_to[t] / static_cast<double>(g.sums[t].count));
+      const double larger = std::max(within, nearest);
+      if (larger > 0) score[i] = (nearest - within) / larger;
+    }
+    below[own].count++;
+    below[own].sum += x;
+  }
+  double total = 0;
+  for (const std::optional<double>& s : score)
+    if (s) total += *s;
   return total / static_cast<double>(elements);
 }
 
