@@ -602,4 +602,52 @@ TEST(Measure, SilhouetteOnTheLineIsTheDefinitionsToTheBit) {
   }
 }
 
+// Kept rows serve any number of groups up to theirs, and more are added as
+// asked: in whatever order the numbers come, the figures are those of a
+// programme run afresh for each, to the bit.
+TEST(BestOf, GivesAFreshProgrammesFiguresInAnyOrder) {
+  std::mt19937 generator(17);
+  for (const int range : {5, 100, 32767}) {
+    std::vector<int16_t> values(100);
+    for (int16_t& v : values) v = static_cast<int16_t>(1 + generator() % range);
+    std::vector<std::size_t> order(101);
+    for (std::size_t k = 0; k < order.size(); k++) order[k] = k;
+    std::shuffle(order.begin(), order.end(), generator);
+    rules::BestOf<int16_t> best(values);
+    for (const std::size_t groups : order) {
+      ASSERT_EQ(best.least_wss(groups), rules::best_wss(values, groups))
+          << "Range " << range << ", " << groups << " groups";
+      if (groups % 7 != 0) continue;
+      const std::vector<rules::BestPartition> kept = best.partitions(groups),
+                                              fresh = rules::best_partitions(
+                                                  values, groups);
+      ASSERT_EQ(kept.size(), fresh.size()) << "Range " << range;
+      for (std::size_t k = 0; k < kept.size(); k++) {
+        ASSERT_EQ(kept[k].groups, fresh[k].groups);
+        ASSERT_EQ(kept[k].wss, fresh[k].wss);
+        ASSERT_EQ(kept[k].group, fresh[k].group);
+      }
+    }
+  }
+}
+
+// A partition over the kept values takes its best from them; one over
+// other values, even equal ones, is measured on its own.
+TEST(BestOf, MeasuresAsMeasureDoes) {
+  const std::vector<int16_t> values = {1, 2, 4, 30, 31, 35, 36, 37, 90};
+  const std::vector<int16_t> others = {5, 9, 20, 21, 22, 60, 61, 62, 63};
+  const std::vector<int> taxon = {0, 0, 0, 1, 1, 1, 1, 2, left};
+  const std::vector<float> centers = {2, 33, 37};
+  rules::BestOf<int16_t> best(values);
+  for (const std::vector<int16_t>* sample : {&values, &others, &values}) {
+    const rules::Partition partition{*sample, taxon, centers};
+    const rules::Measures kept = rules::measure(partition, best),
+                          fresh = rules::measure(partition);
+    EXPECT_EQ(kept.best_wss, fresh.best_wss);
+    EXPECT_EQ(kept.wss, fresh.wss);
+    EXPECT_EQ(kept.silhouette, fresh.silhouette);
+    EXPECT_EQ(kept.davies_bouldin, fresh.davies_bouldin);
+  }
+}
+
 }  // namespace

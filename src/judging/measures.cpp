@@ -297,11 +297,10 @@ std::optional<double> davies_bouldin(const Groups<P>& g) {
 }
 
 // The least WSS into as many groups, where it is known.
-std::optional<double> best_of(std::span<const int16_t> values,
-                              std::size_t groups) {
-  return best_wss(values, groups);
+std::optional<double> best_of(BestOf<int16_t>& best, std::size_t groups) {
+  return best.least_wss(groups);
 }
-std::optional<double> best_of(std::span<const Point>, std::size_t) {
+std::optional<double> best_of(BestOf<Point>&, std::size_t) {
   return std::nullopt;
 }
 
@@ -324,14 +323,15 @@ TaxonSizes sizes_of(const PartitionOf<P>& partition) {
   return sizes;
 }
 
+// best is of the partition's values.
 template <class P>
-Measures measures_of(const PartitionOf<P>& partition) {
+Measures measures_of(const PartitionOf<P>& partition, BestOf<P>& best) {
   Measures result;
   result.sizes = sizes_of(partition);
   const Groups<P> g = groups_of(partition);
   result.sum_distances = sum_distances(g);
   for (const SumsOf<P>& group : g.sums) result.wss += squared_spread(group);
-  result.best_wss = best_of(g.values, g.sums.size());
+  result.best_wss = best_of(best, g.sums.size());
   // When this partition is a best one, best and WSS are one sum formed
   // in two orders: the same figure, not one rounding apart.
   if (result.best_wss && *result.best_wss >= result.wss * (1 - 1e-12))
@@ -354,16 +354,35 @@ std::size_t groups_of(const TaxonSizes& sizes) {
   return sizes.members.size() + static_cast<std::size_t>(sizes.left);
 }
 
-Measures measure(const Partition& partition) { return measures_of(partition); }
+template <class P>
+Measures measure_with(const PartitionOf<P>& partition, BestOf<P>& best) {
+  const std::span<const P> values =
+      partition.values.first(element_count(partition));
+  if (values.data() == best.values().data() &&
+      values.size() == best.values().size())
+    return measures_of(partition, best);
+  BestOf<P> own(values);  // another sample's, or a part of it
+  return measures_of(partition, own);
+}
+
+Measures measure(const Partition& partition) {
+  BestOf<int16_t> best(partition.values.first(element_count(partition)));
+  return measures_of(partition, best);
+}
 Measures measure(const PlanePartition& partition) {
-  return measures_of(partition);
+  BestOf<Point> best(partition.values.first(element_count(partition)));
+  return measures_of(partition, best);
+}
+Measures measure(const Partition& partition, BestOf<int16_t>& best) {
+  return measure_with(partition, best);
+}
+Measures measure(const PlanePartition& partition, BestOf<Point>& best) {
+  return measure_with(partition, best);
 }
 
 std::optional<double> silhouette(const Partition& partition) {
   return silhouette(groups_of(partition));
 }
-
-namespace {
 
 // In one dimension a best partition's groups are runs of the sorted values,
 // and equal values share a group, so the groups are runs of the distinct
@@ -372,8 +391,10 @@ namespace {
 // and the best t (where the last group starts) never moves left as i or j
 // grows, which bounds each search by its neighbours' (Knuth's speed-up):
 // about m^2 steps in all for m distinct values, rather than j m^2. Each
-// best t is kept, so that a best partition can be read back from it.
-class Programme {
+// best t is kept, so that a best partition can be read back from it. A
+// row j is made from row j - 1 alone, so the rows run so far serve for
+// any number of groups up to theirs, and more are added as asked.
+class BestOf<int16_t>::Programme {
  public:
   explicit Programme(std::span<const int16_t> values) {
     sorted_.assign(values.begin(), values.end());
@@ -390,42 +411,13 @@ class Programme {
   // The least WSS for 1 to groups groups, at most one per distinct value.
   void run(std::size_t groups) {
     groups = std::min(groups, distinct());
-    const std::size_t m = distinct();
-    if (groups == 0) return;
-    std::vector<double> least(m + 1), next(m + 1);
-    start_.assign(1, std::vector<std::size_t>(m + 1, 0));
-    for (std::size_t i = 1; i <= m; i++) least[i] = cost(0, i);
-    least_.push_back(least[m]);
-    for (std::size_t j = 2; j <= groups; j++) {
-      const std::vector<std::size_t>& start = start_.back();
-      std::vector<std::size_t> next_start(m + 1, 0);
-      for (std::size_t i = m; i >= j; i--) {
-        std::size_t low = std::max(start[i], j - 1);
-        std::size_t high = i == m ? m - 1 : std::min(next_start[i + 1], i - 1);
-        if (low > high) {  // rounding crossed the bounds: search them all
-          low = j - 1;
-          high = i - 1;
-        }
-        double best = std::numeric_limits<double>::infinity();
-        for (std::size_t t = low; t <= high; t++) {
-          const double total = least[t] + cost(t, i);
-          if (total < best) {
-            best = total;
-            next_start[i] = t;
-          }
-        }
-        next[i] = best;
-      }
-      std::swap(least, next);
-      start_.push_back(std::move(next_start));
-      least_.push_back(least[m]);
-    }
+    while (most_groups() < groups) add_row();
   }
 
   std::size_t distinct() const { return sorted_.size(); }
+  // How many groups run has gone to, and the least WSS with groups
+  // groups, from 1 to that.
   std::size_t most_groups() const { return least_.size(); }
-  // How many groups run went to, and the least WSS with groups groups,
-  // from 1 to that.
   double least(std::size_t groups) const { return least_[groups - 1]; }
 
   // Where each group of a best partition into groups groups starts, as an
@@ -448,44 +440,86 @@ class Programme {
   }
 
  private:
+  // The row for one group more than so far.
+  void add_row() {
+    const std::size_t m = distinct(), j = most_groups() + 1;
+    std::vector<double> next(m + 1);
+    std::vector<std::size_t> next_start(m + 1, 0);
+    if (j == 1) {
+      for (std::size_t i = 1; i <= m; i++) next[i] = cost(0, i);
+    } else {
+      const std::vector<std::size_t>& start = start_.back();
+      for (std::size_t i = m; i >= j; i--) {
+        std::size_t low = std::max(start[i], j - 1);
+        std::size_t high = i == m ? m - 1 : std::min(next_start[i + 1], i - 1);
+        if (low > high) {  // rounding crossed the bounds: search them all
+          low = j - 1;
+          high = i - 1;
+        }
+        double best = std::numeric_limits<double>::infinity();
+        for (std::size_t t = low; t <= high; t++) {
+          const double total = row_[t] + cost(t, i);
+          if (total < best) {
+            best = total;
+            next_start[i] = t;
+          }
+        }
+        next[i] = best;
+      }
+    }
+    row_ = std::move(next);
+    start_.push_back(std::move(next_start));
+    least_.push_back(row_[m]);
+  }
+
   double cost(std::size_t a, std::size_t b) const {
     return squared_spread(between(prefix_[a], prefix_[b]));
   }
 
   std::vector<int16_t> sorted_;  // the distinct values, in order
   std::vector<Sums> prefix_;
+  std::vector<double> row_;                      // the last row, per end
   std::vector<double> least_;                    // per number of groups
   std::vector<std::vector<std::size_t>> start_;  // per number, per end
 };
 
-}  // namespace
+BestOf<int16_t>::BestOf(std::span<const int16_t> values)
+    : values_(values), programme_(std::make_unique<Programme>(values)) {}
+BestOf<int16_t>::~BestOf() = default;
 
-double best_wss(std::span<const int16_t> values, std::size_t groups) {
-  if (groups < 1 || groups > values.size()) return 0;
-  Programme programme(values);
-  if (groups >= programme.distinct()) return 0;  // a group per value, or finer
-  programme.run(groups);
-  return programme.least(groups);
+double BestOf<int16_t>::least_wss(std::size_t groups) {
+  if (groups < 1 || groups > values_.size()) return 0;
+  if (groups >= programme_->distinct())
+    return 0;  // a group per value, or finer
+  programme_->run(groups);
+  return programme_->least(groups);
 }
 
-std::vector<BestPartition> best_partitions(std::span<const int16_t> values,
-                                           std::size_t most) {
-  Programme programme(values);
-  programme.run(most);
+std::vector<BestPartition> BestOf<int16_t>::partitions(std::size_t most) {
+  programme_->run(most);
   std::vector<BestPartition> partitions;
-  for (std::size_t k = 1; k <= programme.most_groups(); k++) {
-    const std::vector<std::size_t> starts = programme.starts(k);
+  for (std::size_t k = 1; k <= std::min(most, programme_->most_groups()); k++) {
+    const std::vector<std::size_t> starts = programme_->starts(k);
     BestPartition& best = partitions.emplace_back();
     best.groups = k;
-    best.wss = programme.least(k);
-    for (const int16_t value : values) {
-      const std::size_t at = programme.index_of(value);
+    best.wss = programme_->least(k);
+    for (const int16_t value : values_) {
+      const std::size_t at = programme_->index_of(value);
       best.group.push_back(
           static_cast<int>(std::upper_bound(starts.begin(), starts.end(), at) -
                            starts.begin() - 1));
     }
   }
   return partitions;
+}
+
+double best_wss(std::span<const int16_t> values, std::size_t groups) {
+  return BestOf<int16_t>(values).least_wss(groups);
+}
+
+std::vector<BestPartition> best_partitions(std::span<const int16_t> values,
+                                           std::size_t most) {
+  return BestOf<int16_t>(values).partitions(most);
 }
 
 }  // namespace rules

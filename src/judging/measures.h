@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -98,5 +99,47 @@ struct BestPartition {
 // Found by the programme that finds best_wss, so that the two agree.
 std::vector<BestPartition> best_partitions(std::span<const int16_t> values,
                                            std::size_t most);
+
+// One sample's best partitions, worked out only as far as they are asked
+// for and kept, so that the measures of every run on the sample and its
+// band share them: the same figures as best_wss and best_partitions give.
+// In the plane, where the least WSS is not known, there is nothing to
+// keep.
+template <class P>
+class BestOf;
+
+template <>
+class BestOf<int16_t> {
+ public:
+  explicit BestOf(std::span<const int16_t> values);  // kept, not copied
+  BestOf(const BestOf&) = delete;
+  BestOf& operator=(const BestOf&) = delete;
+  ~BestOf();
+
+  std::span<const int16_t> values() const { return values_; }
+  // best_wss(values(), groups) and best_partitions(values(), most).
+  double least_wss(std::size_t groups);
+  std::vector<BestPartition> partitions(std::size_t most);
+
+ private:
+  class Programme;
+  std::span<const int16_t> values_;
+  std::unique_ptr<Programme> programme_;
+};
+
+template <>
+class BestOf<Point> {
+ public:
+  explicit BestOf(std::span<const Point> values) : values_(values) {}
+  std::span<const Point> values() const { return values_; }
+
+ private:
+  std::span<const Point> values_;
+};
+
+// measure(partition), with the least WSS from best where the partition's
+// elements are best's values themselves.
+Measures measure(const Partition& partition, BestOf<int16_t>& best);
+Measures measure(const PlanePartition& partition, BestOf<Point>& best);
 
 }  // namespace rules
