@@ -96,38 +96,94 @@ Commonest commonest(std::span<const Grouping> results) {
   return best;
 }
 
-void Stability::add(const Grouping& result) {
-  std::size_t slot = slot_of(result);
-  if (slots_[slot] == 0) {
-    if (2 * (met_.size() + 1) > slots_.size()) {
-      grow();
-      slot = slot_of(result);
-    }
-    met_.push_back(
-        {result, result == own_, adjusted_rand(result, own_), {results_, 0}});
-    slots_[slot] = static_cast<uint32_t>(met_.size());
+std::size_t FingerprintIndex::add(uint64_t fingerprint) {
+  if (2 * (entries_ + 1u) > slots_.size()) {
+    std::vector<Slot> old(2 * slots_.size());
+    std::swap(old, slots_);
+    for (const Slot& slot : old)
+      if (slot.number != 0) place(slot);
   }
-  Met& met = met_[slots_[slot] - 1u];
+  place({fingerprint, ++entries_});
+  return entries_ - 1u;
+}
+
+void FingerprintIndex::place(const Slot& slot) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = slot.fingerprint & mask;
+  while (slots_[at].number != 0) at = (at + 1) & mask;
+  slots_[at] = slot;
+}
+
+namespace {
+
+// The fingerprint of a run's taxa, two at a time, its bits mixed down.
+uint64_t fingerprint_of(std::span<const int> taxon, std::size_t taxa) {
+  uint64_t hash = 14695981039346656037u ^ taxa;  // FNV-1a
+  std::size_t e = 0;
+  for (; e + 2 <= taxon.size(); e += 2) {
+    uint64_t two;
+    std::memcpy(&two, taxon.data() + e, sizeof two);
+    hash = (hash ^ two) * 1099511628211u;
+  }
+  if (e < taxon.size())
+    hash = (hash ^ static_cast<uint32_t>(taxon[e])) * 1099511628211u;
+  hash ^= hash >> 33;
+  hash *= 0xff51afd7ed558ccdu;
+  return hash ^ hash >> 33;
+}
+
+}  // namespace
+
+void Stability::add(const Grouping& result) { count(met_of(result)); }
+
+// Where the first runs kept never repeat their taxa, as where the taxa
+// come in an order of their own each run, later ones hardly will: from
+// then on each result is grouped at once.
+void Stability::add(const Partition& result) {
+  constexpr std::size_t runs_to_try = 32;
+  if (runs_.size() >= runs_to_try && run_repeats_ == 0) {
+    count(met_of(grouping_of(result)));
+    return;
+  }
+  // As grouping_of holds them.
+  const std::size_t elements =
+      std::min({result.values.size(), result.taxon.size(), most_elements});
+  const std::size_t taxa = std::min(result.centers.size(), most_elements);
+  const std::span<const int> taxon = result.taxon.first(elements);
+  const uint64_t fingerprint = fingerprint_of(taxon, taxa);
+  const auto same = [&](std::size_t r) {
+    const Run& run = runs_[r];
+    return run.elements == elements && run.taxa == taxa &&
+           std::equal(taxon.begin(), taxon.end(), taxa_.begin() + run.from);
+  };
+  if (const auto run = run_index_.find(fingerprint, same)) {
+    run_repeats_++;
+    count(runs_[*run].met);
+    return;
+  }
+  const std::size_t met = met_of(grouping_of(result));
+  run_index_.add(fingerprint);
+  runs_.push_back({taxa_.size(), elements, taxa, met});
+  taxa_.insert(taxa_.end(), taxon.begin(), taxon.end());
+  count(met);
+}
+
+std::size_t Stability::met_of(const Grouping& grouping) {
+  const auto same = [&](std::size_t m) { return met_[m].grouping == grouping; };
+  if (const auto met = met_index_.find(grouping.fingerprint, same)) return *met;
+  met_.push_back({grouping,
+                  grouping == own_,
+                  adjusted_rand(grouping, own_),
+                  {results_, 0}});
+  return met_index_.add(grouping.fingerprint);
+}
+
+void Stability::count(std::size_t m) {
+  Met& met = met_[m];
   met.commonest.count++;
   if (met.same) same_++;
   ari_sum_ += met.ari;
   results_++;
-}
-
-// Where grouping is, or the empty slot where it would go.
-std::size_t Stability::slot_of(const Grouping& grouping) const {
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t slot = grouping.fingerprint & mask;;
-       slot = (slot + 1) & mask) {
-    const uint32_t at = slots_[slot];
-    if (at == 0 || met_[at - 1u].grouping == grouping) return slot;
-  }
-}
-
-void Stability::grow() {
-  slots_.assign(2 * slots_.size(), 0);
-  for (std::size_t m = 0; m < met_.size(); m++)
-    slots_[slot_of(met_[m].grouping)] = static_cast<uint32_t>(m + 1);
 }
 
 // As commonest has it: of two as common, the one met first.
@@ -138,16 +194,25 @@ Commonest Stability::commonest() const {
   return best;
 }
 
+namespace {
+
 // A grouping is of the taxa alone, wherever their points are.
-Grouping grouping_of(const PlanePartition& partition) {
+Partition taxa_alone(const PlanePartition& partition) {
   static constexpr std::array<int16_t, most_elements> nowhere{};
   static constexpr std::array<float, most_elements> no_centers{};
   const auto first = [](const auto& all, std::size_t size) {
     return std::span(all).first(std::min(size, all.size()));
   };
-  return grouping_of(Partition{first(nowhere, partition.values.size()),
-                               partition.taxon,
-                               first(no_centers, partition.centers.size())});
+  return {first(nowhere, partition.values.size()), partition.taxon,
+          first(no_centers, partition.centers.size())};
 }
+
+}  // namespace
+
+Grouping grouping_of(const PlanePartition& partition) {
+  return grouping_of(taxa_alone(partition));
+}
+
+void Stability::add(const PlanePartition& result) { add(taxa_alone(result)); }
 
 }  // namespace rules

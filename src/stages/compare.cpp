@@ -147,8 +147,8 @@ rules::ComparedChoice compared(const Sample<P>& sample, const Setting& setting,
   ClusteringOf<P> run;
   for (int s = 1; s <= start_seeds; s++) {
     con::IsoRandom seeded(static_cast<uint32_t>(s));
-    stability.add(rules::grouping_of(
-        Partitioned<P>(run, sample, setting, mean, seeded, memo).partition));
+    stability.add(
+        Partitioned<P>(run, sample, setting, mean, seeded, memo).partition);
   }
   choice.same = stability.same();
   choice.seeds = start_seeds;
