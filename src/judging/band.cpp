@@ -9,11 +9,11 @@
 namespace rules {
 
 Band best_band(std::span<const int16_t> values, std::size_t most_in_a_row) {
-  BestOf<int16_t> best(values);
+  SampleMemo<int16_t> best(values);
   return best_band(best, most_in_a_row);
 }
 
-Band best_band(BestOf<int16_t>& of_sample, std::size_t most_in_a_row) {
+Band best_band(SampleMemo<int16_t>& of_sample, std::size_t most_in_a_row) {
   constexpr std::size_t fewest = 6, most = 12;
   Band band;
   const std::size_t groups = std::min(std::max(fewest, most_in_a_row), most);

@@ -33,7 +33,7 @@ struct Band {
 // sample's distinct values and 12.
 Band best_band(std::span<const int16_t> values, std::size_t most_in_a_row);
 // The same, from a sample's best partitions kept.
-Band best_band(BestOf<int16_t>& best, std::size_t most_in_a_row);
+Band best_band(SampleMemo<int16_t>& best, std::size_t most_in_a_row);
 
 // The band's three rows, as cells: the name of each row first ("groups",
 // "least WSS", "silh."), then a cell for each number of groups; the

@@ -192,8 +192,10 @@ double sum_distances(const Groups<P>& g) {
   return total;
 }
 
-// In the plane, by the definition: every distance from every element.
-std::optional<double> silhouette(const Groups<Point>& g) {
+// In the plane, by the definition: every distance from every element,
+// from the table of them all; distances[i * n + j] from i to j.
+std::optional<double> silhouette(const Groups<Point>& g,
+                                 std::span<const double> distances) {
   const std::size_t elements = g.values.size(), groups = g.sums.size();
   if (groups < 2 || groups + 1 > elements) return std::nullopt;
   // From one element, per group.
@@ -203,8 +205,9 @@ std::optional<double> silhouette(const Groups<Point>& g) {
     const int own = g.group[i];
     if (g.sums[own].count == 1) continue;  // alone: counts 0
     std::fill(distance_to.begin(), distance_to.end(), 0);
+    const double* from_i = distances.data() + i * elements;
     for (std::size_t j = 0; j < elements; j++)
-      distance_to[g.group[j]] += distance(g.values[i], g.values[j]);
+      distance_to[g.group[j]] += from_i[j];
     const double within = static_cast<double>(distance_to[own]) /
                           static_cast<double>(g.sums[own].count - 1);
     double nearest = std::numeric_limits<double>::infinity();
@@ -296,11 +299,21 @@ std::optional<double> davies_bouldin(const Groups<P>& g) {
   return total / static_cast<double>(groups);
 }
 
-// The least WSS into as many groups, where it is known.
-std::optional<double> best_of(BestOf<int16_t>& best, std::size_t groups) {
-  return best.least_wss(groups);
+// The silhouette with what the sample's memo keeps for it.
+std::optional<double> silhouette(const Groups<int16_t>& g,
+                                 SampleMemo<int16_t>&) {
+  return silhouette(g);
 }
-std::optional<double> best_of(BestOf<Point>&, std::size_t) {
+std::optional<double> silhouette(const Groups<Point>& g,
+                                 SampleMemo<Point>& memo) {
+  return silhouette(g, memo.distances());
+}
+
+// The least WSS into as many groups, where it is known.
+std::optional<double> best_of(SampleMemo<int16_t>& memo, std::size_t groups) {
+  return memo.least_wss(groups);
+}
+std::optional<double> best_of(SampleMemo<Point>&, std::size_t) {
   return std::nullopt;
 }
 
@@ -323,20 +336,20 @@ TaxonSizes sizes_of(const PartitionOf<P>& partition) {
   return sizes;
 }
 
-// best is of the partition's values.
+// memo is of the partition's values.
 template <class P>
-Measures measures_of(const PartitionOf<P>& partition, BestOf<P>& best) {
+Measures measures_of(const PartitionOf<P>& partition, SampleMemo<P>& memo) {
   Measures result;
   result.sizes = sizes_of(partition);
   const Groups<P> g = groups_of(partition);
   result.sum_distances = sum_distances(g);
   for (const SumsOf<P>& group : g.sums) result.wss += squared_spread(group);
-  result.best_wss = best_of(best, g.sums.size());
+  result.best_wss = best_of(memo, g.sums.size());
   // When this partition is a best one, best and WSS are one sum formed
   // in two orders: the same figure, not one rounding apart.
   if (result.best_wss && *result.best_wss >= result.wss * (1 - 1e-12))
     result.best_wss = result.wss;
-  result.silhouette = silhouette(g);
+  result.silhouette = silhouette(g, memo);
   result.davies_bouldin = davies_bouldin(g);
   return result;
 }
@@ -355,29 +368,46 @@ std::size_t groups_of(const TaxonSizes& sizes) {
 }
 
 template <class P>
-Measures measure_with(const PartitionOf<P>& partition, BestOf<P>& best) {
+Measures measure_with(const PartitionOf<P>& partition, SampleMemo<P>& memo) {
   const std::span<const P> values =
       partition.values.first(element_count(partition));
-  if (values.data() == best.values().data() &&
-      values.size() == best.values().size())
-    return measures_of(partition, best);
-  BestOf<P> own(values);  // another sample's, or a part of it
+  if (values.data() == memo.values().data() &&
+      values.size() == memo.values().size())
+    return measures_of(partition, memo);
+  SampleMemo<P> own(values);  // another sample's, or a part of it
   return measures_of(partition, own);
 }
 
+template <class P>
+Measures measure_alone(const PartitionOf<P>& partition) {
+  SampleMemo<P> memo(partition.values.first(element_count(partition)));
+  return measures_of(partition, memo);
+}
+
 Measures measure(const Partition& partition) {
-  BestOf<int16_t> best(partition.values.first(element_count(partition)));
-  return measures_of(partition, best);
+  return measure_alone(partition);
 }
 Measures measure(const PlanePartition& partition) {
-  BestOf<Point> best(partition.values.first(element_count(partition)));
-  return measures_of(partition, best);
+  return measure_alone(partition);
 }
-Measures measure(const Partition& partition, BestOf<int16_t>& best) {
-  return measure_with(partition, best);
+Measures measure(const Partition& partition, SampleMemo<int16_t>& memo) {
+  return measure_with(partition, memo);
 }
-Measures measure(const PlanePartition& partition, BestOf<Point>& best) {
-  return measure_with(partition, best);
+Measures measure(const PlanePartition& partition, SampleMemo<Point>& memo) {
+  return measure_with(partition, memo);
+}
+
+// The distance is the same either way, so each pair's is worked out once.
+std::span<const double> SampleMemo<Point>::distances() {
+  const std::size_t n = values_.size();
+  if (distances_.empty() && n > 0) {
+    distances_.assign(n * n, 0);
+    for (std::size_t i = 0; i < n; i++)
+      for (std::size_t j = i + 1; j < n; j++)
+        distances_[i * n + j] = distances_[j * n + i] =
+            distance(values_[i], values_[j]);
+  }
+  return distances_;
 }
 
 std::optional<double> silhouette(const Partition& partition) {
@@ -394,7 +424,7 @@ std::optional<double> silhouette(const Partition& partition) {
 // best t is kept, so that a best partition can be read back from it. A
 // row j is made from row j - 1 alone, so the rows run so far serve for
 // any number of groups up to theirs, and more are added as asked.
-class BestOf<int16_t>::Programme {
+class SampleMemo<int16_t>::Programme {
  public:
   explicit Programme(std::span<const int16_t> values) {
     sorted_.assign(values.begin(), values.end());
@@ -483,11 +513,11 @@ class BestOf<int16_t>::Programme {
   std::vector<std::vector<std::size_t>> start_;  // per number, per end
 };
 
-BestOf<int16_t>::BestOf(std::span<const int16_t> values)
+SampleMemo<int16_t>::SampleMemo(std::span<const int16_t> values)
     : values_(values), programme_(std::make_unique<Programme>(values)) {}
-BestOf<int16_t>::~BestOf() = default;
+SampleMemo<int16_t>::~SampleMemo() = default;
 
-double BestOf<int16_t>::least_wss(std::size_t groups) {
+double SampleMemo<int16_t>::least_wss(std::size_t groups) {
   if (groups < 1 || groups > values_.size()) return 0;
   if (groups >= programme_->distinct())
     return 0;  // a group per value, or finer
@@ -495,7 +525,7 @@ double BestOf<int16_t>::least_wss(std::size_t groups) {
   return programme_->least(groups);
 }
 
-std::vector<BestPartition> BestOf<int16_t>::partitions(std::size_t most) {
+std::vector<BestPartition> SampleMemo<int16_t>::partitions(std::size_t most) {
   programme_->run(most);
   std::vector<BestPartition> partitions;
   for (std::size_t k = 1; k <= std::min(most, programme_->most_groups()); k++) {
@@ -514,12 +544,12 @@ std::vector<BestPartition> BestOf<int16_t>::partitions(std::size_t most) {
 }
 
 double best_wss(std::span<const int16_t> values, std::size_t groups) {
-  return BestOf<int16_t>(values).least_wss(groups);
+  return SampleMemo<int16_t>(values).least_wss(groups);
 }
 
 std::vector<BestPartition> best_partitions(std::span<const int16_t> values,
                                            std::size_t most) {
-  return BestOf<int16_t>(values).partitions(most);
+  return SampleMemo<int16_t>(values).partitions(most);
 }
 
 }  // namespace rules

@@ -100,21 +100,22 @@ struct BestPartition {
 std::vector<BestPartition> best_partitions(std::span<const int16_t> values,
                                            std::size_t most);
 
-// One sample's best partitions, worked out only as far as they are asked
-// for and kept, so that the measures of every run on the sample and its
-// band share them: the same figures as best_wss and best_partitions give.
-// In the plane, where the least WSS is not known, there is nothing to
-// keep.
+// What the measures of many partitions of one sample share, worked out
+// once, when first asked for, and kept: on the line the sample's best
+// partitions, as far as they are asked for, which its band shares too;
+// in the plane the distance between each pair of its points. The
+// figures are those worked out afresh, to the bit. The values are kept,
+// not copied.
 template <class P>
-class BestOf;
+class SampleMemo;
 
 template <>
-class BestOf<int16_t> {
+class SampleMemo<int16_t> {
  public:
-  explicit BestOf(std::span<const int16_t> values);  // kept, not copied
-  BestOf(const BestOf&) = delete;
-  BestOf& operator=(const BestOf&) = delete;
-  ~BestOf();
+  explicit SampleMemo(std::span<const int16_t> values);
+  SampleMemo(const SampleMemo&) = delete;
+  SampleMemo& operator=(const SampleMemo&) = delete;
+  ~SampleMemo();
 
   std::span<const int16_t> values() const { return values_; }
   // best_wss(values(), groups) and best_partitions(values(), most).
@@ -128,18 +129,22 @@ class BestOf<int16_t> {
 };
 
 template <>
-class BestOf<Point> {
+class SampleMemo<Point> {
  public:
-  explicit BestOf(std::span<const Point> values) : values_(values) {}
+  explicit SampleMemo(std::span<const Point> values) : values_(values) {}
+
   std::span<const Point> values() const { return values_; }
+  // The distance from point i to point j at [i * n + j], n the points.
+  std::span<const double> distances();
 
  private:
   std::span<const Point> values_;
+  std::vector<double> distances_;  // empty until asked for
 };
 
-// measure(partition), with the least WSS from best where the partition's
-// elements are best's values themselves.
-Measures measure(const Partition& partition, BestOf<int16_t>& best);
-Measures measure(const PlanePartition& partition, BestOf<Point>& best);
+// measure(partition), with what memo keeps where the partition's elements
+// are memo's values themselves.
+Measures measure(const Partition& partition, SampleMemo<int16_t>& memo);
+Measures measure(const PlanePartition& partition, SampleMemo<Point>& memo);
 
 }  // namespace rules

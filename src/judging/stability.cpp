@@ -58,7 +58,16 @@ double adjusted_rand(const Grouping& a, const Grouping& b) {
   const std::size_t rows = std::min<std::size_t>(a.groups, most_elements);
   const std::size_t columns = std::min<std::size_t>(b.groups, most_elements);
   std::array<uint8_t, most_elements * most_elements> cells;
-  std::fill_n(cells.begin(), rows * columns, 0);
+  // Of two groupings into many groups, most cells hold no element: then
+  // only the cells the elements fall in are cleared.
+  if (rows * columns <= 16 * elements) {
+    std::fill_n(cells.begin(), rows * columns, 0);
+  } else {
+    for (std::size_t e = 0; e < elements; e++) {
+      const std::size_t x = a.group[e], y = b.group[e];
+      if (x < rows && y < columns) cells[x * columns + y] = 0;
+    }
+  }
   int64_t in_both = 0;
   for (std::size_t e = 0; e < elements; e++) {
     const std::size_t x = a.group[e], y = b.group[e];

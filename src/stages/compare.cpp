@@ -135,13 +135,13 @@ rules::ComparedChoice compared(const Sample<P>& sample, const Setting& setting,
                                CenterOf<P> mean, const std::string& figure,
                                ClusteringOf<P>& row,
                                rules::TaxonMemoOf<P>& memo,
-                               rules::BestOf<P>& best) {
+                               rules::SampleMemo<P>& sample_memo) {
   rules::ComparedChoice choice;
   choice.value = figure;
   con::IsoRandom starts = sample.starts;
   run_from(row, sample, setting, mean, starts);
   const Partitioned<P> own(row, values_of(sample));
-  choice.measures = rules::measure(own.partition, best);
+  choice.measures = rules::measure(own.partition, sample_memo);
   rules::Stability stability(rules::grouping_of(own.partition));
 
   ClusteringOf<P> run;
@@ -213,11 +213,11 @@ std::size_t most_groups(const std::vector<rules::ComparedChoice>& choices) {
 
 // The band of best partitions by number of groups: on the line; in the
 // plane the least WSS is not known, and there is none.
-rules::Band band_of(rules::BestOf<int16_t>& best,
+rules::Band band_of(rules::SampleMemo<int16_t>& sample_memo,
                     const std::vector<rules::ComparedChoice>& choices) {
-  return rules::best_band(best, most_groups(choices));
+  return rules::best_band(sample_memo, most_groups(choices));
 }
-rules::Band band_of(rules::BestOf<rules::Point>&,
+rules::Band band_of(rules::SampleMemo<rules::Point>&,
                     const std::vector<rules::ComparedChoice>&) {
   return {};
 }
@@ -313,14 +313,14 @@ void compare(const StateOf<P>& state, const Comparison& comparison) {
   // One memo for every choice: a taxon depends on its radius, not on the
   // coefficient that made it. Made once, and large for the stack.
   const auto memo = std::make_unique<rules::TaxonMemoOf<P>>();
-  // The sample's best partitions, for every row's measures and the band.
-  rules::BestOf<P> best(values_of(sample));
+  // What every row's measures and the band share.
+  rules::SampleMemo<P> sample_memo(values_of(sample));
   for (std::size_t c = 0; c < count; c++) {
     const rules::ListedValue& choice = comparison.choices[c];
     choices.push_back(
         compared(sample, setting_of(state.answers, comparison.varied, choice),
                  mean, rules::choice_figure(comparison.varied, choice.value),
-                 rows[c], *memo, best));
+                 rows[c], *memo, sample_memo));
   }
   // The heading again right above the table, where the picture has pushed
   // the first one up and out of a small window.
@@ -330,7 +330,7 @@ void compare(const StateOf<P>& state, const Comparison& comparison) {
   if (pictured) table.insert(table.begin(), heading.begin(), heading.end());
   print_block(table);
   events::tell(events::ChoicesTabled{.seeds = start_seeds});
-  const rules::Band band = band_of(best, choices);
+  const rules::Band band = band_of(sample_memo, choices);
   print_block(rules::band_lines(band, width));
   events::tell(events::ChoicesBanded{
       .band = band, .choices = choices, .plane = in_plane(P{})});
