@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -529,6 +530,161 @@ TEST(Measure, BestEqualsWssForABestPartition) {
   const std::vector<float> centers = {30.5, 36, 7. / 3, 90};
   const rules::Measures m = rules::measure({values, taxon, centers});
   EXPECT_EQ(m.best_wss, m.wss);
+}
+
+// Whole on the line, and straight lines in the plane.
+int64_t distance(int16_t a, int16_t b) { return std::abs(a - b); }
+double distance(rules::Point a, rules::Point b) {
+  const int64_t dx = a.x - b.x, dy = a.y - b.y;
+  return rules::root(static_cast<double>(dx * dx + dy * dy));
+}
+
+// The silhouette by its definition, every distance from every element,
+// with its figures formed and added in the same order as measure's: so
+// the two agree to the last bit, however measure adds the distances up.
+template <class P>
+std::optional<double> silhouette_by_definition(const std::vector<P>& values,
+                                               const std::vector<int>& taxon,
+                                               std::size_t taxa) {
+  // Groups as measure numbers them: the taxa with members, then each left.
+  std::vector<int> members(taxa);
+  for (const int t : taxon)
+    if (t != left) members[static_cast<std::size_t>(t)]++;
+  std::vector<int> number(taxa, -1), size;
+  for (std::size_t t = 0; t < taxa; t++) {
+    if (members[t] == 0) continue;
+    number[t] = static_cast<int>(size.size());
+    size.push_back(members[t]);
+  }
+  std::vector<int> group;
+  for (const int t : taxon) {
+    if (t != left) {
+      group.push_back(number[static_cast<std::size_t>(t)]);
+    } else {
+      group.push_back(static_cast<int>(size.size()));
+      size.push_back(1);
+    }
+  }
+  const std::size_t n = values.size(), groups = size.size();
+  if (groups < 2 || groups + 1 > n) return none;
+  double total = 0;
+  for (std::size_t i = 0; i < n; i++) {
+    const int own = group[i];
+    if (size[own] == 1) continue;
+    std::vector<decltype(distance(values[i], values[i]))> distance_to(groups);
+    for (std::size_t j = 0; j < n; j++)
+      distance_to[group[j]] += distance(values[i], values[j]);
+    const double within = static_cast<double>(distance_to[own]) /
+                          static_cast<double>(size[own] - 1);
+    double nearest = std::numeric_limits<double>::infinity();
+    for (std::size_t t = 0; t < groups; t++)
+      if (static_cast<int>(t) != own)
+        nearest = std::min(nearest, static_cast<double>(distance_to[t]) /
+                                        static_cast<double>(size[t]));
+    const double larger = std::max(within, nearest);
+    if (larger > 0) total += (nearest - within) / larger;
+  }
+  return total / static_cast<double>(n);
+}
+
+TEST(Measure, SilhouetteOnTheLineIsTheDefinitionsToTheBit) {
+  std::mt19937 generator(13);
+  for (const int range : {3, 100, 32767}) {  // many ties, some, few
+    for (int trial = 0; trial < 60; trial++) {
+      const std::size_t n = 1 + generator() % 100;
+      const std::size_t taxa = 1 + generator() % 12;
+      std::vector<int16_t> values(n);
+      std::vector<int> taxon(n);
+      for (std::size_t e = 0; e < n; e++) {
+        values[e] = static_cast<int16_t>(1 + generator() % range);
+        taxon[e] = static_cast<int>(generator() % (taxa + 1)) - 1;  // some left
+      }
+      const std::vector<float> centers(taxa, 1);
+      const std::optional<double> expected =
+          silhouette_by_definition(values, taxon, taxa);
+      ASSERT_EQ(rules::measure({values, taxon, centers}).silhouette, expected)
+          << "Range " << range << ", trial " << trial;
+      ASSERT_EQ(rules::silhouette({values, taxon, centers}), expected)
+          << "Range " << range << ", trial " << trial;
+    }
+  }
+}
+
+// In the plane each pair's distance is worked out once, for every
+// partition of the sample.
+TEST(Measure, SilhouetteInThePlaneIsTheDefinitionsToTheBit) {
+  std::mt19937 generator(19);
+  for (const int range : {3, 100, 9999}) {
+    for (int trial = 0; trial < 20; trial++) {
+      const std::size_t n = 1 + generator() % 100;
+      std::vector<rules::Point> points(n);
+      for (rules::Point& p : points)
+        p = {static_cast<int16_t>(1 + generator() % range),
+             static_cast<int16_t>(1 + generator() % range)};
+      rules::SampleMemo<rules::Point> memo(points);
+      for (int partition = 0; partition < 3; partition++) {
+        const std::size_t taxa = 1 + generator() % 12;
+        std::vector<int> taxon(n);
+        for (int& t : taxon) t = static_cast<int>(generator() % (taxa + 1)) - 1;
+        const std::vector<rules::PlaneCenter> centers(taxa);
+        const std::optional<double> expected =
+            silhouette_by_definition(points, taxon, taxa);
+        ASSERT_EQ(rules::measure({points, taxon, centers}).silhouette, expected)
+            << "Range " << range << ", trial " << trial;
+        ASSERT_EQ(rules::measure({points, taxon, centers}, memo).silhouette,
+                  expected)
+            << "Range " << range << ", trial " << trial;
+      }
+    }
+  }
+}
+
+// Kept rows serve any number of groups up to theirs, and more are added as
+// asked: in whatever order the numbers come, the figures are those of a
+// programme run afresh for each, to the bit.
+TEST(SampleMemo, GivesAFreshProgrammesFiguresInAnyOrder) {
+  std::mt19937 generator(17);
+  for (const int range : {5, 100, 32767}) {
+    std::vector<int16_t> values(100);
+    for (int16_t& v : values) v = static_cast<int16_t>(1 + generator() % range);
+    std::vector<std::size_t> order(101);
+    for (std::size_t k = 0; k < order.size(); k++) order[k] = k;
+    std::shuffle(order.begin(), order.end(), generator);
+    rules::SampleMemo<int16_t> best(values);
+    for (const std::size_t groups : order) {
+      ASSERT_EQ(best.least_wss(groups), rules::best_wss(values, groups))
+          << "Range " << range << ", " << groups << " groups";
+      if (groups % 7 != 0) continue;
+      const std::vector<rules::BestPartition> kept = best.partitions(groups),
+                                              fresh = rules::best_partitions(
+                                                  values, groups);
+      ASSERT_EQ(kept.size(), fresh.size()) << "Range " << range;
+      for (std::size_t k = 0; k < kept.size(); k++) {
+        ASSERT_EQ(kept[k].groups, fresh[k].groups);
+        ASSERT_EQ(kept[k].wss, fresh[k].wss);
+        ASSERT_EQ(kept[k].group, fresh[k].group);
+      }
+    }
+  }
+}
+
+// A partition over the kept values takes its best from them; one over
+// other values, even equal ones, is measured on its own.
+TEST(SampleMemo, MeasuresAsMeasureDoes) {
+  const std::vector<int16_t> values = {1, 2, 4, 30, 31, 35, 36, 37, 90};
+  const std::vector<int16_t> others = {5, 9, 20, 21, 22, 60, 61, 62, 63};
+  const std::vector<int> taxon = {0, 0, 0, 1, 1, 1, 1, 2, left};
+  const std::vector<float> centers = {2, 33, 37};
+  rules::SampleMemo<int16_t> best(values);
+  for (const std::vector<int16_t>* sample : {&values, &others, &values}) {
+    const rules::Partition partition{*sample, taxon, centers};
+    const rules::Measures kept = rules::measure(partition, best),
+                          fresh = rules::measure(partition);
+    EXPECT_EQ(kept.best_wss, fresh.best_wss);
+    EXPECT_EQ(kept.wss, fresh.wss);
+    EXPECT_EQ(kept.silhouette, fresh.silhouette);
+    EXPECT_EQ(kept.davies_bouldin, fresh.davies_bouldin);
+  }
 }
 
 }  // namespace

@@ -173,4 +173,64 @@ INSTANTIATE_TEST_SUITE_P(
                       3}),
     [](const auto& info) { return info.param.name; });
 
+// Results given one by one tell what the whole list of them tells, to the
+// bit: the index summed in their order. Each list mixes repeats of a
+// run's very taxa, the same groups renumbered, taxa past the centers, and
+// new groups, and some lists run long with no run repeated, after which
+// the taxa are no longer kept.
+TEST(Stability, TellsWhatTheListOfResultsTells) {
+  std::mt19937 generator(21);
+  for (int trial = 0; trial < 40; trial++) {
+    const std::size_t n = 1 + generator() % 100;
+    const int taxa = 1 + static_cast<int>(generator() % 6);
+    const auto random_taxa = [&] {
+      std::vector<int> taxon(n);
+      for (int& t : taxon) t = static_cast<int>(generator() % (taxa + 2)) - 1;
+      return taxon;  // taxon == taxa is past the centers: left
+    };
+    const std::vector<int> own = random_taxa();
+    std::vector<std::vector<int>> runs;
+    const bool fresh_at_first = trial % 4 == 0;
+    for (int r = 0; r < 200; r++) {
+      const unsigned kind = fresh_at_first && r < 40 ? 0 : generator() % 4;
+      if (kind == 0 || runs.empty()) {
+        runs.push_back(random_taxa());
+      } else if (kind == 1) {
+        runs.push_back(runs[generator() % runs.size()]);
+      } else if (kind == 2) {  // renumbered
+        std::vector<int> taxon = runs[generator() % runs.size()];
+        for (int& t : taxon)
+          if (t >= 0 && t < taxa) t = taxa - 1 - t;
+        runs.push_back(taxon);
+      } else {
+        runs.push_back(own);
+      }
+    }
+    const std::vector<int16_t> values(n, 1);
+    const std::vector<float> centers(static_cast<std::size_t>(taxa), 1);
+    const std::vector<rules::Point> points(n);
+    const std::vector<rules::PlaneCenter> plane_centers(
+        static_cast<std::size_t>(taxa));
+    rules::Stability line(grouping(own, taxa)), plane(grouping(own, taxa)),
+        given(grouping(own, taxa));
+    std::vector<rules::Grouping> results;
+    double ari = 0;
+    for (const std::vector<int>& taxon : runs) {
+      results.push_back(grouping(taxon, taxa));
+      ari += rules::adjusted_rand(results.back(), grouping(own, taxa));
+      line.add(rules::Partition{values, taxon, centers});
+      plane.add(rules::PlanePartition{points, taxon, plane_centers});
+      given.add(results.back());
+    }
+    const int same = rules::count_alike(results, grouping(own, taxa));
+    const rules::Commonest commonest = rules::commonest(results);
+    for (const rules::Stability* s : {&line, &plane, &given}) {
+      ASSERT_EQ(s->same(), same) << "trial " << trial;
+      ASSERT_EQ(s->ari_sum(), ari) << "trial " << trial;
+      ASSERT_EQ(s->commonest().first, commonest.first) << "trial " << trial;
+      ASSERT_EQ(s->commonest().count, commonest.count) << "trial " << trial;
+    }
+  }
+}
+
 }  // namespace

@@ -9,10 +9,16 @@
 namespace rules {
 
 Band best_band(std::span<const int16_t> values, std::size_t most_in_a_row) {
+  SampleMemo<int16_t> memo(values);
+  return best_band(memo, most_in_a_row);
+}
+
+Band best_band(SampleMemo<int16_t>& memo, std::size_t most_in_a_row) {
   constexpr std::size_t fewest = 6, most = 12;
   Band band;
   const std::size_t groups = std::min(std::max(fewest, most_in_a_row), most);
-  for (const BestPartition& best : best_partitions(values, groups)) {
+  const std::span<const int16_t> values = memo.values();
+  for (const BestPartition& best : memo.partitions(groups)) {
     // The centers play no part in the silhouette.
     const std::vector<float> centers(best.groups);
     band.columns.push_back(

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "judging/measures.h"
+
 namespace rules {
 
 // The best partition into one number of groups.
@@ -30,6 +32,8 @@ struct Band {
 // Groups from 1 to the larger of 6 and most_in_a_row, but at most the
 // sample's distinct values and 12.
 Band best_band(std::span<const int16_t> values, std::size_t most_in_a_row);
+// The same, from the best partitions memo keeps of its values.
+Band best_band(SampleMemo<int16_t>& memo, std::size_t most_in_a_row);
 
 // The band's three rows, as cells: the name of each row first ("groups",
 // "least WSS", "silh."), then a cell for each number of groups; the

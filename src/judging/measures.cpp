@@ -55,12 +55,10 @@ template <>
 struct Geometry<int16_t> {
   using Sums = rules::Sums;
   using Center = double;
-  using Distance = int64_t;  // whole, and summed exactly
 };
 template <>
 struct Geometry<Point> {
   using Sums = PlaneSums;
-  using Distance = double;
   struct Center {
     double x, y;
   };
@@ -77,7 +75,6 @@ Geometry<Point>::Center center_of(Point p) {
   return {static_cast<double>(p.x), static_cast<double>(p.y)};
 }
 
-int64_t distance(int16_t a, int16_t b) { return std::abs(a - b); }
 double distance(Point a, Point b) {
   const int64_t dx = a.x - b.x, dy = a.y - b.y;
   return root(static_cast<double>(dx * dx + dy * dy));
@@ -195,19 +192,22 @@ double sum_distances(const Groups<P>& g) {
   return total;
 }
 
-template <class P>
-std::optional<double> silhouette(const Groups<P>& g) {
+// In the plane, by the definition: every distance from every element,
+// from the table of them all; distances[i * n + j] from i to j.
+std::optional<double> silhouette(const Groups<Point>& g,
+                                 std::span<const double> distances) {
   const std::size_t elements = g.values.size(), groups = g.sums.size();
   if (groups < 2 || groups + 1 > elements) return std::nullopt;
   // From one element, per group.
-  std::vector<typename Geometry<P>::Distance> distance_to(groups);
+  std::vector<double> distance_to(groups);
   double total = 0;
   for (std::size_t i = 0; i < elements; i++) {
     const int own = g.group[i];
     if (g.sums[own].count == 1) continue;  // alone: counts 0
     std::fill(distance_to.begin(), distance_to.end(), 0);
+    const double* from_i = distances.data() + i * elements;
     for (std::size_t j = 0; j < elements; j++)
-      distance_to[g.group[j]] += distance(g.values[i], g.values[j]);
+      distance_to[g.group[j]] += from_i[j];
     const double within = static_cast<double>(distance_to[own]) /
                           static_cast<double>(g.sums[own].count - 1);
     double nearest = std::numeric_limits<double>::infinity();
@@ -218,6 +218,55 @@ std::optional<double> silhouette(const Groups<P>& g) {
     const double larger = std::max(within, nearest);
     if (larger > 0) total += (nearest - within) / larger;
   }
+  return total / static_cast<double>(elements);
+}
+
+// On the line the distances from x to a group's values add up, exactly,
+// to x * (values below) - (their sum) + (sum of those above) - x * (values
+// above): taken in order of value, each element finds the values below it
+// already counted. Figures and divisions are as above, and the scores are
+// added in the elements' own order, so the mean is the very same double,
+// for about groups rather than elements steps an element.
+std::optional<double> silhouette(const Groups<int16_t>& g) {
+  const std::size_t elements = g.values.size(), groups = g.sums.size();
+  if (groups < 2 || groups + 1 > elements) return std::nullopt;
+  std::vector<std::size_t> order(elements);
+  for (std::size_t i = 0; i < elements; i++) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return g.values[a] < g.values[b];
+  });
+  struct Below {
+    int64_t count = 0, sum = 0;
+  };
+  std::vector<Below> below(groups);  // per group, of the values so far
+  std::vector<int64_t> distance_to(groups);
+  std::vector<std::optional<double>> score(elements);  // none: counts 0
+  for (const std::size_t i : order) {
+    const int64_t x = g.values[i];
+    const int own = g.group[i];
+    if (g.sums[own].count != 1) {
+      for (std::size_t t = 0; t < groups; t++) {
+        const Below& b = below[t];
+        const Sums& all = g.sums[t];
+        distance_to[t] =
+            x * b.count - b.sum + (all.sum - b.sum) - x * (all.count - b.count);
+      }
+      const double within = static_cast<double>(distance_to[own]) /
+                            static_cast<double>(g.sums[own].count - 1);
+      double nearest = std::numeric_limits<double>::infinity();
+      for (std::size_t t = 0; t < groups; t++)
+        if (static_cast<int>(t) != own)
+          nearest = std::min(
+              nearest, distance_to[t] / static_cast<double>(g.sums[t].count));
+      const double larger = std::max(within, nearest);
+      if (larger > 0) score[i] = (nearest - within) / larger;
+    }
+    below[own].count++;
+    below[own].sum += x;
+  }
+  double total = 0;
+  for (const std::optional<double>& s : score)
+    if (s) total += *s;
   return total / static_cast<double>(elements);
 }
 
@@ -250,12 +299,21 @@ std::optional<double> davies_bouldin(const Groups<P>& g) {
   return total / static_cast<double>(groups);
 }
 
-// The least WSS into as many groups, where it is known.
-std::optional<double> best_of(std::span<const int16_t> values,
-                              std::size_t groups) {
-  return best_wss(values, groups);
+// The silhouette with what the sample's memo keeps for it.
+std::optional<double> silhouette(const Groups<int16_t>& g,
+                                 SampleMemo<int16_t>&) {
+  return silhouette(g);
 }
-std::optional<double> best_of(std::span<const Point>, std::size_t) {
+std::optional<double> silhouette(const Groups<Point>& g,
+                                 SampleMemo<Point>& memo) {
+  return silhouette(g, memo.distances());
+}
+
+// The least WSS into as many groups, where it is known.
+std::optional<double> best_of(SampleMemo<int16_t>& memo, std::size_t groups) {
+  return memo.least_wss(groups);
+}
+std::optional<double> best_of(SampleMemo<Point>&, std::size_t) {
   return std::nullopt;
 }
 
@@ -278,19 +336,20 @@ TaxonSizes sizes_of(const PartitionOf<P>& partition) {
   return sizes;
 }
 
+// memo is of the partition's values.
 template <class P>
-Measures measures_of(const PartitionOf<P>& partition) {
+Measures measures_of(const PartitionOf<P>& partition, SampleMemo<P>& memo) {
   Measures result;
   result.sizes = sizes_of(partition);
   const Groups<P> g = groups_of(partition);
   result.sum_distances = sum_distances(g);
   for (const SumsOf<P>& group : g.sums) result.wss += squared_spread(group);
-  result.best_wss = best_of(g.values, g.sums.size());
+  result.best_wss = best_of(memo, g.sums.size());
   // When this partition is a best one, best and WSS are one sum formed
   // in two orders: the same figure, not one rounding apart.
   if (result.best_wss && *result.best_wss >= result.wss * (1 - 1e-12))
     result.best_wss = result.wss;
-  result.silhouette = silhouette(g);
+  result.silhouette = silhouette(g, memo);
   result.davies_bouldin = davies_bouldin(g);
   return result;
 }
@@ -308,16 +367,52 @@ std::size_t groups_of(const TaxonSizes& sizes) {
   return sizes.members.size() + static_cast<std::size_t>(sizes.left);
 }
 
-Measures measure(const Partition& partition) { return measures_of(partition); }
+template <class P>
+Measures measure_with(const PartitionOf<P>& partition, SampleMemo<P>& memo) {
+  const std::span<const P> values =
+      partition.values.first(element_count(partition));
+  if (values.data() == memo.values().data() &&
+      values.size() == memo.values().size())
+    return measures_of(partition, memo);
+  SampleMemo<P> own(values);  // another sample's, or a part of it
+  return measures_of(partition, own);
+}
+
+template <class P>
+Measures measure_alone(const PartitionOf<P>& partition) {
+  SampleMemo<P> memo(partition.values.first(element_count(partition)));
+  return measures_of(partition, memo);
+}
+
+Measures measure(const Partition& partition) {
+  return measure_alone(partition);
+}
 Measures measure(const PlanePartition& partition) {
-  return measures_of(partition);
+  return measure_alone(partition);
+}
+Measures measure(const Partition& partition, SampleMemo<int16_t>& memo) {
+  return measure_with(partition, memo);
+}
+Measures measure(const PlanePartition& partition, SampleMemo<Point>& memo) {
+  return measure_with(partition, memo);
+}
+
+// The distance is the same either way, so each pair's is worked out once.
+std::span<const double> SampleMemo<Point>::distances() {
+  const std::size_t n = values_.size();
+  if (distances_.empty() && n > 0) {
+    distances_.assign(n * n, 0);
+    for (std::size_t i = 0; i < n; i++)
+      for (std::size_t j = i + 1; j < n; j++)
+        distances_[i * n + j] = distances_[j * n + i] =
+            distance(values_[i], values_[j]);
+  }
+  return distances_;
 }
 
 std::optional<double> silhouette(const Partition& partition) {
   return silhouette(groups_of(partition));
 }
-
-namespace {
 
 // In one dimension a best partition's groups are runs of the sorted values,
 // and equal values share a group, so the groups are runs of the distinct
@@ -326,8 +421,10 @@ namespace {
 // and the best t (where the last group starts) never moves left as i or j
 // grows, which bounds each search by its neighbours' (Knuth's speed-up):
 // about m^2 steps in all for m distinct values, rather than j m^2. Each
-// best t is kept, so that a best partition can be read back from it.
-class Programme {
+// best t is kept, so that a best partition can be read back from it. A
+// row j is made from row j - 1 alone, so the rows run so far serve for
+// any number of groups up to theirs, and more are added as asked.
+class SampleMemo<int16_t>::Programme {
  public:
   explicit Programme(std::span<const int16_t> values) {
     sorted_.assign(values.begin(), values.end());
@@ -344,42 +441,13 @@ class Programme {
   // The least WSS for 1 to groups groups, at most one per distinct value.
   void run(std::size_t groups) {
     groups = std::min(groups, distinct());
-    const std::size_t m = distinct();
-    if (groups == 0) return;
-    std::vector<double> least(m + 1), next(m + 1);
-    start_.assign(1, std::vector<std::size_t>(m + 1, 0));
-    for (std::size_t i = 1; i <= m; i++) least[i] = cost(0, i);
-    least_.push_back(least[m]);
-    for (std::size_t j = 2; j <= groups; j++) {
-      const std::vector<std::size_t>& start = start_.back();
-      std::vector<std::size_t> next_start(m + 1, 0);
-      for (std::size_t i = m; i >= j; i--) {
-        std::size_t low = std::max(start[i], j - 1);
-        std::size_t high = i == m ? m - 1 : std::min(next_start[i + 1], i - 1);
-        if (low > high) {  // rounding crossed the bounds: search them all
-          low = j - 1;
-          high = i - 1;
-        }
-        double best = std::numeric_limits<double>::infinity();
-        for (std::size_t t = low; t <= high; t++) {
-          const double total = least[t] + cost(t, i);
-          if (total < best) {
-            best = total;
-            next_start[i] = t;
-          }
-        }
-        next[i] = best;
-      }
-      std::swap(least, next);
-      start_.push_back(std::move(next_start));
-      least_.push_back(least[m]);
-    }
+    while (most_groups() < groups) add_row();
   }
 
   std::size_t distinct() const { return sorted_.size(); }
+  // How many groups run has gone to, and the least WSS with groups
+  // groups, from 1 to that.
   std::size_t most_groups() const { return least_.size(); }
-  // How many groups run went to, and the least WSS with groups groups,
-  // from 1 to that.
   double least(std::size_t groups) const { return least_[groups - 1]; }
 
   // Where each group of a best partition into groups groups starts, as an
@@ -402,44 +470,86 @@ class Programme {
   }
 
  private:
+  // The row for one group more than so far.
+  void add_row() {
+    const std::size_t m = distinct(), j = most_groups() + 1;
+    std::vector<double> next(m + 1);
+    std::vector<std::size_t> next_start(m + 1, 0);
+    if (j == 1) {
+      for (std::size_t i = 1; i <= m; i++) next[i] = cost(0, i);
+    } else {
+      const std::vector<std::size_t>& start = start_.back();
+      for (std::size_t i = m; i >= j; i--) {
+        std::size_t low = std::max(start[i], j - 1);
+        std::size_t high = i == m ? m - 1 : std::min(next_start[i + 1], i - 1);
+        if (low > high) {  // rounding crossed the bounds: search them all
+          low = j - 1;
+          high = i - 1;
+        }
+        double best = std::numeric_limits<double>::infinity();
+        for (std::size_t t = low; t <= high; t++) {
+          const double total = row_[t] + cost(t, i);
+          if (total < best) {
+            best = total;
+            next_start[i] = t;
+          }
+        }
+        next[i] = best;
+      }
+    }
+    row_ = std::move(next);
+    start_.push_back(std::move(next_start));
+    least_.push_back(row_[m]);
+  }
+
   double cost(std::size_t a, std::size_t b) const {
     return squared_spread(between(prefix_[a], prefix_[b]));
   }
 
   std::vector<int16_t> sorted_;  // the distinct values, in order
   std::vector<Sums> prefix_;
+  std::vector<double> row_;                      // the last row, per end
   std::vector<double> least_;                    // per number of groups
   std::vector<std::vector<std::size_t>> start_;  // per number, per end
 };
 
-}  // namespace
+SampleMemo<int16_t>::SampleMemo(std::span<const int16_t> values)
+    : values_(values), programme_(std::make_unique<Programme>(values)) {}
+SampleMemo<int16_t>::~SampleMemo() = default;
 
-double best_wss(std::span<const int16_t> values, std::size_t groups) {
-  if (groups < 1 || groups > values.size()) return 0;
-  Programme programme(values);
-  if (groups >= programme.distinct()) return 0;  // a group per value, or finer
-  programme.run(groups);
-  return programme.least(groups);
+double SampleMemo<int16_t>::least_wss(std::size_t groups) {
+  if (groups < 1 || groups > values_.size()) return 0;
+  if (groups >= programme_->distinct())
+    return 0;  // a group per value, or finer
+  programme_->run(groups);
+  return programme_->least(groups);
 }
 
-std::vector<BestPartition> best_partitions(std::span<const int16_t> values,
-                                           std::size_t most) {
-  Programme programme(values);
-  programme.run(most);
+std::vector<BestPartition> SampleMemo<int16_t>::partitions(std::size_t most) {
+  programme_->run(most);
   std::vector<BestPartition> partitions;
-  for (std::size_t k = 1; k <= programme.most_groups(); k++) {
-    const std::vector<std::size_t> starts = programme.starts(k);
+  for (std::size_t k = 1; k <= std::min(most, programme_->most_groups()); k++) {
+    const std::vector<std::size_t> starts = programme_->starts(k);
     BestPartition& best = partitions.emplace_back();
     best.groups = k;
-    best.wss = programme.least(k);
-    for (const int16_t value : values) {
-      const std::size_t at = programme.index_of(value);
+    best.wss = programme_->least(k);
+    for (const int16_t value : values_) {
+      const std::size_t at = programme_->index_of(value);
       best.group.push_back(
           static_cast<int>(std::upper_bound(starts.begin(), starts.end(), at) -
                            starts.begin() - 1));
     }
   }
   return partitions;
+}
+
+double best_wss(std::span<const int16_t> values, std::size_t groups) {
+  return SampleMemo<int16_t>(values).least_wss(groups);
+}
+
+std::vector<BestPartition> best_partitions(std::span<const int16_t> values,
+                                           std::size_t most) {
+  return SampleMemo<int16_t>(values).partitions(most);
 }
 
 }  // namespace rules

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -98,5 +99,52 @@ struct BestPartition {
 // Found by the programme that finds best_wss, so that the two agree.
 std::vector<BestPartition> best_partitions(std::span<const int16_t> values,
                                            std::size_t most);
+
+// What the measures of many partitions of one sample share, worked out
+// once, when first asked for, and kept: on the line the sample's best
+// partitions, as far as they are asked for, which its band shares too;
+// in the plane the distance between each pair of its points. The
+// figures are those worked out afresh, to the bit. The values are kept,
+// not copied.
+template <class P>
+class SampleMemo;
+
+template <>
+class SampleMemo<int16_t> {
+ public:
+  explicit SampleMemo(std::span<const int16_t> values);
+  SampleMemo(const SampleMemo&) = delete;
+  SampleMemo& operator=(const SampleMemo&) = delete;
+  ~SampleMemo();
+
+  std::span<const int16_t> values() const { return values_; }
+  // best_wss(values(), groups) and best_partitions(values(), most).
+  double least_wss(std::size_t groups);
+  std::vector<BestPartition> partitions(std::size_t most);
+
+ private:
+  class Programme;
+  std::span<const int16_t> values_;
+  std::unique_ptr<Programme> programme_;
+};
+
+template <>
+class SampleMemo<Point> {
+ public:
+  explicit SampleMemo(std::span<const Point> values) : values_(values) {}
+
+  std::span<const Point> values() const { return values_; }
+  // The distance from point i to point j at [i * n + j], n the points.
+  std::span<const double> distances();
+
+ private:
+  std::span<const Point> values_;
+  std::vector<double> distances_;  // empty until asked for
+};
+
+// measure(partition), with what memo keeps where the partition's elements
+// are memo's values themselves.
+Measures measure(const Partition& partition, SampleMemo<int16_t>& memo);
+Measures measure(const PlanePartition& partition, SampleMemo<Point>& memo);
 
 }  // namespace rules

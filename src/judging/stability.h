@@ -5,7 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "judging/measures.h"
 
@@ -53,5 +55,83 @@ struct Commonest {
   int count = 0;
 };
 Commonest commonest(std::span<const Grouping> results);
+
+// Entries numbered 0, 1, 2... as they are added, found again by a 64-bit
+// fingerprint: open addressing, each slot the fingerprint and 1 + the
+// number (0 for an empty slot), never more than half full.
+class FingerprintIndex {
+ public:
+  // The entry with this fingerprint that same(number) says is the one.
+  template <class Same>
+  std::optional<std::size_t> find(uint64_t fingerprint, Same same) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = fingerprint & mask;; at = (at + 1) & mask) {
+      const Slot& slot = slots_[at];
+      if (slot.number == 0) return std::nullopt;
+      if (slot.fingerprint == fingerprint && same(slot.number - 1u))
+        return slot.number - 1u;
+    }
+  }
+  // The next entry's number, which find does not find yet.
+  std::size_t add(uint64_t fingerprint);
+
+ private:
+  struct Slot {
+    uint64_t fingerprint = 0;
+    uint32_t number = 0;
+  };
+  void place(const Slot& slot);
+
+  std::vector<Slot> slots_ = std::vector<Slot>(64);
+  uint32_t entries_ = 0;
+};
+
+// The results of runs from other starts, added one by one, against one
+// run's own grouping: what count_alike, adjusted_rand and commonest tell
+// of them all, without keeping every result. Runs often repeat a
+// grouping, so each distinct one is kept once and its index worked out
+// once: the very same double for every result that repeats it. Runs often
+// repeat their very taxa too, which then give the grouping they gave
+// before without working it out again.
+class Stability {
+ public:
+  explicit Stability(const Grouping& own) : own_(own) {}
+  void add(const Grouping& result);
+  // The same as add(grouping_of(result)).
+  void add(const Partition& result);
+  void add(const PlanePartition& result);
+
+  int same() const { return same_; }  // results grouped as own is
+  // The sum of adjusted_rand(result, own), in the order results came.
+  double ari_sum() const { return ari_sum_; }
+  Commonest commonest() const;
+
+ private:
+  struct Met {
+    Grouping grouping;
+    bool same = false;  // as own
+    double ari = 0;     // against own
+    Commonest commonest;
+  };
+  // A result's taxa as they came, which fix its grouping: the taxon of
+  // each element, at taxa_[from] on, and how many taxa there were.
+  struct Run {
+    std::size_t from = 0, elements = 0, taxa = 0;
+    std::size_t met = 0;
+  };
+  std::size_t met_of(const Grouping& grouping);
+  void count(std::size_t met);
+
+  Grouping own_;
+  std::vector<Met> met_;  // in the order first met
+  FingerprintIndex met_index_;
+  std::vector<Run> runs_;
+  std::vector<int> taxa_;  // of every run, one after another
+  FingerprintIndex run_index_;
+  int run_repeats_ = 0;  // results whose taxa a run kept had
+  std::size_t results_ = 0;
+  int same_ = 0;
+  double ari_sum_ = 0;
+};
 
 }  // namespace rules

@@ -133,31 +133,28 @@ rules::ComparedChoice compared(const Sample<P>& sample, const Setting& setting,
                                CenterOf<P> mean, const std::string& figure,
                                ClusteringOf<P>& row,
                                rules::SetRunsOf<P>& seed_runs,
-                               rules::TaxonMemoOf<P>& memo) {
+                               rules::TaxonMemoOf<P>& memo,
+                               rules::SampleMemo<P>& sample_memo) {
   rules::ComparedChoice choice;
   choice.value = figure;
   con::IsoRandom starts = sample.starts;
   run_from(row, sample, setting, mean, starts);
   const Partitioned<P> own(row, values_of(sample));
-  choice.measures = rules::measure(own.partition);
-  const rules::Grouping grouping = rules::grouping_of(own.partition);
+  choice.measures = rules::measure(own.partition, sample_memo);
+  rules::Stability stability(rules::grouping_of(own.partition));
 
-  std::array<rules::Grouping, start_seeds> results;
   ClusteringOf<P> run;
   load_set_up(run, sample, setting, mean);
-  double ari = 0;
   for (int s = 1; s <= start_seeds; s++) {
     con::IsoRandom seeded(static_cast<uint32_t>(s));
-    rules::Grouping& result = results[static_cast<std::size_t>(s - 1)];
-    result = rules::grouping_of(
+    stability.add(
         Partitioned<P>(seed_runs, run, values_of(sample), seeded, memo)
             .partition);
-    ari += rules::adjusted_rand(result, grouping);
   }
-  choice.same = rules::count_alike(results, grouping);
+  choice.same = stability.same();
   choice.seeds = start_seeds;
-  choice.mean_ari = ari / start_seeds;
-  const rules::Commonest commonest = rules::commonest(results);
+  choice.mean_ari = stability.ari_sum() / start_seeds;
+  const rules::Commonest commonest = stability.commonest();
   if (commonest.count > choice.same) {
     const uint32_t first = static_cast<uint32_t>(commonest.first) + 1;
     con::IsoRandom seeded(first);
@@ -217,11 +214,11 @@ std::size_t most_groups(const std::vector<rules::ComparedChoice>& choices) {
 
 // The band of best partitions by number of groups: on the line; in the
 // plane the least WSS is not known, and there is none.
-rules::Band band_of(std::span<const int16_t> values,
+rules::Band band_of(rules::SampleMemo<int16_t>& sample_memo,
                     const std::vector<rules::ComparedChoice>& choices) {
-  return rules::best_band(values, most_groups(choices));
+  return rules::best_band(sample_memo, most_groups(choices));
 }
-rules::Band band_of(std::span<const rules::Point>,
+rules::Band band_of(rules::SampleMemo<rules::Point>&,
                     const std::vector<rules::ComparedChoice>&) {
   return {};
 }
@@ -320,12 +317,14 @@ void compare(const StateOf<P>& state, const Comparison& comparison) {
   // The runs from the start seeds, over sets of the sample's elements.
   const auto seed_runs =
       std::make_unique<rules::SetRunsOf<P>>(values_of(sample));
+  // What every row's measures and the band share.
+  rules::SampleMemo<P> sample_memo(values_of(sample));
   for (std::size_t c = 0; c < count; c++) {
     const rules::ListedValue& choice = comparison.choices[c];
     choices.push_back(
         compared(sample, setting_of(state.answers, comparison.varied, choice),
                  mean, rules::choice_figure(comparison.varied, choice.value),
-                 rows[c], *seed_runs, *memo));
+                 rows[c], *seed_runs, *memo, sample_memo));
   }
   // The heading again right above the table, where the picture has pushed
   // the first one up and out of a small window.
@@ -335,7 +334,7 @@ void compare(const StateOf<P>& state, const Comparison& comparison) {
   if (pictured) table.insert(table.begin(), heading.begin(), heading.end());
   print_block(table);
   events::tell(events::ChoicesTabled{.seeds = start_seeds});
-  const rules::Band band = band_of(values_of(sample), choices);
+  const rules::Band band = band_of(sample_memo, choices);
   print_block(rules::band_lines(band, width));
   events::tell(events::ChoicesBanded{
       .band = band, .choices = choices, .plane = in_plane(P{})});
