@@ -30,17 +30,16 @@ void add(PlaneCenter& sum, const ProductOf<Point>::type& product) {
   sum.y = static_cast<float>(product.y + sum.y);
 }
 
-// Of the elements in the interval's strip, those in the circle.
-void keep_inside(ElementSet&, const std::array<int16_t, nn>&, int16_t,
-                 int16_t) {}
-void keep_inside(ElementSet& members, const std::array<Point, nn>& value,
-                 Point center, int16_t radius) {
-  ElementSet inside_circle;
-  members.for_each([&](int e) {
-    if (inside(value[static_cast<std::size_t>(e)], center, radius))
-      inside_circle.add(e);
+// Of the elements of the circle's strip, those strictly inside it.
+ElementSet inside_circle(const std::array<Point, nn>& value,
+                         const ElementSet& strip, Point center,
+                         int16_t radius) {
+  ElementSet inside;
+  strip.for_each([&](int e) {
+    if (rules::inside(value[static_cast<std::size_t>(e)], center, radius))
+      inside.add(e);
   });
-  members = inside_circle;
+  return inside;
 }
 
 }  // namespace
@@ -80,19 +79,36 @@ int SetRunsOf<P>::first_at_least(int32_t bound) const {
 
 template <class P>
 ElementSet SetRunsOf<P>::members_around(const ElementSet& live, P center,
-                                        int16_t radius) const {
+                                        int16_t radius) {
   ElementSet members;
   if (radius <= 0) return members;
+  if constexpr (std::is_same_v<P, Point>) {
+    const uint64_t key = CircleMemo::key_of(center, radius);
+    if (const ElementSet* inside = circles_.find(key)) {
+      members = *inside;
+    } else {
+      members = inside_circle(value_, strip(center.x, radius), center, radius);
+      circles_.keep(key, members);
+    }
+  } else {
+    members = strip(center, radius);
+  }
+  for (int w = 0; w < ElementSet::words; w++) members.word[w] &= live.word[w];
+  return members;
+}
+
+template <class P>
+ElementSet SetRunsOf<P>::strip(int32_t middle, int16_t radius) const {
   // An interval of 16-bit values and radius reaches at most 17 bits.
-  const WholeValues whole = whole_values_inside(sorted_by(center), radius);
+  const WholeValues whole = whole_values_inside(middle, radius);
   const ElementSet& from =
       below_[first_at_least(static_cast<int32_t>(whole.first))];
   const ElementSet& to =
       below_[first_at_least(static_cast<int32_t>(whole.last + 1))];
+  ElementSet between;
   for (int w = 0; w < ElementSet::words; w++)
-    members.word[w] = to.word[w] & ~from.word[w] & live.word[w];
-  keep_inside(members, value_, center, radius);
-  return members;
+    between.word[w] = to.word[w] & ~from.word[w];
+  return between;
 }
 
 template <class P>

@@ -18,6 +18,8 @@
 #include <bit>
 #include <cstdint>
 #include <span>
+#include <type_traits>
+#include <variant>
 
 #include "core/clustering.h"
 #include "core/taxon_memo.h"
@@ -72,6 +74,47 @@ class CenterMemoOf {
 using CenterMemo = CenterMemoOf<float>;
 static_assert(CenterMemo::slots == 1 << 12);
 
+// The elements inside each circle met so far, live or not, keyed by its
+// center and radius, in a table of fixed size that keeps no more once it
+// is three quarters full. Runs from different starts pass through the
+// same few circles, and in the plane a circle costs a test of every
+// point of its strip; a look-up costs a few steps.
+class CircleMemo {
+ public:
+  static constexpr int slots = 4096;  // a power of 2
+
+  static uint64_t key_of(Point center, int16_t radius) {
+    // The top bit marks a used slot: no key is 0.
+    return uint64_t{1} << 48 | uint64_t{uint16_t(center.x)} << 32 |
+           uint64_t{uint16_t(center.y)} << 16 | uint16_t(radius);
+  }
+  const ElementSet* find(uint64_t key) const {
+    for (int s = home_of(key);; s = (s + 1) % slots) {
+      const Slot& slot = slot_[static_cast<std::size_t>(s)];
+      if (slot.key == 0) return nullptr;
+      if (slot.key == key) return &slot.inside;
+    }
+  }
+  void keep(uint64_t key, const ElementSet& inside) {
+    if (kept_ >= slots / 4 * 3) return;
+    int s = home_of(key);
+    while (slot_[static_cast<std::size_t>(s)].key != 0) s = (s + 1) % slots;
+    slot_[static_cast<std::size_t>(s)] = {key, inside};
+    kept_++;
+  }
+
+ private:
+  struct Slot {
+    uint64_t key = 0;  // 0 for an unused slot
+    ElementSet inside;
+  };
+  static int home_of(uint64_t key) {
+    return static_cast<int>((key * 0x9E3779B97F4A7C15u) >> 52);
+  }
+  std::array<Slot, slots> slot_{};
+  int kept_ = 0;
+};
+
 // A value times a weight, as a center of weight forms it: in the plane,
 // each axis.
 template <class P>
@@ -95,8 +138,7 @@ class SetRunsOf {
 
   // The live elements strictly inside the interval, or circle, of radius
   // around center; none for a radius of 0 or less.
-  ElementSet members_around(const ElementSet& live, P center,
-                            int16_t radius) const;
+  ElementSet members_around(const ElementSet& live, P center, int16_t radius);
   // Their center of weight, as center_of_weight weighs them in the
   // sample's order; count is how many they are.
   Center center_of_weight(const ElementSet& members, int count) const;
@@ -136,9 +178,16 @@ class SetRunsOf {
   // in weighed_; fewer cost less to add up than to look up.
   static constexpr int fewest_looked_up = 5;
   CenterMemoOf<Center> weighed_;
+  // In the plane, the circles met so far; on the line an interval costs
+  // two searches, less than a look-up.
+  std::conditional_t<std::is_same_v<P, Point>, CircleMemo, std::monostate>
+      circles_;
 
   // Their center of weight, from weighed_ or added up.
   Center weighed(const ElementSet& members, int count);
+  // The elements, live or not, whose value (in the plane, x) is strictly
+  // inside the interval of radius around middle.
+  ElementSet strip(int32_t middle, int16_t radius) const;
   // The first sorted place whose value is at least bound.
   int first_at_least(int32_t bound) const;
 };
