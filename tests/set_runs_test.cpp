@@ -69,6 +69,9 @@ const std::vector<Points> plane_samples = {
     points_of(drawn(200, 9999, 7)),
     {{29, 29}, {29, 29}, {29, 30}},
     {{1, 1}},
+    // Differences of 32767 on both axes, the most that 16-bit lanes hold,
+    // around the corners; the ends of 16 bits are a step further.
+    {{-1, -1}, {32766, 32766}, {0, 0}, {-1, 32766}, {32766, -1}, {16383, 2}},
 };
 
 // Every element, every third one taken out, and only the last few.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 
 #include "core/arithmetic.h"
@@ -30,6 +31,36 @@ void add(PlaneCenter& sum, const ProductOf<Point>::type& product) {
   sum.y = static_cast<float>(product.y + sum.y);
 }
 
+// The eight marks, each 0 or 1, of the bytes of word, as its low eight
+// bits: the multiplier moves byte i's mark to bit 56 + i, and no two of
+// its products meet, so nothing carries.
+uint64_t marks_of(uint64_t word) { return (word * 0x0102040810204080u) >> 56; }
+
+// All the elements strictly inside the circle, each marked 1 inside and 0
+// outside in one loop with no branch over 16-bit lanes, where every
+// difference to the center fits 16 bits: the sum of two squares then
+// fits 31, and is exact.
+ElementSet inside_circle(const PointLanes& lanes, Point center,
+                         int16_t radius) {
+  const int32_t most = int32_t{radius} * radius;
+  uint8_t in[PointLanes::room];
+  for (int e = 0; e < PointLanes::room; e++) {
+    const int16_t dx = static_cast<int16_t>(lanes.x[e] - center.x);
+    const int16_t dy = static_cast<int16_t>(lanes.y[e] - center.y);
+    in[e] = int32_t{dx} * dx + int32_t{dy} * dy < most;
+  }
+  ElementSet inside;
+  for (int w = 0; w < ElementSet::words; w++) {
+    for (int b = 0; b < 8; b++) {
+      uint64_t word;
+      std::memcpy(&word, in + w * 64 + b * 8, sizeof word);
+      inside.word[w] |= marks_of(word) << (b * 8);
+    }
+    inside.word[w] &= lanes.present.word[w];
+  }
+  return inside;
+}
+
 // Of the elements of the circle's strip, those strictly inside it.
 ElementSet inside_circle(const std::array<Point, nn>& value,
                          const ElementSet& strip, Point center,
@@ -44,11 +75,38 @@ ElementSet inside_circle(const std::array<Point, nn>& value,
 
 }  // namespace
 
+PointLanes::PointLanes(std::span<const Point> sample) {
+  const int count = static_cast<int>(std::min<std::size_t>(sample.size(), nn));
+  present = ElementSet::first(count);
+  if (count == 0) return;
+  least_x = most_x = sample[0].x;
+  least_y = most_y = sample[0].y;
+  // Lanes past the sample copy its first point, so that they too lie in
+  // the box, and their sums of squares fit.
+  x.fill(sample[0].x);
+  y.fill(sample[0].y);
+  for (int e = 0; e < count; e++) {
+    x[e] = sample[e].x;
+    y[e] = sample[e].y;
+    least_x = std::min<int32_t>(least_x, x[e]);
+    most_x = std::max<int32_t>(most_x, x[e]);
+    least_y = std::min<int32_t>(least_y, y[e]);
+    most_y = std::max<int32_t>(most_y, y[e]);
+  }
+}
+
+bool PointLanes::near(Point center) const {
+  constexpr int32_t most = INT16_MAX;
+  return center.x - least_x <= most && most_x - center.x <= most &&
+         center.y - least_y <= most && most_y - center.y <= most;
+}
+
 template <class P>
 SetRunsOf<P>::SetRunsOf(std::span<const P> sample)
     : count_(static_cast<int>(std::min<std::size_t>(sample.size(), nn))) {
   std::array<int, nn> order;
   for (int e = 0; e < count_; e++) value_[e] = sample[e];
+  if constexpr (std::is_same_v<P, Point>) circles_.lanes = PointLanes(sample);
   std::iota(order.begin(), order.begin() + count_, 0);
   std::sort(order.begin(), order.begin() + count_, [&](int a, int b) {
     const int32_t va = sorted_by(value_[a]), vb = sorted_by(value_[b]);
@@ -84,11 +142,14 @@ ElementSet SetRunsOf<P>::members_around(const ElementSet& live, P center,
   if (radius <= 0) return members;
   if constexpr (std::is_same_v<P, Point>) {
     const uint64_t key = CircleMemo::key_of(center, radius);
-    if (const ElementSet* inside = circles_.find(key)) {
+    if (const ElementSet* inside = circles_.memo.find(key)) {
       members = *inside;
     } else {
-      members = inside_circle(value_, strip(center.x, radius), center, radius);
-      circles_.keep(key, members);
+      members =
+          circles_.lanes.near(center)
+              ? inside_circle(circles_.lanes, center, radius)
+              : inside_circle(value_, strip(center.x, radius), center, radius);
+      circles_.memo.keep(key, members);
     }
   } else {
     members = strip(center, radius);

@@ -115,6 +115,28 @@ class CircleMemo {
   int kept_ = 0;
 };
 
+// The sample's points coordinate by coordinate, so that a loop can test
+// them all at once, and the box that holds them.
+struct PointLanes {
+  static constexpr int room = 128;
+  static_assert(room >= nn && room % 8 == 0);
+  std::array<int16_t, room> x{}, y{};
+  ElementSet present;  // the elements there are
+  int32_t least_x = 0, most_x = 0, least_y = 0, most_y = 0;
+
+  PointLanes() = default;
+  explicit PointLanes(std::span<const Point> sample);
+  // Whether every point's difference to center fits 16 bits on each axis,
+  // as it always does in a field of 1 to 9999.
+  bool near(Point center) const;
+};
+
+// In the plane, the circles met so far and the points to test.
+struct PlaneCircles {
+  CircleMemo memo;
+  PointLanes lanes;
+};
+
 // A value times a weight, as a center of weight forms it: in the plane,
 // each axis.
 template <class P>
@@ -180,7 +202,7 @@ class SetRunsOf {
   CenterMemoOf<Center> weighed_;
   // In the plane, the circles met so far; on the line an interval costs
   // two searches, less than a look-up.
-  std::conditional_t<std::is_same_v<P, Point>, CircleMemo, std::monostate>
+  std::conditional_t<std::is_same_v<P, Point>, PlaneCircles, std::monostate>
       circles_;
 
   // Their center of weight, from weighed_ or added up.
