@@ -164,7 +164,7 @@ TEST(Page, SentencesComeBackAsTheyWereAdded) {
       {}, {""}, {"", ""}, {"One."}, {"One.", "", "Two & three."}};
   for (const std::vector<std::string>& sentences : cases) {
     rules::Sentences kept;
-    for (const std::string& sentence : sentences) kept.push_back(sentence);
+    for (const std::string& sentence : sentences) kept.add(sentence);
     std::vector<std::string> back;
     kept.for_each([&](std::string_view s) { back.emplace_back(s); });
     EXPECT_EQ(back, sentences);
@@ -320,7 +320,7 @@ class RunRecorder final : public events::Listener {
         const std::string line =
             screen.substr(line_start, line_end - line_start);
         if (line.starts_with("-- "))
-          section.explanations.push_back(line.substr(3));
+          section.explanations.add(line.substr(3));
         else if (line != "Complite (press any key for continue).")
           section.text += line + (line_end < end ? "\n" : "");
         line_start = line_end + 1;

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<std::string> sentences(const rules::Lines& lines) {
+std::vector<std::string> sentences(const rules::Sentences& lines) {
   std::vector<std::string> said;
   lines.for_each([&](std::string_view s) { said.emplace_back(s); });
   return said;

@@ -11,20 +11,6 @@
 
 namespace rules {
 
-std::string& Lines::next() {
-  // Room for a step's sentences, all at once.
-  constexpr std::size_t room = 512;
-  if (count_++ == 0)
-    text_.reserve(room);
-  else
-    text_ += '\n';
-  return text_;
-}
-
-void Lines::add(const Lines& more) {
-  more.for_each([&](std::string_view sentence) { add(sentence); });
-}
-
 namespace {
 
 // The parts of a sentence, each written after the text: words, whole
@@ -99,24 +85,24 @@ std::string point_text(Point point) {
 
 // One sentence more, of the parts.
 template <class... Parts>
-void say(Lines& lines, const Parts&... parts) {
+void say(Sentences& lines, const Parts&... parts) {
   write(lines.next(), parts...);
 }
 
 // The parts as one sentence.
 template <class... Parts>
-Lines sentence(const Parts&... parts) {
-  Lines lines;
+Sentences sentence(const Parts&... parts) {
+  Sentences lines;
   say(lines, parts...);
   return lines;
 }
 
 // Why an entry holds its default; empty when it was read.
-Lines defaulted(const EntryRecord& entry, std::string_view what,
-                std::string_view default_value) {
+Sentences defaulted(const EntryRecord& entry, std::string_view what,
+                    std::string_view default_value) {
   constexpr std::string_view for_the_run =
       "A failed entry is for the whole run: every later entry fails too.";
-  Lines lines;
+  Sentences lines;
   switch (entry.kind) {
     case EntryRecord::not_a_number:
       say(lines, "No number could be read from \"", entry.typed, "\": ", what,
@@ -141,9 +127,9 @@ Lines defaulted(const EntryRecord& entry, std::string_view what,
 
 }  // namespace
 
-Lines explain_sample(bool given, int count, int range,
-                     const EntryRecord& count_entry,
-                     const EntryRecord& range_entry, bool plane) {
+Sentences explain_sample(bool given, int count, int range,
+                         const EntryRecord& count_entry,
+                         const EntryRecord& range_entry, bool plane) {
   if (given && plane)
     return sentence("The ", count_of(count, "point comes", "points come"),
                     " from the file; the Range is their largest coordinate, ",
@@ -152,7 +138,7 @@ Lines explain_sample(bool given, int count, int range,
     return sentence("The ", count_of(count, "number comes", "numbers come"),
                     " from the file; the Range is the largest of them, ", range,
                     ".");
-  Lines lines = defaulted(count_entry, "the count", "100");
+  Sentences lines = defaulted(count_entry, "the count", "100");
   // Once the count fails, the Range's failure says nothing new.
   if (lines.empty()) lines = defaulted(range_entry, "the Range", "0");
   for (const EntryRecord* entry : {&count_entry, &range_entry})
@@ -211,12 +197,12 @@ namespace {
 struct FirstView {
   const char* shape;  // "interval", "circle"
   std::string center;
-  Lines radius;
+  Sentences radius;
 };
 
-Lines set_up(const EntryRecord& entry, float kof, int range,
-             const FirstView& view, const ListedEntry& example) {
-  Lines lines;
+Sentences set_up(const EntryRecord& entry, float kof, int range,
+                 const FirstView& view, const ListedEntry& example) {
+  Sentences lines;
   const std::string value = text_of(shortest(kof));
   if (entry.kind == EntryRecord::stopped) {
     say(lines, "\"", entry.typed, "\" is read as the coefficient ", value,
@@ -252,8 +238,8 @@ Lines set_up(const EntryRecord& entry, float kof, int range,
 
 }  // namespace
 
-Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
-                     int center, const ListedEntry& example) {
+Sentences explain_set_up(const EntryRecord& entry, float kof, int range,
+                         int r_min, int center, const ListedEntry& example) {
   return set_up(entry, kof, range,
                 {"interval", text_of(center),
                  sentence("Its radius is Rmin = (Range + 1) / 2 = (", range,
@@ -261,8 +247,8 @@ Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
                 example);
 }
 
-Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
-                     Point center, const ListedEntry& example) {
+Sentences explain_set_up(const EntryRecord& entry, float kof, int range,
+                         int r_min, Point center, const ListedEntry& example) {
   const int64_t c = center.x;
   const int64_t m = std::max<int64_t>({c - 1, range - c, 0});
   return set_up(
@@ -277,9 +263,9 @@ Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
 
 namespace {
 
-Lines taxon_start(int taxon, int old_radius, float kof, double product,
-                  int radius, const std::string& center) {
-  Lines lines;
+Sentences taxon_start(int taxon, int old_radius, float kof, double product,
+                      int radius, const std::string& center) {
+  Sentences lines;
   if (kof == 1) {
     say(lines, "Tacson ", taxon, ": with the coefficient 1, its radius stays ",
         old_radius, ".");
@@ -296,8 +282,8 @@ Lines taxon_start(int taxon, int old_radius, float kof, double product,
   return lines;
 }
 
-Lines given_radius(int taxon, int radius, const std::string& center) {
-  Lines lines;
+Sentences given_radius(int taxon, int radius, const std::string& center) {
+  Sentences lines;
   say(lines, "Tacson ", taxon, ": its radius, ", radius,
       ", was given on the command line.");
   say(lines, "Its start center, ", center,
@@ -307,23 +293,23 @@ Lines given_radius(int taxon, int radius, const std::string& center) {
 
 }  // namespace
 
-Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
-                          int radius, int center) {
+Sentences explain_taxon_start(int taxon, int old_radius, float kof,
+                              double product, int radius, int center) {
   return taxon_start(taxon, old_radius, kof, product, radius, text_of(center));
 }
-Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
-                          int radius, Point center) {
+Sentences explain_taxon_start(int taxon, int old_radius, float kof,
+                              double product, int radius, Point center) {
   return taxon_start(taxon, old_radius, kof, product, radius,
                      point_text(center));
 }
-Lines explain_given_radius(int taxon, int radius, int center) {
+Sentences explain_given_radius(int taxon, int radius, int center) {
   return given_radius(taxon, radius, text_of(center));
 }
-Lines explain_given_radius(int taxon, int radius, Point center) {
+Sentences explain_given_radius(int taxon, int radius, Point center) {
   return given_radius(taxon, radius, point_text(center));
 }
 
-Lines explain_coefficient_question() {
+Sentences explain_coefficient_question() {
   return sentence(
       "Type the coefficient, a number such as 0.9 written with a point, "
       "then Enter.");
@@ -371,7 +357,7 @@ namespace {
 
 // The sum and count behind a center of weight, the line's or one axis's,
 // and why the float differs where it does. of: "" or "x", "y".
-void say_mean(Lines& lines, std::string_view of, int64_t sum, int members,
+void say_mean(Sentences& lines, std::string_view of, int64_t sum, int members,
               float center_of_weight, int next) {
   std::string& sums = lines.next();
   if (of.empty())
@@ -416,7 +402,7 @@ struct Outcome {
   bool moves;
 };
 
-void say_outcome(Lines& lines, const Outcome& o) {
+void say_outcome(Sentences& lines, const Outcome& o) {
   if (o.settled) {
     say(lines, "The same center of weight came twice, truncating to ", o.next,
         ": the ", o.shape, " has settled.");
@@ -450,7 +436,7 @@ int64_t squared_distance(Point a, Point b) {
 }
 
 // "(2-28)^2 + (35-25)^2 = 776 < 32^2 = 1024: inside"
-void say_membership(Lines& lines, std::string_view which, Point point,
+void say_membership(Sentences& lines, std::string_view which, Point point,
                     const PlanePass& pass) {
   const int64_t d = squared_distance(point, pass.center);
   const int64_t r = pass.radius;
@@ -463,8 +449,8 @@ void say_membership(Lines& lines, std::string_view which, Point point,
 }  // namespace
 
 // The center of weight itself stands on the line above.
-Lines explain_pass(const Pass& pass) {
-  Lines lines;
+Sentences explain_pass(const Pass& pass) {
+  Sentences lines;
   const int members = static_cast<int>(pass.members.size());
   say(lines, "Values above ", pass.center - pass.radius, " and below ",
       pass.center + pass.radius, " are inside.");
@@ -483,8 +469,8 @@ Lines explain_pass(const Pass& pass) {
   return lines;
 }
 
-Lines explain_pass(const PlanePass& pass) {
-  Lines lines;
+Sentences explain_pass(const PlanePass& pass) {
+  Sentences lines;
   const int members = static_cast<int>(pass.members.size());
   if (pass.radius <= 0) {
     lines.add("A circle of radius 0 or less holds no point.");
@@ -530,15 +516,15 @@ Lines explain_pass(const PlanePass& pass) {
   return lines;
 }
 
-Lines explain_left(int left) {
+Sentences explain_left(int left) {
   if (left <= 0) return sentence("Every element now belongs to a tacson.");
   return sentence(count_of(left, "element is", "elements are"),
                   " left without a tacson.");
 }
 
-Lines explain_stop(int left, int taxa, int radius, bool table_full, int empty,
-                   const Fall& fall) {
-  Lines lines;
+Sentences explain_stop(int left, int taxa, int radius, bool table_full,
+                       int empty, const Fall& fall) {
+  Sentences lines;
   const auto rest = [&] {
     say(lines, "the ", count_of(left, "element", "elements"), " left ",
         left == 1 ? "stays" : "stay", " without a tacson, listed above.");
@@ -570,8 +556,8 @@ Lines explain_stop(int left, int taxa, int radius, bool table_full, int empty,
   return lines;
 }
 
-Lines explain_end(int taxa, int elements, bool straight_through) {
-  Lines lines;
+Sentences explain_end(int taxa, int elements, bool straight_through) {
+  Sentences lines;
   say(lines, count_of(taxa, "tacson was", "tacsons were"), " formed from ",
       count_of(elements, "element", "elements"), ".");
   lines.add(straight_through
@@ -581,16 +567,16 @@ Lines explain_end(int taxa, int elements, bool straight_through) {
   return lines;
 }
 
-Lines explain_comparison_runs(bool radii, bool given, uint32_t seed,
-                              std::optional<uint32_t> start_seed, int seeds,
-                              bool plane) {
+Sentences explain_comparison_runs(bool radii, bool given, uint32_t seed,
+                                  std::optional<uint32_t> start_seed, int seeds,
+                                  bool plane) {
   const std::string sample_seed =
       text_of("--seed ", static_cast<int64_t>(seed));
   std::string seeded = sample_seed;
   if (start_seed)
     seeded += text_of(" --start-seed ", static_cast<int64_t>(*start_seed));
   const char* choice = radii ? "first radius" : "coefficient";
-  Lines lines;
+  Sentences lines;
   say(lines, "Each row is one run straight through with its ", choice,
       ", on the same sample, from ", seeded, ": the run that forel ",
       plane ? "--plane --batch" : "--batch", " makes with ", seeded,
@@ -621,8 +607,8 @@ Lines explain_comparison_runs(bool radii, bool given, uint32_t seed,
   return lines;
 }
 
-Lines explain_comparison_table(int seeds) {
-  Lines lines;
+Sentences explain_comparison_table(int seeds) {
+  Sentences lines;
   lines.add(
       "Read the table a row at a time. tacsons counts the tacsons that took "
       "elements, and sizes says how many each took, in the order they were "
@@ -681,9 +667,9 @@ std::string fault_of(const ComparedRow& row, int starred) {
 
 }  // namespace
 
-Lines explain_band(std::optional<int> starred,
-                   std::span<const ComparedRow> rows) {
-  Lines lines;
+Sentences explain_band(std::optional<int> starred,
+                       std::span<const ComparedRow> rows) {
+  Sentences lines;
   lines.add(
       "The band under the table gives, for each number of groups, the "
       "least WSS of any partition of all the elements into that many, and "
@@ -712,8 +698,8 @@ Lines explain_band(std::optional<int> starred,
   return lines;
 }
 
-Lines explain_plane_best() {
-  Lines lines;
+Sentences explain_plane_best() {
+  Sentences lines;
   lines.add(
       "In the plane, best is - and no band of best partitions follows the "
       "table: the least WSS with a number of groups is not known there, for "

@@ -13,43 +13,15 @@
 
 #include "core/point.h"
 #include "input/entry.h"
+#include "text/sentences.h"
 
 namespace rules {
 
-// Sentences of plain English, each without its "-- " and without a line
-// break, kept one after the other in one text, a line break between two:
-// explanations come at every step, and a string apiece would be an
-// allocation apiece.
-class Lines {
- public:
-  // The text to write one more sentence at the end of.
-  std::string& next();
-  void add(std::string_view sentence) { next() += sentence; }
-  void add(const Lines& more);
-
-  bool empty() const { return count_ == 0; }
-  std::size_t size() const { return count_; }
-  // f(sentence) for each sentence, in order.
-  template <class F>
-  void for_each(F f) const {
-    std::string_view rest = text_;
-    for (std::size_t i = 0; i < count_; i++) {
-      const std::size_t end = std::min(rest.find('\n'), rest.size());
-      f(rest.substr(0, end));
-      rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-  }
-
- private:
-  std::string text_;
-  std::size_t count_ = 0;
-};
-
 // After the announcement. given: the sample came from a file; plane: of
 // points.
-Lines explain_sample(bool given, int count, int range,
-                     const EntryRecord& count_entry,
-                     const EntryRecord& range_entry, bool plane);
+Sentences explain_sample(bool given, int count, int range,
+                         const EntryRecord& count_entry,
+                         const EntryRecord& range_entry, bool plane);
 // A listed entry of the data, for an example: "07=49", position 7, value
 // 49; or "07=(20,05)", point (20,5). None for an empty list.
 struct ListedEntry {
@@ -67,20 +39,20 @@ ListedEntry listed_entry(std::span<const Point> points);
 // After "M[data]=": the coefficient, then the first interval (in the
 // plane, circle), and what a listed entry says, with example, when there
 // is one.
-Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
-                     int center, const ListedEntry& example);
-Lines explain_set_up(const EntryRecord& entry, float kof, int range, int r_min,
-                     Point center, const ListedEntry& example);
+Sentences explain_set_up(const EntryRecord& entry, float kof, int range,
+                         int r_min, int center, const ListedEntry& example);
+Sentences explain_set_up(const EntryRecord& entry, float kof, int range,
+                         int r_min, Point center, const ListedEntry& example);
 // Before a taxon's first pass: its radius, product and start center.
-Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
-                          int radius, int center);
-Lines explain_taxon_start(int taxon, int old_radius, float kof, double product,
-                          int radius, Point center);
+Sentences explain_taxon_start(int taxon, int old_radius, float kof,
+                              double product, int radius, int center);
+Sentences explain_taxon_start(int taxon, int old_radius, float kof,
+                              double product, int radius, Point center);
 // The same, when the radius was given on the command line (--radius).
-Lines explain_given_radius(int taxon, int radius, int center);
-Lines explain_given_radius(int taxon, int radius, Point center);
+Sentences explain_given_radius(int taxon, int radius, int center);
+Sentences explain_given_radius(int taxon, int radius, Point center);
 // Before "Takson koeficient = ", when it is read: what to type.
-Lines explain_coefficient_question();
+Sentences explain_coefficient_question();
 
 // A pass as its explanation needs it.
 struct Pass {
@@ -94,7 +66,7 @@ struct Pass {
 // After "Center of weight: ": the interval's bounds, the sum and count
 // behind the center of weight and what exact arithmetic makes of them,
 // and where the interval goes, or that it settled.
-Lines explain_pass(const Pass& pass);
+Sentences explain_pass(const Pass& pass);
 // A pass in the plane: the membership as sums of squares, for the
 // farthest member and the nearest point outside, and the center of weight
 // axis by axis.
@@ -108,9 +80,9 @@ struct PlanePass {
   bool settled;
   int taxon;
 };
-Lines explain_pass(const PlanePass& pass);
+Sentences explain_pass(const PlanePass& pass);
 // Before the closing prompt of a listing of the data left.
-Lines explain_left(int left);
+Sentences explain_left(int left);
 // A pass whose float sum of equal values fell just below them, so that
 // its next center missed them: count values of value gave
 // center_of_weight. count 0 for none.
@@ -121,11 +93,11 @@ struct Fall {
 };
 // At the end of the report: why the clustering stopped, and how many taxa
 // have no element, and why (the first fall that emptied one).
-Lines explain_stop(int left, int taxa, int radius, bool table_full,
-                   int empty = 0, const Fall& fall = {});
+Sentences explain_stop(int left, int taxa, int radius, bool table_full,
+                       int empty = 0, const Fall& fall = {});
 // Before the last wait: how many taxa, and, last, last_key, or for a run
 // that waits for no key (straight_through), that the report is the end.
-Lines explain_end(int taxa, int elements, bool straight_through = false);
+Sentences explain_end(int taxa, int elements, bool straight_through = false);
 constexpr std::string_view last_key = "The next key ends the program.";
 
 // After a comparison's picture: what each row's run is, the runs of the
@@ -133,11 +105,11 @@ constexpr std::string_view last_key = "The next key ends the program.";
 // picture. radii: the choices are first radii, not coefficients; given:
 // the sample came from a file; start_seed: the rows' own starts, when
 // --start-seed gave them; plane: the runs are in the plane.
-Lines explain_comparison_runs(bool radii, bool given, uint32_t seed,
-                              std::optional<uint32_t> start_seed, int seeds,
-                              bool plane = false);
+Sentences explain_comparison_runs(bool radii, bool given, uint32_t seed,
+                                  std::optional<uint32_t> start_seed, int seeds,
+                                  bool plane = false);
 // After a comparison's table: what each measure means, and how to read it.
-Lines explain_comparison_table(int seeds);
+Sentences explain_comparison_table(int seeds);
 
 // A row of a comparison's table, as its recommendation weighs it.
 struct ComparedRow {
@@ -153,11 +125,11 @@ struct ComparedRow {
 // choice to trust: only a row with the starred number of groups, no
 // element left and 2 tacsons or more, whose WSS is best and that half the
 // seeds or more give.
-Lines explain_band(std::optional<int> starred,
-                   std::span<const ComparedRow> rows);
+Sentences explain_band(std::optional<int> starred,
+                       std::span<const ComparedRow> rows);
 // In the plane, in place of the band: why best is "-" and no row is
 // called a choice to trust.
-Lines explain_plane_best();
+Sentences explain_plane_best();
 
 // Shown, on a terminal, at a pause inside a listing, and erased after.
 constexpr char listing_hint[] = "  -- more: press a key";

@@ -13,7 +13,7 @@ namespace {
 // ("-- " comes first). Below a few columns the lines are wider than the
 // window, which wraps them: nothing is cut.
 template <class Out>
-void for_each_line(const rules::Lines& sentences, int width, Out out) {
+void for_each_line(const rules::Sentences& sentences, int width, Out out) {
   constexpr int least_room = 10;
   const int room = std::max(width - 3, least_room);
   sentences.for_each([&](std::string_view sentence) {
@@ -25,7 +25,7 @@ void for_each_line(const rules::Lines& sentences, int width, Out out) {
 
 // The sentences go out together, in one print; the watcher hears them
 // whole.
-void Explanations::say(const rules::Lines& sentences) {
+void Explanations::say(const rules::Sentences& sentences) {
   text_.clear();
   for_each_line(sentences, con::columns(), [&](std::string_view line) {
     text_ += "\n-- ";

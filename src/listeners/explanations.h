@@ -18,7 +18,7 @@ namespace listeners {
 class ExplanationWatcher {
  public:
   virtual ~ExplanationWatcher() = default;
-  virtual void explained(const rules::Lines& sentences) = 0;
+  virtual void explained(const rules::Sentences& sentences) = 0;
 };
 
 class Explanations final : public events::Listener, public con::EntryWatcher {
@@ -63,7 +63,7 @@ class Explanations final : public events::Listener, public con::EntryWatcher {
   // The entry n back from the last (1 the last), or one that failed before
   // when there are not so many.
   rules::EntryRecord entry_back(std::size_t n) const;
-  void say(const rules::Lines& sentences);
+  void say(const rules::Sentences& sentences);
 
   std::vector<rules::EntryRecord> entries_;
   const bool straight_through_;

@@ -93,7 +93,7 @@ void HtmlExport::to_report() {
   slide_ = {.kind = rules::SlideFacts::report, .taxa = taxa_};
 }
 
-void HtmlExport::explained(const rules::Lines& sentences) {
+void HtmlExport::explained(const rules::Sentences& sentences) {
   // Room for them all at once: the page keeps every one but the key.
   std::size_t bytes = sentences_.bytes();
   sentences.for_each(
@@ -101,7 +101,7 @@ void HtmlExport::explained(const rules::Lines& sentences) {
   sentences_.reserve(bytes);
   // The page has no key to end it.
   sentences.for_each([&](std::string_view sentence) {
-    if (sentence != rules::last_key) sentences_.push_back(sentence);
+    if (sentence != rules::last_key) sentences_.add(sentence);
   });
 }
 

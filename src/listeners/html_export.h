@@ -46,7 +46,7 @@ class HtmlExport final : public events::Listener,
   void finish();
 
   void waited(const rules::WaitRecord& wait) override;
-  void explained(const rules::Lines& sentences) override;
+  void explained(const rules::Sentences& sentences) override;
 
   void heard(const events::SampleReady& event) override;
   void heard(const events::SetUpDone& event) override;

@@ -21,6 +21,7 @@
 #include "pages/pages.h"
 #include "pages/plane_figures.h"
 #include "pictures/drawing.h"
+#include "text/sentences.h"
 
 namespace rules {
 
@@ -57,44 +58,6 @@ struct ComparisonFigures {
 using PagePicture =
     std::variant<std::monostate, ViewFigures, ReportFigures, ComparisonFigures,
                  PlaneViewFigures, PlaneReportFigures, PlaneComparisonFigures>;
-
-// Plain sentences, kept one after another in one text, a line break
-// between two: a section's sentences are one allocation, not one apiece.
-// A sentence has no line break of its own.
-class Sentences {
- public:
-  Sentences() = default;
-  Sentences(std::initializer_list<std::string_view> sentences) {
-    for (const std::string_view sentence : sentences) push_back(sentence);
-  }
-
-  void push_back(std::string_view sentence) {
-    if (count_ > 0) text_ += '\n';
-    text_ += sentence;
-    count_++;
-  }
-  // Room for this many bytes in all, the line breaks included.
-  void reserve(std::size_t bytes) { text_.reserve(bytes); }
-  bool empty() const { return count_ == 0; }
-  std::size_t size() const { return count_; }
-  // Their bytes, the line breaks between them included.
-  std::size_t bytes() const { return text_.size(); }
-  // f(sentence) for each sentence, in order.
-  template <class F>
-  void for_each(F f) const {
-    std::string_view rest = text_;
-    for (std::size_t i = 0; i < count_; i++) {
-      const std::size_t end = std::min(rest.find('\n'), rest.size());
-      f(rest.substr(0, end));
-      rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-  }
-  bool operator==(const Sentences&) const = default;
-
- private:
-  std::string text_;
-  std::size_t count_ = 0;
-};
 
 struct PageSection {
   // What the pause showed since the one before, without its wait's prompt;
