@@ -192,6 +192,24 @@ double sum_distances(const Groups<P>& g) {
   return total;
 }
 
+// An element's score from its distances to each group, its own holding
+// more than it: the mean distance within against the nearest other
+// group's; none where both are 0.
+template <class Distance, class GroupSums>
+std::optional<double> score_of(const std::vector<Distance>& distance_to,
+                               int own, const std::vector<GroupSums>& sums) {
+  const double within = static_cast<double>(distance_to[own]) /
+                        static_cast<double>(sums[own].count - 1);
+  double nearest = std::numeric_limits<double>::infinity();
+  for (std::size_t t = 0; t < sums.size(); t++)
+    if (static_cast<int>(t) != own)
+      nearest = std::min(nearest,
+                         distance_to[t] / static_cast<double>(sums[t].count));
+  const double larger = std::max(within, nearest);
+  if (larger > 0) return (nearest - within) / larger;
+  return std::nullopt;
+}
+
 // In the plane, by the definition: every distance from every element,
 // from the table of them all; distances[i * n + j] from i to j.
 std::optional<double> silhouette(const Groups<Point>& g,
@@ -208,15 +226,8 @@ std::optional<double> silhouette(const Groups<Point>& g,
     const double* from_i = distances.data() + i * elements;
     for (std::size_t j = 0; j < elements; j++)
       distance_to[g.group[j]] += from_i[j];
-    const double within = static_cast<double>(distance_to[own]) /
-                          static_cast<double>(g.sums[own].count - 1);
-    double nearest = std::numeric_limits<double>::infinity();
-    for (std::size_t t = 0; t < groups; t++)
-      if (static_cast<int>(t) != own)
-        nearest = std::min(
-            nearest, distance_to[t] / static_cast<double>(g.sums[t].count));
-    const double larger = std::max(within, nearest);
-    if (larger > 0) total += (nearest - within) / larger;
+    if (const std::optional<double> score = score_of(distance_to, own, g.sums))
+      total += *score;
   }
   return total / static_cast<double>(elements);
 }
@@ -251,15 +262,7 @@ std::optional<double> silhouette(const Groups<int16_t>& g) {
         distance_to[t] =
             x * b.count - b.sum + (all.sum - b.sum) - x * (all.count - b.count);
       }
-      const double within = static_cast<double>(distance_to[own]) /
-                            static_cast<double>(g.sums[own].count - 1);
-      double nearest = std::numeric_limits<double>::infinity();
-      for (std::size_t t = 0; t < groups; t++)
-        if (static_cast<int>(t) != own)
-          nearest = std::min(
-              nearest, distance_to[t] / static_cast<double>(g.sums[t].count));
-      const double larger = std::max(within, nearest);
-      if (larger > 0) score[i] = (nearest - within) / larger;
+      score[i] = score_of(distance_to, own, g.sums);
     }
     below[own].count++;
     below[own].sum += x;
