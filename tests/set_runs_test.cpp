@@ -16,6 +16,7 @@
 #include "core/clustering.h"
 #include "core/set_runs.h"
 #include "core/taxon_memo.h"
+#include "straight_runs.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ using rules::ElementSet;
 using rules::Point;
 using Values = std::vector<int16_t>;
 using Points = std::vector<Point>;
+using straight_runs::over_sets;
+using straight_runs::RunCase;
+using straight_runs::straight;
 
 Values drawn(int count, int16_t rz, uint32_t seed) {
   Values values;
@@ -178,14 +182,6 @@ TEST(CenterMemo, FindsEachSetKeptAndNoneOther) {
   }
 }
 
-// Starts from a list, each an index into the live elements, over and
-// over; the first taxa of runs of one start list are alike.
-struct Starts {
-  std::vector<int> indices;
-  std::size_t used = 0;
-  int operator()(int) { return indices[used++ % indices.size()]; }
-};
-
 // Far above, 64 alike elements; then 36 spread out below, whose sets
 // differ only past the first 64 elements.
 Values high_and_spread() {
@@ -193,58 +189,6 @@ Values high_and_spread() {
   const Values spread = drawn(36, 2000, 5);
   values.insert(values.end(), spread.begin(), spread.end());
   return values;
-}
-
-template <class P>
-struct RunCase {
-  std::vector<P> sample;
-  int16_t rz;
-  float kof;
-  std::optional<int16_t> radius;
-};
-
-template <class P>
-struct Taxa {
-  rules::Stop stop{};
-  int nt = 0;
-  std::array<int, rules::nn> taxon_of{};
-  std::array<typename rules::PointTraits<P>::Center, rules::nn> centers{};
-  bool operator==(const Taxa&) const = default;
-};
-
-template <class P>
-ClusteringOf<P> set_up(const RunCase<P>& c) {
-  ClusteringOf<P> run;
-  rules::load(run, std::span<const P>(c.sample), c.rz);
-  rules::set_up(run, c.kof, rules::PointTraits<P>::range_mean(c.rz), c.radius);
-  return run;
-}
-
-template <class P>
-Taxa<P> straight(const RunCase<P>& c, const std::vector<int>& starts) {
-  auto run = std::make_unique<ClusteringOf<P>>(set_up(c));
-  Taxa<P> taxa;
-  taxa.stop = rules::run_to_end(*run, Starts{starts});
-  taxa.nt = run->nt;
-  taxa.taxon_of.fill(-1);
-  for (int t = 1; t <= run->nt; t++) {
-    for (const int16_t e : rules::elements(*run, t)) taxa.taxon_of[e] = t - 1;
-    taxa.centers[t - 1] = run->tac[t].center_of_weight;
-  }
-  return taxa;
-}
-
-template <class P>
-Taxa<P> over_sets(const RunCase<P>& c, const std::vector<int>& starts,
-                  rules::SetRunsOf<P>& runs, rules::TaxonMemoOf<P>& memo) {
-  Taxa<P> taxa;
-  taxa.taxon_of.fill(-1);
-  const rules::RunEnd end =
-      runs.run(set_up(c), memo, Starts{starts}, std::span(taxa.taxon_of),
-               std::span(taxa.centers));
-  taxa.stop = end.stop;
-  taxa.nt = end.taxa;
-  return taxa;
 }
 
 // One set of runs and one memo a case, as a comparison keeps them, so

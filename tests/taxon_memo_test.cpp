@@ -12,75 +12,29 @@
 #include "core/clustering.h"
 #include "core/set_runs.h"
 #include "core/taxon_memo.h"
+#include "straight_runs.h"
 
 namespace {
 
-using rules::ClusteringOf;
 using rules::Point;
-
-// Starts from a list, each an index into the live elements, over and
-// over.
-struct Starts {
-  std::vector<int> indices;
-  std::size_t used = 0;
-  int operator()(int) { return indices[used++ % indices.size()]; }
-};
+using straight_runs::over_sets;
+using straight_runs::RunCase;
+using straight_runs::straight;
+using straight_runs::Taxa;
 
 template <class P>
 struct Case {
-  std::vector<P> sample;
-  int16_t rz;
-  float kof;
-  std::optional<int16_t> radius;
+  RunCase<P> run;
   std::vector<std::vector<int>> starts;  // one list a run
 };
-
-// Each run's partition as run_to_end leaves it.
-template <class P>
-struct Taxa {
-  rules::Stop stop{};
-  int nt = 0;
-  std::array<int, rules::nn> taxon_of{};
-  std::array<typename rules::PointTraits<P>::Center, rules::nn> centers{};
-  bool operator==(const Taxa&) const = default;
-};
-
-template <class P>
-ClusteringOf<P> set_up(const Case<P>& c) {
-  ClusteringOf<P> run;
-  rules::load(run, std::span<const P>(c.sample), c.rz);
-  rules::set_up(run, c.kof, rules::PointTraits<P>::range_mean(c.rz), c.radius);
-  return run;
-}
-
-template <class P>
-Taxa<P> straight(const Case<P>& c, const std::vector<int>& indices) {
-  ClusteringOf<P> run = set_up(c);
-  Taxa<P> taxa;
-  taxa.stop = rules::run_to_end(run, Starts{indices});
-  taxa.nt = run.nt;
-  taxa.taxon_of.fill(-1);
-  for (int t = 1; t <= run.nt; t++) {
-    for (const int16_t e : rules::elements(run, t)) taxa.taxon_of[e] = t - 1;
-    taxa.centers[t - 1] = run.tac[t].center_of_weight;
-  }
-  return taxa;
-}
 
 // A run over sets of elements, with runs of its own, so that what it
 // takes from the memo is all it shares with runs before it.
 template <class P>
-Taxa<P> memoised(const Case<P>& c, const std::vector<int>& indices,
+Taxa<P> memoised(const RunCase<P>& c, const std::vector<int>& starts,
                  rules::TaxonMemoOf<P>& memo) {
   const auto runs = std::make_unique<rules::SetRunsOf<P>>(c.sample);
-  Taxa<P> taxa;
-  taxa.taxon_of.fill(-1);
-  const rules::RunEnd end =
-      runs->run(set_up(c), memo, Starts{indices}, std::span(taxa.taxon_of),
-                std::span(taxa.centers));
-  taxa.stop = end.stop;
-  taxa.nt = end.taxa;
-  return taxa;
+  return over_sets(c, starts, *runs, memo);
 }
 
 // Every run of the case through one memo, then every run again, when
@@ -89,11 +43,11 @@ template <class P>
 void check(const Case<P>& c) {
   auto memo = std::make_unique<rules::TaxonMemoOf<P>>();
   for (const std::vector<int>& indices : c.starts)
-    EXPECT_EQ(memoised(c, indices, *memo), straight(c, indices));
+    EXPECT_EQ(memoised(c.run, indices, *memo), straight(c.run, indices));
   const int kept = memo->kept();
   EXPECT_GT(kept, 0);
   for (auto s = c.starts.rbegin(); s != c.starts.rend(); ++s)
-    EXPECT_EQ(memoised(c, *s, *memo), straight(c, *s));
+    EXPECT_EQ(memoised(c.run, *s, *memo), straight(c.run, *s));
   EXPECT_EQ(memo->kept(), kept);  // all taken again
 }
 
@@ -121,22 +75,22 @@ const std::vector<std::vector<int>> starts = {
 
 TEST(TaxonMemo, LineTaxaTakenAgainAreTheTaxaRunAfresh) {
   const std::vector<Case<int16_t>> cases = {
-      {line_sample(100, 32767, 7), 32767, 0.5f, {}, starts},
-      {line_sample(100, 32767, 7), 32767, 1.0f, {}, starts},
-      {line_sample(100, 100, 3), 100, 0.9f, {}, starts},
-      {line_sample(100, 100, 3), 100, 1.0f, int16_t{3}, starts},
-      {line_sample(37, 8000, 11), 8000, 0.7f, int16_t{900}, starts},
-      {{5, 5, 5, 6, 1, 100, 99}, 100, 0.8f, {}, starts},
-      {{1}, 1, 1.0f, {}, starts},
+      {{line_sample(100, 32767, 7), 32767, 0.5f, {}}, starts},
+      {{line_sample(100, 32767, 7), 32767, 1.0f, {}}, starts},
+      {{line_sample(100, 100, 3), 100, 0.9f, {}}, starts},
+      {{line_sample(100, 100, 3), 100, 1.0f, int16_t{3}}, starts},
+      {{line_sample(37, 8000, 11), 8000, 0.7f, int16_t{900}}, starts},
+      {{{5, 5, 5, 6, 1, 100, 99}, 100, 0.8f, {}}, starts},
+      {{{1}, 1, 1.0f, {}}, starts},
   };
   for (const Case<int16_t>& c : cases) check(c);
 }
 
 TEST(TaxonMemo, PlaneTaxaTakenAgainAreTheTaxaRunAfresh) {
   const std::vector<Case<Point>> cases = {
-      {plane_sample(100, 9999, 7), 9999, 0.5f, {}, starts},
-      {plane_sample(100, 100, 5), 100, 0.9f, {}, starts},
-      {plane_sample(60, 500, 2), 500, 1.0f, int16_t{40}, starts},
+      {{plane_sample(100, 9999, 7), 9999, 0.5f, {}}, starts},
+      {{plane_sample(100, 100, 5), 100, 0.9f, {}}, starts},
+      {{plane_sample(60, 500, 2), 500, 1.0f, int16_t{40}}, starts},
   };
   for (const Case<Point>& c : cases) check(c);
 }
