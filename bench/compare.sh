@@ -2,8 +2,8 @@
 # bench/compare.sh OLD NEW [SEEDS]: runs two forel binaries over the same
 # seeded, piped runs in every mode, with hostile entries and with random
 # bytes, and compares their standard output, standard error, exit status
-# and --csv file byte for byte. Prints each run that differs (the first 20) and the totals;
-# exits 1 when any differs. Run it from the top of the tree (it reads
+# and --csv and --html files byte for byte. Prints each run that differs
+# (the first 20) and the totals; exits 1 when any differs. Run it from the top of the tree (it reads
 # data/). For a change that must not alter any run, such as a rework of
 # the code under the dialogue.
 set -u
@@ -22,6 +22,9 @@ modes=(
   "--radius 7"
   "--radius 12 --coefficient 0.8 --plot"
   "--count 30 --range 50 --coefficient 0.7 --batch --explain"
+  "--plane --plot --explain"
+  "--compare 0.5,0.7,0.9,1"
+  "--plane --compare-radius 5,20 --plot"
 )
 for file in data/*.txt; do
   modes+=("--data $file" "--data $file --radius 10 --plot --explain")
@@ -48,15 +51,16 @@ compare() {
   local side binary part
   for side in old new; do
     binary=${!side}
-    rm -f "$work/$side.csv"
-    timeout 10 "$binary" "$@" --csv "$work/$side.csv" <"$work/input" \
+    rm -f "$work/$side.csv" "$work/$side.html"
+    timeout 10 "$binary" "$@" --csv "$work/$side.csv" \
+      --html "$work/$side.html" <"$work/input" \
       >"$work/$side.out" 2>"$work/$side.err"
     echo $? >"$work/$side.status"
-    touch "$work/$side.csv"
+    touch "$work/$side.csv" "$work/$side.html"
     sed -i "s#$binary#forel#g" "$work/$side.err"
   done
   total=$((total + 1))
-  for part in out err status csv; do
+  for part in out err status csv html; do
     if ! cmp -s "$work/old.$part" "$work/new.$part"; then
       differ=$((differ + 1))
       [ $differ -le 20 ] && echo "differs ($part): $* with $what"
