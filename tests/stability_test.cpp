@@ -143,15 +143,21 @@ struct CommonestCase {
 
 class Commonest : public ::testing::TestWithParam<CommonestCase> {};
 
+// Against the first result of the commonest grouping, same() counts the
+// results that share it.
 TEST_P(Commonest, IsTheFirstOfTheMostShared) {
   std::vector<rules::Grouping> results;
   for (const std::vector<int>& taxon : GetParam().results)
     results.push_back(grouping(taxon, 4));
-  const rules::Commonest c = rules::commonest(results);
+  const rules::Grouping own =
+      GetParam().count > 0 ? results[GetParam().first] : grouping({0}, 4);
+  rules::Stability stability(own);
+  for (const rules::Grouping& result : results) stability.add(result);
+  const rules::Commonest c = stability.commonest();
   EXPECT_EQ(c.count, GetParam().count);
   if (c.count > 0) {
     EXPECT_EQ(c.first, GetParam().first);
-    EXPECT_EQ(rules::count_alike(results, results[c.first]), c.count);
+    EXPECT_EQ(stability.same(), c.count);
   }
 }
 
@@ -172,6 +178,20 @@ INSTANTIATE_TEST_SUITE_P(
                       0,
                       3}),
     [](const auto& info) { return info.param.name; });
+
+// The list's own answers, by their definitions.
+int count_alike(const std::vector<rules::Grouping>& results,
+                const rules::Grouping& own) {
+  return static_cast<int>(std::count(results.begin(), results.end(), own));
+}
+rules::Commonest commonest(const std::vector<rules::Grouping>& results) {
+  rules::Commonest best;
+  for (std::size_t i = 0; i < results.size(); i++) {
+    const int alike = count_alike(results, results[i]);
+    if (alike > best.count) best = {i, alike};
+  }
+  return best;
+}
 
 // Results given one by one tell what the whole list of them tells, to the
 // bit: the index summed in their order. Each list mixes repeats of a
@@ -222,13 +242,13 @@ TEST(Stability, TellsWhatTheListOfResultsTells) {
       plane.add(rules::PlanePartition{points, taxon, plane_centers});
       given.add(results.back());
     }
-    const int same = rules::count_alike(results, grouping(own, taxa));
-    const rules::Commonest commonest = rules::commonest(results);
+    const int same = count_alike(results, grouping(own, taxa));
+    const rules::Commonest most = commonest(results);
     for (const rules::Stability* s : {&line, &plane, &given}) {
       ASSERT_EQ(s->same(), same) << "trial " << trial;
       ASSERT_EQ(s->ari_sum(), ari) << "trial " << trial;
-      ASSERT_EQ(s->commonest().first, commonest.first) << "trial " << trial;
-      ASSERT_EQ(s->commonest().count, commonest.count) << "trial " << trial;
+      ASSERT_EQ(s->commonest().first, most.first) << "trial " << trial;
+      ASSERT_EQ(s->commonest().count, most.count) << "trial " << trial;
     }
   }
 }

@@ -1,7 +1,9 @@
 #include "judging/stability.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace rules {
@@ -80,29 +82,6 @@ double adjusted_rand(const Grouping& a, const Grouping& b) {
   if (most_above_chance == 0) return in_both == in_a && in_both == in_b;
   return static_cast<double>(above_chance) /
          static_cast<double>(most_above_chance);
-}
-
-int count_alike(std::span<const Grouping> results, const Grouping& grouping) {
-  return static_cast<int>(std::count(results.begin(), results.end(), grouping));
-}
-
-// Each result is looked for among the groupings met so far, of which
-// there are few when the start matters little.
-Commonest commonest(std::span<const Grouping> results) {
-  std::vector<Commonest> met;
-  for (std::size_t i = 0; i < results.size(); i++) {
-    const auto same = std::find_if(met.begin(), met.end(), [&](const auto& m) {
-      return results[m.first] == results[i];
-    });
-    if (same == met.end())
-      met.push_back({i, 1});
-    else
-      same->count++;
-  }
-  Commonest best;
-  for (const Commonest& m : met)
-    if (m.count > best.count) best = m;
-  return best;
 }
 
 std::size_t FingerprintIndex::add(uint64_t fingerprint) {

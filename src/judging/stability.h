@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "judging/measures.h"
@@ -44,9 +43,6 @@ Grouping grouping_of(const PlanePartition& partition);
 // index divides by zero, it is 1 for the same groups and 0 otherwise.
 double adjusted_rand(const Grouping& a, const Grouping& b);
 
-// How many of results are grouping.
-int count_alike(std::span<const Grouping> results, const Grouping& grouping);
-
 // The grouping that the most results share, as the index of the first
 // result with it (of two as common, the one that comes first), and how
 // many share it; a count of 0 for no results.
@@ -54,7 +50,6 @@ struct Commonest {
   std::size_t first = 0;
   int count = 0;
 };
-Commonest commonest(std::span<const Grouping> results);
 
 // Entries numbered 0, 1, 2... as they are added, found again by a 64-bit
 // fingerprint: open addressing, each slot the fingerprint and 1 + the
@@ -87,9 +82,9 @@ class FingerprintIndex {
 };
 
 // The results of runs from other starts, added one by one, against one
-// run's own grouping: what count_alike, adjusted_rand and commonest tell
-// of them all, without keeping every result. Runs often repeat a
-// grouping, so each distinct one is kept once and its index worked out
+// run's own grouping: how many are grouped as it is, their adjusted Rand
+// index with it, and the commonest, without keeping every result. Runs often
+// repeat a grouping, so each distinct one is kept once and its index worked out
 // once: the very same double for every result that repeats it. Runs often
 // repeat their very taxa too, which then give the grouping they gave
 // before without working it out again.
