@@ -21,7 +21,7 @@ void open_figure(std::string& html, const PlaneDrawing& drawing,
     append_escaped(html, label);
     html += "</figcaption>";
   }
-  html += svg_of(drawing);
+  append_svg(html, drawing);
   html += "<figcaption>";
 }
 
