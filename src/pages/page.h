@@ -7,10 +7,7 @@
 // under another; printed, one pause a page. Pure: a Page in, bytes out.
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
