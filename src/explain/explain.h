@@ -3,8 +3,6 @@
 // out, each without its "-- " and without a line break.
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
