@@ -722,20 +722,21 @@ INSTANTIATE_TEST_SUITE_P(
 // keeps its elements, which a file of them gives, and takes only the
 // starts from s (with a radius given, the Range plays no part), as the run
 // of --start-seed s does.
-struct StabilityCase {
+// A comparison of a sample: its options, and the choices compared.
+struct ComparedCase {
   const char* name;
   std::vector<std::string> sample;  // DATA: the shipped set of marks
-  std::string option, choice;
+  std::string option, choices;
 };
 
 class Stability : public Comparing,
-                  public ::testing::WithParamInterface<StabilityCase> {};
+                  public ::testing::WithParamInterface<ComparedCase> {};
 
 TEST_P(Stability, IsWhatTheRunsOfEveryStartSeedGive) {
-  const StabilityCase& c = GetParam();
+  const ComparedCase& c = GetParam();
   std::vector<std::string> args = with_marks(c.sample);
   const std::string csv = folder_ + "/table.csv";
-  args.insert(args.end(), {c.option, c.choice, "--csv", csv});
+  args.insert(args.end(), {c.option, c.choices, "--csv", csv});
   const test::Result compared = test::run_forel("", args);
   ASSERT_TRUE(test::exited_with(compared, 0)) << compared.err;
   const std::vector<CsvRow> rows = csv_rows(read(csv));
@@ -744,7 +745,7 @@ TEST_P(Stability, IsWhatTheRunsOfEveryStartSeedGive) {
   // The sample, in its order, from the row's own --batch run.
   std::vector<std::string> own = with_marks(c.sample);
   const std::string as = c.option == "--compare" ? "--coefficient" : "--radius";
-  own.insert(own.end(), {"--batch", as, c.choice});
+  own.insert(own.end(), {"--batch", as, c.choices});
   const test::Result row_run = test::run_forel("", own);
   const std::size_t listing = row_run.out.find("Data printing... \n");
   const std::vector<int> sample = test::entries(row_run.out.substr(
@@ -761,13 +762,13 @@ TEST_P(Stability, IsWhatTheRunsOfEveryStartSeedGive) {
   for (int s = 1; s <= 200; s++) {
     const test::Result run = test::run_forel(
         "",
-        {"--batch", "--data", set, "--seed", std::to_string(s), as, c.choice});
+        {"--batch", "--data", set, "--seed", std::to_string(s), as, c.choices});
     ASSERT_TRUE(test::exited_with(run, 0));
     const std::vector<int> other = grouping_of(report_of(run.out), sample);
     if (drawn) {  // the same as the run of --start-seed s
       std::vector<std::string> replay = c.sample;
       replay.insert(replay.end(), {"--batch", "--start-seed", std::to_string(s),
-                                   as, c.choice});
+                                   as, c.choices});
       EXPECT_EQ(grouping_of(report_of(test::run_forel("", replay).out), sample),
                 other)
           << "start seed " << s;
@@ -782,15 +783,15 @@ TEST_P(Stability, IsWhatTheRunsOfEveryStartSeedGive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, Stability,
-    ::testing::Values(StabilityCase{"AFile",
-                                    {"--data", "DATA", "--seed", "5"},
-                                    "--compare-radius",
-                                    "20"},
-                      StabilityCase{"AFileByACoefficient",
-                                    {"--data", "DATA", "--seed", "1"},
-                                    "--compare",
-                                    "0.9"},
-                      StabilityCase{
+    ::testing::Values(ComparedCase{"AFile",
+                                   {"--data", "DATA", "--seed", "5"},
+                                   "--compare-radius",
+                                   "20"},
+                      ComparedCase{"AFileByACoefficient",
+                                   {"--data", "DATA", "--seed", "1"},
+                                   "--compare",
+                                   "0.9"},
+                      ComparedCase{
                           "ADrawnSample",
                           {"--count", "40", "--range", "300", "--seed", "6"},
                           "--compare-radius",
@@ -872,19 +873,13 @@ std::string result_of(const Report& report) {
   return sizes.empty() ? text : text + "," + sizes;
 }
 
-struct InsteadCase {
-  const char* name;
-  std::vector<std::string> sample;  // DATA: the shipped set of marks
-  std::string option, choices;
-};
-
 class Instead : public Comparing,
-                public ::testing::WithParamInterface<InsteadCase> {};
+                public ::testing::WithParamInterface<ComparedCase> {};
 
 // Every "instead" line, its wrapped lines joined, names a start seed whose
 // --batch run on the same sample gives what the line says it gives.
 TEST_P(Instead, EachLineIsTheRunOfItsStartSeed) {
-  const InsteadCase& c = GetParam();
+  const ComparedCase& c = GetParam();
   const std::vector<std::string> sample = with_marks(c.sample);
   std::vector<std::string> args = sample;
   args.insert(args.end(), {c.option, c.choices});
@@ -922,28 +917,28 @@ TEST_P(Instead, EachLineIsTheRunOfItsStartSeed) {
 INSTANTIATE_TEST_SUITE_P(
     Comparisons, Instead,
     ::testing::Values(
-        InsteadCase{"AFile",
-                    {"--data", "DATA", "--seed", "7"},
-                    "--compare-radius",
-                    "5,8,10,12,14,20"},
-        InsteadCase{"AFileByCoefficients",
-                    {"--data", "DATA", "--seed", "2"},
-                    "--compare",
-                    "0.3,0.4,0.5,0.6"},
+        ComparedCase{"AFile",
+                     {"--data", "DATA", "--seed", "7"},
+                     "--compare-radius",
+                     "5,8,10,12,14,20"},
+        ComparedCase{"AFileByCoefficients",
+                     {"--data", "DATA", "--seed", "2"},
+                     "--compare",
+                     "0.3,0.4,0.5,0.6"},
         // K=0.9: other tacsons of the row's own sizes.
-        InsteadCase{
+        ComparedCase{
             "AFileWithOtherTacsonsOfTheSameSizes",
             {"--data", FOREL_SOURCE "/data/three-groups.txt", "--seed", "5"},
             "--compare",
             "0.3,0.5,0.9,1"},
-        InsteadCase{"ADrawnSample",
-                    {"--count", "40", "--range", "300", "--seed", "6"},
-                    "--compare-radius",
-                    "20,40,80"},
-        InsteadCase{"ADrawnSampleByCoefficients",
-                    {"--count", "60", "--range", "100", "--seed", "12"},
-                    "--compare",
-                    "0.3,0.5,0.8,1"}),
+        ComparedCase{"ADrawnSample",
+                     {"--count", "40", "--range", "300", "--seed", "6"},
+                     "--compare-radius",
+                     "20,40,80"},
+        ComparedCase{"ADrawnSampleByCoefficients",
+                     {"--count", "60", "--range", "100", "--seed", "12"},
+                     "--compare",
+                     "0.3,0.5,0.8,1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without --seed the clock gives one, which the heading names: given
