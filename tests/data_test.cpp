@@ -1,5 +1,6 @@
 // --data FILE through the built program: good files, every kind of bad
-// file with its message, and files that never end.
+// file with its message, of values and of points, and files that never
+// end.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,7 @@ struct BadFile {
   std::string bytes;
   const char* where;  // ":LINE" or ""
   const char* what;
+  bool plane = false;  // read with --plane, as points
 };
 
 class BadFiles : public DataFile,
@@ -58,7 +61,9 @@ class BadFiles : public DataFile,
 
 TEST_P(BadFiles, FailWithALineAndNothingOnStandardOutput) {
   const std::string path = file("bad", GetParam().bytes);
-  const test::Result r = test::run_forel("", {"--data", path});
+  std::vector<std::string> args = {"--data", path};
+  if (GetParam().plane) args.insert(args.begin(), "--plane");
+  const test::Result r = test::run_forel("", args);
   EXPECT_TRUE(test::exited_with(r, 2));
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "forel: " + path + GetParam().where + ": " +
@@ -95,7 +100,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"CrOnlyLineEnds", "1\r2\rx\r", ":3",
                 "'x' is not a whole number"},
         BadFile{"TooLong", std::string(2 << 20, ' '), "",
-                "larger than 1 MiB: a data file holds at most 100 values"}),
+                "larger than 1 MiB: a data file holds at most 100 values"},
+        BadFile{"PlaneThreeNumbers", "1 2\n3 4 5\n", ":2",
+                "a point is two numbers, x and y: this line has 3", true},
+        BadFile{"PlaneOneNumber", "7\n", ":1",
+                "a point is two numbers, x and y: this line has 1", true},
+        BadFile{"PlaneOutsideTheField", "1 2\n3 10000\n", ":2",
+                "'10000' is above 9999: coordinates run from 1 to 9999", true},
+        BadFile{"PlaneAWord", "1 x\n", ":1", "'x' is not a whole number", true},
+        BadFile{"PlaneEmpty", "", "", "no points in it", true},
+        BadFile{"PlaneTooLong", std::string(2 << 20, ' '), "",
+                "larger than 1 MiB: a point file holds at most 100 points",
+                true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataFile, AMissingFileOrAFolderSaysTheSystemsReason) {

@@ -1,6 +1,6 @@
 // --plane through the built program: the dialogue of a small sample against
-// figures worked by hand, the point files it refuses, its Range, and every
-// mode once.
+// figures worked by hand, its Range, and every mode once (the point files
+// it refuses stand with the other bad files, in data_test.cpp).
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -116,40 +116,6 @@ TEST_F(Plane, ACompareAboveThePlanesRangeIsAUsageError) {
             "forel: invalid argument '10000' for '--range': a whole number "
             "from 1 to 9999 is needed in the plane\nTry 'forel --help'.\n");
 }
-
-struct BadPoints {
-  const char* name;
-  std::string bytes;
-  const char* where;
-  const char* what;
-};
-
-class BadPointFiles : public Plane,
-                      public ::testing::WithParamInterface<BadPoints> {};
-
-TEST_P(BadPointFiles, AreRefusedBeforeTheTerminalIsTouched) {
-  const std::string path = file("g.txt", GetParam().bytes);
-  const test::Result r = test::run_forel("", {"--plane", "--data", path});
-  EXPECT_TRUE(test::exited_with(r, 2));
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "forel: " + path + GetParam().where + ": " +
-                       GetParam().what + "\n");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, BadPointFiles,
-    ::testing::Values(
-        BadPoints{"ThreeNumbers", "1 2\n3 4 5\n", ":2",
-                  "a point is two numbers, x and y: this line has 3"},
-        BadPoints{"OneNumber", "7\n", ":1",
-                  "a point is two numbers, x and y: this line has 1"},
-        BadPoints{"OutsideTheField", "1 2\n3 10000\n", ":2",
-                  "'10000' is above 9999: coordinates run from 1 to 9999"},
-        BadPoints{"AWord", "1 x\n", ":1", "'x' is not a whole number"},
-        BadPoints{"Empty", "", "", "no points in it"},
-        BadPoints{"TooLong", std::string(2 << 20, ' '), "",
-                  "larger than 1 MiB: a point file holds at most 100 points"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // Without --plane, a file of pairs is read as single values.
 TEST_F(Plane, WithoutItAFileOfPairsIsValues) {
