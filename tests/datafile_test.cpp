@@ -9,19 +9,18 @@
 
 namespace {
 
-struct DataCase {
+// A file of values, or of points, and what it parses to.
+template <class P>
+struct FileCase {
   const char* name;
   std::string bytes;
-  std::vector<int16_t> values;  // when it parses
-  int line = -1;                // when it does not: the fault's line
+  std::vector<P> values;  // when it parses
+  int line = -1;          // when it does not: the fault's line
   const char* what = "";
 };
 
-class DataFiles : public ::testing::TestWithParam<DataCase> {};
-
-TEST_P(DataFiles, ParseSo) {
-  const DataCase& c = GetParam();
-  const rules::DataFile got = rules::parse_data(c.bytes, true);
+template <class P>
+void expect_parsed(const FileCase<P>& c, const rules::DataFileOf<P>& got) {
   if (c.line < 0) {
     EXPECT_FALSE(got.faulty) << got.fault.what;
     EXPECT_EQ(got.values, c.values);
@@ -30,6 +29,13 @@ TEST_P(DataFiles, ParseSo) {
     EXPECT_EQ(got.fault.line, c.line);
     EXPECT_EQ(got.fault.what, c.what);
   }
+}
+
+using DataCase = FileCase<int16_t>;
+class DataFiles : public ::testing::TestWithParam<DataCase> {};
+
+TEST_P(DataFiles, ParseSo) {
+  expect_parsed(GetParam(), rules::parse_data(GetParam().bytes, true));
 }
 
 std::string numbers(int count) {
@@ -180,28 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Points of the plane (--plane)
 // -------------------------------------------
 
-struct PointCase {
-  const char* name;
-  std::string bytes;
-  std::vector<rules::Point> points;  // when it parses
-  int line = -1;                     // when it does not: the fault's line
-  const char* what = "";
-};
-
+using PointCase = FileCase<rules::Point>;
 class PointFiles : public ::testing::TestWithParam<PointCase> {};
 
 TEST_P(PointFiles, ParseSo) {
-  const PointCase& c = GetParam();
-  const rules::DataFileOf<rules::Point> got =
-      rules::parse_points(c.bytes, true);
-  if (c.line < 0) {
-    EXPECT_FALSE(got.faulty) << got.fault.what;
-    EXPECT_EQ(got.values, c.points);
-  } else {
-    EXPECT_TRUE(got.faulty);
-    EXPECT_EQ(got.fault.line, c.line);
-    EXPECT_EQ(got.fault.what, c.what);
-  }
+  expect_parsed(GetParam(), rules::parse_points(GetParam().bytes, true));
 }
 
 std::string pairs(int count) {
