@@ -521,6 +521,14 @@ TEST_P(ShippedSets, MeasureWhatTheBatchReportsShow) {
   }
 }
 
+// A set's case named by its file, with no extension and no dash.
+std::string set_name(const ::testing::TestParamInfo<SetCase>& info) {
+  std::string name = info.param.set;
+  name = name.substr(0, name.find('.'));
+  std::erase(name, '-');
+  return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sets, ShippedSets,
     ::testing::Values(
@@ -529,12 +537,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"outliers.txt", "--compare", {"0.3", "0.5", "0.9"}},
         SetCase{"even-spread.txt", "--compare", {"0.5", "0.9", "1"}},
         SetCase{"marks.txt", "--compare-radius", {"5", "10", "15", "20"}}),
-    [](const auto& info) {
-      std::string name = info.param.set;
-      name = name.substr(0, name.find('.'));
-      std::erase(name, '-');
-      return name;
-    });
+    set_name);
 
 // ---- In the plane ----------------------------------------------------------
 
@@ -710,24 +713,20 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"plane-close-pair.txt",
                               "--compare-radius",
                               {"3", "6", "10", "20", "40"}}),
-    [](const auto& info) {
-      std::string name = info.param.set;
-      name = name.substr(0, name.find('.'));
-      std::erase(name, '-');
-      return name;
-    });
+    set_name);
 
-// same and ARI, from the runs of start seeds 1 to 200 made by hand: for a
-// file, the run of start seed s is the run of --seed s; a drawn sample
-// keeps its elements, which a file of them gives, and takes only the
-// starts from s (with a radius given, the Range plays no part), as the run
-// of --start-seed s does.
 // A comparison of a sample: its options, and the choices compared.
 struct ComparedCase {
   const char* name;
   std::vector<std::string> sample;  // DATA: the shipped set of marks
   std::string option, choices;
 };
+
+// same and ARI, from the runs of start seeds 1 to 200 made by hand: for a
+// file, the run of start seed s is the run of --seed s; a drawn sample
+// keeps its elements, which a file of them gives, and takes only the
+// starts from s (with a radius given, the Range plays no part), as the run
+// of --start-seed s does.
 
 class Stability : public Comparing,
                   public ::testing::WithParamInterface<ComparedCase> {};
