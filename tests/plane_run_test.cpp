@@ -95,9 +95,17 @@ TEST_F(Plane, ATypedRangeAbove9999IsHeldThere) {
   EXPECT_NE(r.out.find("N=5; Range=1--9999 ..."), std::string::npos);
 }
 
-TEST_F(Plane, ARangeOptionAbove9999IsAUsageError) {
-  const test::Result r =
-      test::run_forel("", {"--plane", "--count", "5", "--range", "10000"});
+// A run, or a comparison, takes the plane's Range.
+struct AboveTheRange {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+class RangeAbove9999 : public Plane,
+                       public ::testing::WithParamInterface<AboveTheRange> {};
+
+TEST_P(RangeAbove9999, IsAUsageError) {
+  const test::Result r = test::run_forel("", GetParam().args);
   EXPECT_TRUE(test::exited_with(r, 2));
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
@@ -105,17 +113,14 @@ TEST_F(Plane, ARangeOptionAbove9999IsAUsageError) {
             "from 1 to 9999 is needed in the plane\nTry 'forel --help'.\n");
 }
 
-// A comparison in the plane takes the plane's Range, as a run does.
-TEST_F(Plane, ACompareAboveThePlanesRangeIsAUsageError) {
-  const test::Result r =
-      test::run_forel("", {"--plane", "--compare", "0.5,0.9", "--count", "9",
-                           "--range", "10000", "--seed", "3"});
-  EXPECT_TRUE(test::exited_with(r, 2));
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err,
-            "forel: invalid argument '10000' for '--range': a whole number "
-            "from 1 to 9999 is needed in the plane\nTry 'forel --help'.\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Options, RangeAbove9999,
+    ::testing::Values(
+        AboveTheRange{"ARun", {"--plane", "--count", "5", "--range", "10000"}},
+        AboveTheRange{"AComparison",
+                      {"--plane", "--compare", "0.5,0.9", "--count", "9",
+                       "--range", "10000", "--seed", "3"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Without --plane, a file of pairs is read as single values.
 TEST_F(Plane, WithoutItAFileOfPairsIsValues) {
