@@ -21,8 +21,6 @@ class Sentences {
 
   // The text to write one more sentence at the end of.
   std::string& next() {
-    // Room for a step's sentences at the first, unless more is reserved.
-    constexpr std::size_t room = 512;
     if (count_++ == 0)
       text_.reserve(room);
     else
@@ -33,8 +31,9 @@ class Sentences {
   void add(const Sentences& more) {
     more.for_each([&](std::string_view sentence) { add(sentence); });
   }
-  // Room for this many bytes in all, the line breaks included.
-  void reserve(std::size_t bytes) { text_.reserve(bytes); }
+  // Room for this many bytes in all, the line breaks included; at least
+  // what the first sentence would take, so that it takes no more.
+  void reserve(std::size_t bytes) { text_.reserve(std::max(bytes, room)); }
 
   bool empty() const { return count_ == 0; }
   std::size_t size() const { return count_; }
@@ -53,6 +52,8 @@ class Sentences {
   bool operator==(const Sentences&) const = default;
 
  private:
+  // Room for a step's sentences, taken at the first.
+  static constexpr std::size_t room = 512;
   std::string text_;
   std::size_t count_ = 0;
 };
